@@ -1,0 +1,76 @@
+// Program entry: command line, window and context, the frame loop, shut-down.
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "platform/Console.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <iostream>
+
+namespace pelk {
+
+int runGame(int argc, char** argv, bool fullscreen) {
+    if (argc >= 3) std::cout << "you are executing '" << argv[0] << "'" << std::endl;
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        std::cout << line.error << std::endl;
+        platform::fatalExit(1);
+    }
+    windowWidth = line.width;
+    windowHeight = line.height;
+
+    if (!glfwInit()) {
+        std::cout << "Failed to init glfw" << std::endl;
+        platform::fatalExit(-1);
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    GLFWmonitor* monitor = nullptr;
+    if (fullscreen) {
+        monitor = glfwGetPrimaryMonitor();
+        glfwWindowHint(GLFW_REFRESH_RATE, 60);
+    }
+    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr);
+    if (!window) {
+        glfwTerminate();
+        std::cout << "Failed to open window" << std::endl;
+        platform::fatalExit(-1);
+    }
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        std::cout << "Failed to initialize glew" << std::endl;
+        platform::fatalExit(-1);
+    }
+    // GLEW's probing leaves GL_INVALID_ENUM on core contexts; it is not the game's error.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    double previousFrameStart = glfwGetTime();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glViewport(0, 0, windowWidth, windowHeight);
+    setupGame(window);
+
+    while (!glfwWindowShouldClose(window)) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const double now = glfwGetTime();
+        frameTime = now - previousFrameStart;
+        previousFrameStart = now;
+        glfwPollEvents();
+        const bool escape = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
+        updateFrame();
+        renderFrame();
+        glfwSwapBuffers(window);
+        if (glGetError() != GL_NO_ERROR) std::cout << "GL ERROR DETECTED!!!" << std::endl;
+        if (escape) break;
+    }
+
+    teardownGame();
+    glfwTerminate();
+    return 0;
+}
+
+}  // namespace pelk

@@ -1,0 +1,35 @@
+#pragma once
+#include <GL/glew.h>
+
+namespace pelk {
+
+// The race frame's off-screen target (picture + glow image), three separable
+// Gaussian passes over the glow, and the composite into the window.
+// Uses the shared gaussProgram and textureProgram.
+class GaussBlur {
+public:
+    GaussBlur();  // "Fehler bei FBO anlegen" and exit -1 when the target is incomplete
+    ~GaussBlur();
+    GaussBlur(const GaussBlur&) = delete;
+    GaussBlur& operator=(const GaussBlur&) = delete;
+
+    void blur();       // result in pingPongTextures[1]; horizontal ends false
+    void composite();  // picture + blurred glow into framebuffer 0
+
+    int width = 0;
+    int height = 0;
+    GLuint sceneFramebuffer = 0;
+    GLuint sceneTexture = 0;
+    GLuint blurSourceTexture = 0;
+    GLuint vertexArray = 0;
+    GLuint quadBuffer = 0;
+    float quadVertices[18] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
+    GLuint pingPongFramebuffers[2] = {0, 0};
+    GLuint pingPongTextures[2] = {0, 0};
+    bool horizontal = false;
+
+private:
+    GLuint depthRenderbuffers[3] = {0, 0, 0};  // scene, ping, pong
+};
+
+}  // namespace pelk

@@ -1,0 +1,40 @@
+#pragma once
+#include "effects/ParticlePool.h"
+#include "scene/SceneObject.h"
+
+#include <GL/glew.h>
+
+#include <memory>
+
+namespace pelk {
+class Controls;
+class ShaderProgram;
+class Texture;
+}  // namespace pelk
+
+namespace pelk::scene {
+
+// Camera-facing sprites trailing the marble, drawn with one instanced draw.
+class ParticleRenderer : public SceneObject {
+public:
+    explicit ParticleRenderer(const glm::mat4& modelMatrix);  // needs the shared controls
+    ~ParticleRenderer() override;
+
+    void update(float deltaTime) override;  // nothing
+    void draw() override;
+    void drawDepth() override;  // nothing
+    // Uses the camera of the last draw for the far-to-near order.
+    void simulate(float dt, const glm::vec3& emitterPosition);
+
+    glm::mat4 cameraView{1.0f};
+    glm::mat4 cameraProjection{1.0f};
+    Controls* controls = nullptr;
+    GLuint vertexArray = 0;
+    std::unique_ptr<ShaderProgram> particleProgram;
+    ParticlePool pool;
+    GLint camRightLocation = -1, camUpLocation = -1, vpLocation = -1, samplerLocation = -1;
+    std::unique_ptr<Texture> particleTexture;
+    GLuint billboardBuffer = 0, positionSizeBuffer = 0, colourBuffer = 0;
+};
+
+}  // namespace pelk::scene

@@ -1,0 +1,30 @@
+#pragma once
+#include <GL/glew.h>
+
+#include <memory>
+
+namespace pelk {
+
+class ShaderProgram;
+class Texture;
+
+// One line of bitmap-font text per call from the 16 x 16 atlas "MyFont.bmp".
+class TextRenderer {
+public:
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Leaves blending off with the alpha blend function set.
+    void drawText(const char* text, int x, int y, int size);
+
+    GLuint vertexArray = 0;
+    std::unique_ptr<ShaderProgram> textProgram;
+    std::unique_ptr<Texture> fontTexture;
+    GLuint positionBuffer = 0;
+    GLuint uvBuffer = 0;
+    GLint samplerLocation = -1;
+};
+
+}  // namespace pelk

@@ -1,0 +1,19 @@
+#pragma once
+#include "game/Input.h"
+
+struct GLFWwindow;
+
+namespace pelk {
+
+class GlfwInput : public Input {
+public:
+    explicit GlfwInput(GLFWwindow* window) : window(window) {}
+    bool isKeyPressed(int key) override;
+    void getCursorPos(double& x, double& y) override;
+    void setCursorPos(double x, double y) override;
+
+private:
+    GLFWwindow* window;
+};
+
+}  // namespace pelk

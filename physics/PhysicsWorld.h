@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace pelk {
+
+// The Bullet world: one dynamic marble, a ground plane at y = -5 and one
+// kinematic triangle-mesh body per track piece (piece i owns body i).
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void createGroundBody();
+    void createMarbleBody();  // the first marble at (10, 5, 0)
+    void resetMarble();       // a fresh marble at the restart position (-0.88, 65.8, 21.2)
+    glm::mat4 getMarbleModelMatrix() const;
+
+    // Three vertices per triangle in the piece's own coordinates; an incomplete
+    // last triple is ignored. Returns the body's index, even for a list without triangles.
+    int addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model);
+    glm::mat4 getTrackModelMatrix(int index) const;
+    void setTrackTransform(int index, glm::mat4 model);
+    void removeAllTrackBodies();
+
+    // Column-major model matrix <-> Bullet transform (row 3 ignored, no orthonormalisation).
+    static btTransform toTransform(const glm::mat4& model);
+    static glm::mat4 toMatrix(const btTransform& transform);
+
+    btDbvtBroadphase* broadphase = nullptr;
+    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
+    btCollisionDispatcher* dispatcher = nullptr;
+    btSequentialImpulseConstraintSolver* solver = nullptr;
+    btDiscreteDynamicsWorld* dynamicsWorld = nullptr;
+    btStaticPlaneShape* groundShape = nullptr;
+    btSphereShape* marbleShape = nullptr;
+    btRigidBody* groundBody = nullptr;
+    btRigidBody* marbleBody = nullptr;
+    std::vector<btRigidBody*> trackBodies;
+
+private:
+    void releaseBody(btRigidBody*& body);
+    void releaseTrackBody(btRigidBody* body);
+    std::vector<btTriangleMesh*> trackMeshes;  // parallel to trackBodies; null for a body without triangles
+};
+
+}  // namespace pelk

@@ -1,0 +1,27 @@
+#include "platform/Clock.h"
+
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+
+namespace pelk::platform {
+
+namespace {
+ClockSource* installedSource = nullptr;
+}
+
+std::uint32_t tickCount() {
+    if (installedSource) return installedSource->tickCount();
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms));
+}
+
+double seconds() {
+    if (installedSource) return installedSource->seconds();
+    return glfwGetTime();
+}
+
+void setClockSource(ClockSource* source) { installedSource = source; }
+
+}  // namespace pelk::platform

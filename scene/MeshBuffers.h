@@ -1,0 +1,43 @@
+#pragma once
+// The GPU side of a mesh-bearing scene object: one buffer per attribute,
+// locations looked up by name in the object's program, the index buffer
+// recorded in the vertex array. Owns every GL name it creates.
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelk::scene {
+
+class MeshBuffers {
+public:
+    MeshBuffers() = default;
+    ~MeshBuffers();  // positions, indices, normals, uvs, tangents, bitangents, then the vertex array
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+
+    // Textured layout: "position", "normal", "uv".
+    void upload(GLuint programHandle, const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
+                const std::vector<glm::vec2>& uvs, const std::vector<std::uint16_t>& indices);
+    // Normal-mapped layout: adds "tangent" and "bitangent".
+    void upload(GLuint programHandle, const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
+                const std::vector<glm::vec2>& uvs, const std::vector<glm::vec3>& tangents,
+                const std::vector<glm::vec3>& bitangents, const std::vector<std::uint16_t>& indices);
+
+    // Binds the vertex array, draws the indexed triangles, unbinds.
+    void draw() const;
+    // Feeds attribute 0 from the positions into the caller's bound vertex array.
+    void drawDepth() const;
+
+    GLuint vertexArray = 0;
+    GLuint positionBuffer = 0;
+    GLuint normalBuffer = 0;
+    GLuint uvBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint tangentBuffer = 0;
+    GLuint bitangentBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+}  // namespace pelk::scene
