@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Re-creates every generated asset in PELK_Zorvel/ (meshes, pictures, the course).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZORVEL_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
+ZORVEL_BUILD_DIR="$build" bash "$root/scripts/build.sh"
+"$build/tools/zorvel-meshgen" "$root/PELK_Zorvel"
+"$build/tools/zorvel-imagegen" "$root/PELK_Zorvel"
