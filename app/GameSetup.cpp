@@ -1,10 +1,108 @@
+// Builds the long-lived objects in dependency order and releases them at the end.
 #include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Rotationposition.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
+#include "effects/ShadowMap.h"
+#include "effects/SkyBox.h"
+#include "effects/TextRenderer.h"
+#include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/Light.h"
+#include "scene/Murble.h"
+#include "scene/ShaderProgram.h"
+#include "scene/ViewFrustum.h"
+#include "track/Ring.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include <string>
 
 namespace pelk {
 
-void setupGame(GLFWwindow*) {}
-void teardownGame() {}
-void updateFrame() {}
-void renderFrame() {}
+namespace {
+
+ShaderProgram* loadProgram(const char* vertexFile, const char* fragmentFile) {
+    const std::string folder = "PELK_Zorvel/Shader/";
+    return new ShaderProgram(folder + vertexFile, folder + fragmentFile);
+}
+
+template <typename T>
+void release(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+}  // namespace
+
+void setupGame(GLFWwindow* window) {
+    glfwSetWindowTitle(window, "Zorvel");
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+
+    gaussBlur = new GaussBlur();
+
+    // All seven shared programs, in this order; a broken one ends the process here.
+    textureProgram = loadProgram("texture.vert", "texture.frag");
+    gaussProgram = loadProgram("texture.vert", "gauss.frag");
+    colorProgram = loadProgram("color.vert", "color.frag");
+    defaultProgram = loadProgram("default.vert", "default.frag");
+    normalmapProgram = loadProgram("normalmap.vert", "normalmap.frag");
+    lampertPhongProgram = loadProgram("lampertPhong.vert", "lampertPhong.frag");
+    skyBoxProgram = loadProgram("SkyBox.vert", "SkyBox.frag");
+
+    physicsWorld = new PhysicsWorld();
+    physicsWorld->createGroundBody();
+    physicsWorld->createMarbleBody();
+
+    murble = new scene::Murble(glm::mat4(1.0f));
+    myCollision = new MyCollision(murble);
+    shadowMap = new ShadowMap();
+    // Loads the track: needs the programs, the physics world and the referee.
+    controls = new Controls(window);
+    textRenderer = new TextRenderer();
+    skyBox = new SkyBox();
+    // Reads the controller's particle blending switch.
+    particleRenderer = new scene::ParticleRenderer(glm::mat4(1.0f));
+    light = new scene::Light(glm::mat4(1.0f));
+    rotationPosition = new Rotationposition();
+    viewFrustum = new ViewFrustum();
+    viewFrustum->setInternals(glm::pi<float>() / 8.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+}
+
+void teardownGame() {
+    release(defaultProgram);
+    release(colorProgram);
+    release(normalmapProgram);
+    release(lampertPhongProgram);
+    release(shadowMap);
+    // The pieces never touch the physics world when they go, so they may go first.
+    for (scene::SceneObject* piece : trackList) delete piece;
+    trackList.clear();
+    trackList.shrink_to_fit();
+    release(murble);
+    release(controls);
+    release(physicsWorld);
+    release(textRenderer);
+    release(myCollision);
+    release(skyBox);
+    release(skyBoxProgram);
+    release(particleRenderer);
+    release(light);
+    // What remains would otherwise live until the process ends; the context still exists now.
+    for (scene::Ring* ring : ringList) delete ring;
+    ringList.clear();
+    ringList.shrink_to_fit();
+    release(gaussBlur);
+    release(textureProgram);
+    release(gaussProgram);
+    release(rotationPosition);
+    release(viewFrustum);
+}
 
 }  // namespace pelk

@@ -1,0 +1,172 @@
+// The screens, or the race frame: shadow pass, off-screen scene, blur, composite.
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Rotationposition.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
+#include "effects/ShadowMap.h"
+#include "effects/SkyBox.h"
+#include "effects/TextRenderer.h"
+#include "game/Controls.h"
+#include "scene/Light.h"
+#include "scene/Murble.h"
+#include "scene/ShaderProgram.h"
+#include "scene/ViewFrustum.h"
+#include "track/Ring.h"
+#include "track/Track.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <string>
+
+namespace pelk {
+
+namespace {
+
+void setMatrix(const ShaderProgram* program, const char* name, const glm::mat4& value) {
+    glUniformMatrix4fv(glGetUniformLocation(program->programHandle, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void setInt(const ShaderProgram* program, const char* name, int value) {
+    glUniform1i(glGetUniformLocation(program->programHandle, name), value);
+}
+
+// The lit programs sample the shadow map on unit 4 with the light's biased matrix.
+void bindLitFrameUniforms(const ShaderProgram* program) {
+    glUseProgram(program->programHandle);
+    setMatrix(program, "depthBiasVP", shadowMap->depthBiasVP);
+    const GLint sampler = glGetUniformLocation(program->programHandle, "shadowMap");
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture);
+    glUniform1i(sampler, 4);
+    setMatrix(program, "P", projectionMatrix);
+    setMatrix(program, "V", viewMatrix);
+}
+
+void clearSceneTarget() {
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    for (GLenum attachment : both) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
+        glViewport(0, 0, windowWidth, windowHeight);
+        glDrawBuffer(attachment);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDrawBuffers(2, both);
+}
+
+void drawRaceDisplay() {
+    textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
+    textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
+    textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+    if (controls->showStats) {
+        textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
+        textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);
+    }
+}
+
+void drawSky() {
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyBoxProgram->programHandle);
+    // Only the rotation reaches the sky, so it never comes closer.
+    setMatrix(skyBoxProgram, "view", glm::mat4(glm::mat3(viewMatrix)));
+    setMatrix(skyBoxProgram, "projection", projectionMatrix);
+    skyBox->draw();
+    glDepthMask(GL_TRUE);
+}
+
+bool culled(const glm::mat4& model, float radius) {
+    return controls->frustumCulling && viewFrustum->testSphere(glm::vec3(model[3]), radius) == Outside;
+}
+
+int drawRings() {
+    glUseProgram(defaultProgram->programHandle);
+    setMatrix(defaultProgram, "view_proj", projectionMatrix * viewMatrix);
+    setInt(defaultProgram, "color_texture", 0);
+    int drawn = 0;
+    for (std::size_t i = 0; i < ringList.size(); ++i) {
+        scene::Ring* ring = ringList[i];
+        if (myCollision->isCollected(static_cast<int>(i))) continue;
+        if (culled(ring->modelMatrix, 2.0f)) continue;
+        ++drawn;
+        ring->draw();
+    }
+    return drawn;
+}
+
+int drawPiecesAndLights() {
+    bindLitFrameUniforms(normalmapProgram);
+    const glm::mat4 viewProjection = projectionMatrix * viewMatrix;
+    int drawn = 0;
+    for (scene::SceneObject* object : trackList) {
+        auto* piece = static_cast<scene::Track*>(object);
+        if (culled(piece->modelMatrix, 10.0f)) continue;  // nor its lamp
+        ++drawn;
+        piece->lightOffsetX = rotationPosition->x;
+        piece->lightOffsetZ = rotationPosition->z;
+        piece->draw();
+
+        glm::mat4 lamp = piece->modelMatrix;
+        lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
+        glUseProgram(defaultProgram->programHandle);
+        setMatrix(defaultProgram, "view_proj", viewProjection);
+        setMatrix(defaultProgram, "model", lamp);
+        light->draw();
+    }
+    return drawn;
+}
+
+void drawRaceFrame() {
+    // The marble casts a shadow but is not a piece: it joins the list for this pass only.
+    trackList.push_back(murble);
+    shadowMap->renderDepthPass(trackList);
+    trackList.pop_back();
+
+    clearSceneTarget();
+    if (controls->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+
+    drawRaceDisplay();
+    drawSky();
+
+    bindLitFrameUniforms(lampertPhongProgram);
+    murble->draw();
+
+    int drawn = drawRings();
+    drawn += drawPiecesAndLights();
+    culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+
+    particleRenderer->cameraView = viewMatrix;
+    particleRenderer->cameraProjection = projectionMatrix;
+    particleRenderer->draw();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gaussBlur->blur();
+    glEnable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gaussBlur->composite();
+}
+
+}  // namespace
+
+void renderFrame() {
+    switch (myCollision->state) {
+        case GameState::Start:
+            myCollision->drawStartScreen();
+            return;
+        case GameState::Won:
+            myCollision->drawWinScreen();
+            return;
+        case GameState::Lost:
+            myCollision->drawLoseScreen();
+            return;
+        case GameState::Playing:
+            drawRaceFrame();
+            return;
+    }
+}
+
+}  // namespace pelk
