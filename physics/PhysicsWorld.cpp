@@ -1,0 +1,183 @@
+#include "physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <memory>
+
+namespace pelk {
+
+namespace {
+
+const btScalar marbleRadius = 0.25f;
+const btScalar marbleMass = 1.0f;
+
+btTransform startTransform(const btVector3& origin) {
+    btTransform transform;
+    transform.setIdentity();
+    transform.setOrigin(origin);
+    return transform;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    broadphase = new btDbvtBroadphase();
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    solver = new btSequentialImpulseConstraintSolver();
+    dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    dynamicsWorld->setGravity(btVector3(0, -10, 0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    releaseBody(marbleBody);
+    delete marbleShape;
+    marbleShape = nullptr;
+    releaseBody(groundBody);
+    delete groundShape;
+    groundShape = nullptr;
+    removeAllTrackBodies();
+
+    // The world refers to the other four parts, so it goes first.
+    delete dynamicsWorld;
+    delete broadphase;
+    delete collisionConfiguration;
+    delete dispatcher;
+    delete solver;
+}
+
+void PhysicsWorld::releaseBody(btRigidBody*& body) {
+    if (!body) return;
+    dynamicsWorld->removeRigidBody(body);
+    delete body->getMotionState();
+    delete body;
+    body = nullptr;
+}
+
+void PhysicsWorld::releaseTrackBody(btRigidBody* body) {
+    btCollisionShape* shape = body->getCollisionShape();
+    releaseBody(body);
+    delete shape;
+}
+
+void PhysicsWorld::createGroundBody() {
+    groundShape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
+    auto* motionState = new btDefaultMotionState(startTransform(btVector3(0, -5, 0)));
+    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, groundShape, btVector3(0, 0, 0));
+    info.m_rollingFriction = 0.5f;
+    info.m_restitution = 0.1f;
+    groundBody = new btRigidBody(info);
+    dynamicsWorld->addRigidBody(groundBody);
+}
+
+void PhysicsWorld::createMarbleBody() {
+    marbleShape = new btSphereShape(marbleRadius);
+    btVector3 inertia(0, 0, 0);
+    marbleShape->calculateLocalInertia(marbleMass, inertia);
+    auto* motionState = new btDefaultMotionState(startTransform(btVector3(10, 5, 0)));
+    btRigidBody::btRigidBodyConstructionInfo info(marbleMass, motionState, marbleShape, inertia);
+    info.m_restitution = 0.8f;
+    marbleBody = new btRigidBody(info);
+    dynamicsWorld->addRigidBody(marbleBody);
+    marbleBody->setLinearVelocity(btVector3(-1, 0, 0));
+}
+
+void PhysicsWorld::resetMarble() {
+    // A new body rather than a re-posed one: no spin, force or contact history survives.
+    releaseBody(marbleBody);
+    delete marbleShape;
+
+    marbleShape = new btSphereShape(marbleRadius);
+    btVector3 inertia(0, 0, 0);
+    marbleShape->calculateLocalInertia(marbleMass, inertia);
+    auto* motionState = new btDefaultMotionState(startTransform(btVector3(-0.88f, 65.8f, 21.2f)));
+    btRigidBody::btRigidBodyConstructionInfo info(marbleMass, motionState, marbleShape, inertia);
+    info.m_friction = 1.5f;
+    info.m_restitution = 0.2f;
+    marbleBody = new btRigidBody(info);
+    dynamicsWorld->addRigidBody(marbleBody);
+    marbleBody->setLinearVelocity(btVector3(-1, 0, 0));
+}
+
+glm::mat4 PhysicsWorld::getMarbleModelMatrix() const {
+    btTransform transform;
+    marbleBody->getMotionState()->getWorldTransform(transform);
+    return toMatrix(transform);
+}
+
+int PhysicsWorld::addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model) {
+    auto mesh = std::make_unique<btTriangleMesh>(true, true);
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        const glm::vec3& a = vertices[i];
+        const glm::vec3& b = vertices[i + 1];
+        const glm::vec3& c = vertices[i + 2];
+        mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
+    }
+    vertices.clear();
+
+    // A BVH over no triangles is invalid, so a piece without a collision mesh gets an
+    // empty shape: it keeps its body (and index) but nothing collides with it.
+    btCollisionShape* shape = nullptr;
+    if (mesh->getNumTriangles() > 0) {
+        shape = new btBvhTriangleMeshShape(mesh.get(), true, true);
+    } else {
+        shape = new btEmptyShape();
+        mesh.reset();
+    }
+
+    btTransform identity;
+    identity.setIdentity();
+    auto* motionState = new btDefaultMotionState(identity);
+    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, shape, btVector3(0, 0, 0));
+    info.m_rollingFriction = 0.5f;
+    auto* body = new btRigidBody(info);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies take their pose from the motion state at each step.
+    motionState->setWorldTransform(toTransform(model));
+    dynamicsWorld->addRigidBody(body);
+
+    trackBodies.push_back(body);
+    trackMeshes.push_back(mesh.release());
+    return static_cast<int>(trackBodies.size()) - 1;
+}
+
+glm::mat4 PhysicsWorld::getTrackModelMatrix(int index) const {
+    btTransform transform;
+    trackBodies[index]->getMotionState()->getWorldTransform(transform);
+    return toMatrix(transform);
+}
+
+void PhysicsWorld::setTrackTransform(int index, glm::mat4 model) {
+    trackBodies[index]->getMotionState()->setWorldTransform(toTransform(model));
+}
+
+void PhysicsWorld::removeAllTrackBodies() {
+    for (size_t i = 0; i < trackBodies.size(); ++i) {
+        releaseTrackBody(trackBodies[i]);
+        delete trackMeshes[i];  // after its shape, which reads it
+    }
+    trackBodies.clear();
+    trackMeshes.clear();
+}
+
+btTransform PhysicsWorld::toTransform(const glm::mat4& model) {
+    btMatrix3x3 basis(model[0][0], model[1][0], model[2][0],
+                      model[0][1], model[1][1], model[2][1],
+                      model[0][2], model[1][2], model[2][2]);
+    return btTransform(basis, btVector3(model[3][0], model[3][1], model[3][2]));
+}
+
+glm::mat4 PhysicsWorld::toMatrix(const btTransform& transform) {
+    const btMatrix3x3& basis = transform.getBasis();
+    const btVector3& origin = transform.getOrigin();
+    glm::mat4 model(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) model[c][r] = static_cast<float>(basis[r][c]);
+        model[c][3] = 0.0f;
+    }
+    model[3] = glm::vec4(origin.x(), origin.y(), origin.z(), 1.0f);
+    return model;
+}
+
+}  // namespace pelk
