@@ -21,6 +21,7 @@ struct TrackFileData {
 };
 
 // Never fails: unreadable parts are skipped. Non-finite numbers count as unreadable.
+// Appends to out.records; out.bestTime changes only for a readable besttime (the last wins).
 void parseTrack(std::string_view text, TrackFileData& out);
 // False when the file cannot be opened (out untouched).
 bool readTrackFile(const std::string& path, TrackFileData& out);

@@ -1,0 +1,35 @@
+#include "scene/Light.h"
+
+#include "app/Globals.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+namespace pelk::scene {
+
+Light::Light(const glm::mat4& modelMatrix) : SceneObject(modelMatrix), shader(defaultProgram) {
+    std::vector<glm::vec3> cornerPositions;
+    std::vector<glm::vec2> cornerUvs;
+    std::vector<glm::vec3> cornerNormals;
+    loadObjMesh("PELK_Zorvel/Objects/V2/light.obj", cornerPositions, cornerUvs, cornerNormals);
+    buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
+    texture = std::make_unique<Texture>("PELK_Zorvel/Textures/light.jpg");
+    mesh.upload(shader->programHandle, positions, normals, uvs, indices);
+}
+
+Light::~Light() = default;
+
+void Light::update(float) {}
+
+// "model" and "view_proj" belong to the caller: one lamp mesh is drawn above every piece.
+void Light::draw() {
+    const GLuint handle = shader->programHandle;
+    glUseProgram(handle);
+    glUniform1i(glGetUniformLocation(handle, "color_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->handle);
+    mesh.draw();
+}
+
+void Light::drawDepth() {}
+
+}  // namespace pelk::scene

@@ -1,0 +1,62 @@
+#include "scene/Murble.h"
+
+#include "app/Globals.h"
+#include "scene/MurbleHead.h"
+#include "scene/NormalMapping.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace pelk::scene {
+
+Murble::Murble(const glm::mat4& modelMatrix) : SceneObject(modelMatrix), shader(lampertPhongProgram) {
+    std::vector<glm::vec3> cornerPositions;
+    std::vector<glm::vec2> cornerUvs;
+    std::vector<glm::vec3> cornerNormals;
+    // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
+    loadObjMesh("PELK_Zorvel/Objects/V2/shpere.obj", cornerPositions, cornerUvs, cornerNormals);
+    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
+                            bitangents);
+    diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex.jpg");
+    normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex-normal.jpg");
+    mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
+    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader);
+}
+
+Murble::~Murble() = default;
+
+void Murble::update(float) {
+    const glm::vec3 position(modelMatrix[3]);
+    const float dx = position.x - previousX;
+    previousX = position.x;
+    const float dz = position.z - previousZ;
+    previousZ = position.z;
+
+    // No horizontal motion gives no direction to lean in: keep the last one.
+    const glm::vec3 motion(dx, 0.0f, dz);
+    const float length = glm::length(motion);
+    if (length > 0.0f && std::isfinite(length)) {
+        lastLeanAxis = motion / length;
+        hasLean = true;
+    }
+
+    glm::mat4 pose = glm::translate(glm::mat4(1.0f), position);
+    pose = glm::rotate(pose, glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    if (hasLean) pose = glm::rotate(pose, glm::radians(30.0f), lastLeanAxis);
+    head->modelMatrix = glm::translate(pose, glm::vec3(0.0f, 0.3f, 0.0f));
+}
+
+void Murble::draw() {
+    const glm::vec3 position(modelMatrix[3]);
+    drawNormalMapped(*shader, *diffuseTexture, *normalTexture, position + glm::vec3(0.0f, 6.0f, 0.0f), modelMatrix,
+                     mesh);
+    head->draw();
+}
+
+// The head casts no shadow.
+void Murble::drawDepth() { mesh.drawDepth(); }
+
+}  // namespace pelk::scene

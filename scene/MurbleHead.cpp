@@ -1,0 +1,36 @@
+#include "scene/MurbleHead.h"
+
+#include "scene/NormalMapping.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+namespace pelk::scene {
+
+MurbleHead::MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader)
+    : SceneObject(modelMatrix), shader(shader) {
+    std::vector<glm::vec3> cornerPositions;
+    std::vector<glm::vec2> cornerUvs;
+    std::vector<glm::vec3> cornerNormals;
+    // A missing mesh has been reported by the reader and leaves a head that draws nothing.
+    loadObjMesh("PELK_Zorvel/Objects/V2/murbleHead.obj", cornerPositions, cornerUvs, cornerNormals);
+    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
+                            bitangents);
+    diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2.jpg");
+    normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2-normal.jpg");
+    mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
+}
+
+MurbleHead::~MurbleHead() = default;
+
+void MurbleHead::update(float) {}
+
+void MurbleHead::draw() {
+    // Lit from 6 units above its own position, not the marble's.
+    const glm::vec3 position(modelMatrix[3]);
+    drawNormalMapped(*shader, *diffuseTexture, *normalTexture, position + glm::vec3(0.0f, 6.0f, 0.0f), modelMatrix,
+                     mesh);
+}
+
+void MurbleHead::drawDepth() { mesh.drawDepth(); }
+
+}  // namespace pelk::scene

@@ -1,0 +1,46 @@
+#include "scene/NormalMapping.h"
+
+#include "scene/MeshToolkit.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace pelk::scene {
+
+void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, const std::vector<glm::vec2>& cornerUvs,
+                             const std::vector<glm::vec3>& cornerNormals, std::vector<std::uint16_t>& indices,
+                             std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                             std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
+                             std::vector<glm::vec3>& bitangents) {
+    std::vector<glm::vec3> cornerTangents;
+    std::vector<glm::vec3> cornerBitangents;
+    buildTangentFrames(cornerPositions, cornerUvs, cornerNormals, cornerTangents, cornerBitangents);
+    if (!buildWeldedIndex(cornerPositions, cornerUvs, cornerNormals, cornerTangents, cornerBitangents, indices,
+                          positions, uvs, normals, tangents, bitangents)) {
+        // Wrapped 16-bit indices would draw garbage; an empty mesh draws nothing.
+        indices.clear();
+        positions.clear();
+        uvs.clear();
+        normals.clear();
+        tangents.clear();
+        bitangents.clear();
+    }
+}
+
+void drawNormalMapped(const ShaderProgram& program, const Texture& diffuse, const Texture& normalMap,
+                      const glm::vec3& lightPosWorld, const glm::mat4& model, const MeshBuffers& mesh) {
+    const GLuint handle = program.programHandle;
+    glUseProgram(handle);
+    glUniform1i(glGetUniformLocation(handle, "DiffuseTextureSampler"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, diffuse.handle);
+    glUniform1i(glGetUniformLocation(handle, "NormalTextureSampler"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, normalMap.handle);
+    glUniform3f(glGetUniformLocation(handle, "lightPosWorld"), lightPosWorld.x, lightPosWorld.y, lightPosWorld.z);
+    glUniformMatrix4fv(glGetUniformLocation(handle, "M"), 1, GL_FALSE, glm::value_ptr(model));
+    mesh.draw();
+}
+
+}  // namespace pelk::scene

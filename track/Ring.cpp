@@ -1,0 +1,41 @@
+#include "track/Ring.h"
+
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace pelk::scene {
+
+Ring::Ring(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), program(program) {
+    std::vector<glm::vec3> cornerPositions;
+    std::vector<glm::vec2> cornerUvs;
+    std::vector<glm::vec3> cornerNormals;
+    // Without its mesh a ring still has a position and can be collected.
+    loadObjMesh("PELK_Zorvel/Objects/V2/ring.obj", cornerPositions, cornerUvs, cornerNormals);
+    buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
+    colorTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/ring.jpg");
+    mesh.upload(program->programHandle, positions, normals, uvs, indices);
+}
+
+Ring::~Ring() = default;
+
+// Rotating on the right spins the ring in place: column 3 is untouched.
+void Ring::update(float deltaTime) {
+    modelMatrix = glm::rotate(modelMatrix, glm::radians(90.0f * deltaTime), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void Ring::draw() {
+    const GLuint handle = program->programHandle;
+    glUseProgram(handle);
+    glUniform1i(glGetUniformLocation(handle, "color_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTexture->handle);
+    glUniformMatrix4fv(glGetUniformLocation(handle, "model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
+    mesh.draw();
+}
+
+void Ring::drawDepth() { mesh.drawDepth(); }
+
+}  // namespace pelk::scene

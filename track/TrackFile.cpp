@@ -1,0 +1,213 @@
+#include "track/TrackFile.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits.h>
+#include <locale>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelk {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isElementKeyword(std::string_view word) {
+    return word == "ramp" || word == "straight" || word == "left" || word == "right" || word == "ring";
+}
+
+// Numbers are read in the "C" locale whatever the process locale is, so a file
+// saved on one machine reads the same on another.
+class CLocale {
+public:
+    CLocale() : handle(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {}
+    ~CLocale() {
+        if (handle) freelocale(handle);
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+    locale_t handle;
+};
+
+class WordReader {
+public:
+    explicit WordReader(std::string_view text) : text(text) {}
+
+    // The next run of non-blank characters; false at the end of the text.
+    bool nextWord(std::string_view& word) {
+        skipSpace();
+        if (pos >= text.size()) return false;
+        const std::size_t start = pos;
+        while (pos < text.size() && !isSpace(text[pos])) ++pos;
+        word = text.substr(start, pos - start);
+        return true;
+    }
+
+    enum class Number { Missing, Unusable, Read };
+
+    // Like scanf "%f": the longest number at the front of the next word. Missing
+    // leaves the word to be read as a word; Unusable (nan, inf, beyond float
+    // range) consumes it but gives no value, so it never reaches physics or GL.
+    Number nextNumber(float& value) {
+        skipSpace();
+        std::size_t end = pos;
+        while (end < text.size() && !isSpace(text[end])) ++end;
+        if (end == pos) return Number::Missing;
+        const std::string word(text.substr(pos, end - pos));  // strtof wants a terminator
+        static const CLocale cLocale;
+        char* stop = nullptr;
+        const float parsed = cLocale.handle ? strtof_l(word.c_str(), &stop, cLocale.handle)
+                                            : std::strtof(word.c_str(), &stop);
+        const std::size_t used = static_cast<std::size_t>(stop - word.c_str());
+        if (used == 0) return Number::Missing;
+        pos += used;
+        if (!std::isfinite(parsed)) return Number::Unusable;
+        value = parsed;
+        return Number::Read;
+    }
+
+private:
+    void skipSpace() {
+        while (pos < text.size() && isSpace(text[pos])) ++pos;
+    }
+
+    std::string_view text;
+    std::size_t pos = 0;
+};
+
+bool writeAll(int fd, const std::string& content) {
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Permissions for a file that does not exist yet, as an ordinary create would give.
+mode_t defaultFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void parseTrack(std::string_view text, TrackFileData& out) {
+    WordReader reader(text);
+    std::string_view word;
+    // Words of any length are compared whole, so an overlong word is simply
+    // not a keyword; nothing is ever cut into pieces that could become one.
+    while (reader.nextWord(word)) {
+        if (isElementKeyword(word)) {
+            TrackRecord record{std::string(word), glm::mat4(1.0f)};
+            float* elements = glm::value_ptr(record.matrix);
+            // Column by column; a word that is not a number ends the record
+            // early and is read again as the next word.
+            for (int i = 0; i < 16; ++i) {
+                float value = 0.0f;
+                const WordReader::Number result = reader.nextNumber(value);
+                if (result == WordReader::Number::Missing) break;
+                if (result == WordReader::Number::Read) elements[i] = value;
+            }
+            out.records.push_back(std::move(record));
+        } else if (word == "besttime") {
+            float value = 0.0f;
+            if (reader.nextNumber(value) == WordReader::Number::Read) out.bestTime = static_cast<double>(value);
+        }
+    }
+}
+
+bool readTrackFile(const std::string& path, TrackFileData& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);  // a folder opens but cannot be read
+            return false;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    parseTrack(text, out);
+    return true;
+}
+
+std::string formatTrack(const std::vector<TrackElement>& pieces, const std::vector<glm::mat4>& rings, double bestTime) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // a decimal comma would not read back
+    auto writeMatrix = [&out](const glm::mat4& matrix) {
+        const float* elements = glm::value_ptr(matrix);
+        out << elements[0];
+        for (int i = 1; i < 16; ++i) out << ' ' << elements[i];
+        out << '\n';
+    };
+    out << "Writing this to a file.\n";
+    for (const TrackElement& piece : pieces) {
+        out << piece.name << ' ';
+        writeMatrix(piece.matrix);
+    }
+    for (const glm::mat4& ring : rings) {
+        out << "ring ";
+        writeMatrix(ring);
+    }
+    out << "besttime " << bestTime << '\n';
+    return out.str();
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& content) {
+    // Replace the file a link points at, not the link.
+    std::string target = path;
+    struct stat linkInfo {};
+    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Same folder, so the rename cannot cross file systems; mkstemp makes the name unique.
+    std::string temp = folder + "/." + base.substr(0, 200) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+
+    struct stat oldInfo {};
+    const mode_t mode = ::stat(target.c_str(), &oldInfo) == 0 ? (oldInfo.st_mode & 07777) : defaultFileMode();
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+
+    // Make the rename itself survive a power cut.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+    ::close(folderFd);
+    return synced;
+}
+
+}  // namespace pelk
