@@ -1,0 +1,158 @@
+#include "scene/MeshReader.h"
+
+#include "scene/TextScanner.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace pelk::scene {
+
+namespace {
+
+// The rest of a skipped line is read through a 1000-character buffer.
+constexpr std::size_t kSkipChars = 999;
+
+void reportParserFailure() {
+    std::cout << "File can't be read by our simple parser :-( Try exporting with other options\n" << std::flush;
+}
+
+// "%f %f %f\n" (or fewer fields): components that do not convert stay 0.
+// Returns the number converted; the trailing white space is only consumed
+// when every field converted, as fscanf stops at the first failing directive.
+int scanFloats(TextScanner& scanner, float* fields, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!scanner.readFloat(fields[i])) return i;
+    }
+    scanner.skipSpace();
+    return count;
+}
+
+// "%d/%d/%d %d/%d/%d %d/%d/%d\n": the number of integers converted.
+int scanFace(TextScanner& scanner, long long (&fields)[9]) {
+    for (int i = 0; i < 9; ++i) {
+        if (i % 3 != 0 && !scanner.matchChar('/')) return i;
+        if (!scanner.readInt(fields[i])) return i;
+    }
+    scanner.skipSpace();
+    return 9;
+}
+
+// A 1-based index that names one of the count records read.
+bool inRange(long long index, std::size_t count) {
+    return index >= 1 && static_cast<unsigned long long>(index) <= count;
+}
+
+// Reads the whole file; false when it cannot be opened.
+bool slurp(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        std::cout << "Impossible to open the file !\n" << path << std::flush;
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Positions of every record starting with keyword; every word of the file is compared.
+bool parseKeywordPositions(std::string_view text, std::string_view keyword, std::vector<glm::vec3>& positions) {
+    TextScanner scanner(text);
+    std::string_view word;
+    while (scanner.readWord(word)) {
+        if (word == keyword) {
+            float xyz[3] = {0.0f, 0.0f, 0.0f};
+            scanFloats(scanner, xyz, 3);
+            positions.emplace_back(xyz[0], xyz[1], xyz[2]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                  std::vector<glm::vec3>& normals) {
+    std::vector<glm::vec3> positionsRead;
+    std::vector<glm::vec2> uvsRead;
+    std::vector<glm::vec3> normalsRead;
+    std::vector<long long> positionIndices;
+    std::vector<long long> uvIndices;
+    std::vector<long long> normalIndices;
+
+    TextScanner scanner(text);
+    std::string_view word;
+    while (scanner.readWord(word)) {
+        if (word == "v") {
+            float xyz[3] = {0.0f, 0.0f, 0.0f};
+            scanFloats(scanner, xyz, 3);
+            positionsRead.emplace_back(xyz[0], xyz[1], xyz[2]);
+        } else if (word == "vt") {
+            float uv[2] = {0.0f, 0.0f};
+            scanFloats(scanner, uv, 2);
+            // Pictures are stored top row first; the repeat wrap makes -v sample row 1 - v.
+            uvsRead.emplace_back(uv[0], -uv[1]);
+        } else if (word == "vn") {
+            float xyz[3] = {0.0f, 0.0f, 0.0f};
+            scanFloats(scanner, xyz, 3);
+            normalsRead.emplace_back(xyz[0], xyz[1], xyz[2]);
+        } else if (word == "f") {
+            long long corner[9];
+            if (scanFace(scanner, corner) != 9) {
+                reportParserFailure();
+                return false;
+            }
+            for (int c = 0; c < 3; ++c) {
+                positionIndices.push_back(corner[c * 3]);
+                uvIndices.push_back(corner[c * 3 + 1]);
+                normalIndices.push_back(corner[c * 3 + 2]);
+            }
+        } else {
+            // Comments, names, groups, materials: the longest words land here too.
+            scanner.skipLine(kSkipChars);
+        }
+    }
+
+    // Indices may point forward, so they are checked only once every record is known.
+    for (std::size_t k = 0; k < positionIndices.size(); ++k) {
+        if (!inRange(positionIndices[k], positionsRead.size()) || !inRange(uvIndices[k], uvsRead.size()) ||
+            !inRange(normalIndices[k], normalsRead.size())) {
+            reportParserFailure();
+            return false;
+        }
+    }
+    positions.reserve(positions.size() + positionIndices.size());
+    uvs.reserve(uvs.size() + uvIndices.size());
+    normals.reserve(normals.size() + normalIndices.size());
+    for (std::size_t k = 0; k < positionIndices.size(); ++k) {
+        positions.push_back(positionsRead[static_cast<std::size_t>(positionIndices[k] - 1)]);
+        uvs.push_back(uvsRead[static_cast<std::size_t>(uvIndices[k] - 1)]);
+        normals.push_back(normalsRead[static_cast<std::size_t>(normalIndices[k] - 1)]);
+    }
+    return true;
+}
+
+bool parseObjPositions(std::string_view text, std::vector<glm::vec3>& positions) {
+    return parseKeywordPositions(text, "v", positions);
+}
+
+bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions) {
+    return parseKeywordPositions(text, "vertex", positions);
+}
+
+bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                 std::vector<glm::vec3>& normals) {
+    std::string text;
+    return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
+}
+
+bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions) {
+    std::string text;
+    return slurp(path, text) && parseObjPositions(text, positions);
+}
+
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions) {
+    std::string text;
+    return slurp(path, text) && parseStlPositions(text, positions);
+}
+
+}  // namespace pelk::scene
