@@ -1,0 +1,40 @@
+// Builds one ShaderProgram from the two paths on its command line, so the tests can
+// watch the failure paths end a process. "--no-context" drops the context first.
+#include "scene/ShaderProgram.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: " << argv[0] << " vertex fragment [--no-context]" << std::endl;
+        return 2;
+    }
+    if (!glfwInit()) {
+        std::cerr << "probe: no display" << std::endl;
+        return 3;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(64, 64, "shader-probe", nullptr, nullptr);
+    if (!window) {
+        std::cerr << "probe: no window" << std::endl;
+        return 3;
+    }
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        std::cerr << "probe: no glew" << std::endl;
+        return 3;
+    }
+    if (argc > 3 && std::strcmp(argv[3], "--no-context") == 0) glfwMakeContextCurrent(nullptr);
+
+    pelk::ShaderProgram program(argv[1], argv[2]);
+    std::cout << "linked " << program.programHandle << std::endl;
+    return 0;
+}
