@@ -1,0 +1,564 @@
+#include "game/Controls.h"
+
+#include "app/Globals.h"
+#include "effects/MyCollision.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/Texture.h"
+#include "tests/support/GameFixture.h"
+#include "track/Ring.h"
+#include "track/Track.h"
+#include "track/TrackFile.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <fstream>
+
+namespace pelk {
+namespace {
+
+using test::placedAt;
+
+void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, float tolerance) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], tolerance) << "element [" << c << "][" << r << "]";
+}
+
+void expectVecNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+class ControlsTest : public test::GameFixture {
+protected:
+    // One update with the keys held, then all released.
+    void tap(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
+        input.held.insert(keys);
+        update(milliseconds);
+        for (int key : keys) input.held.erase(key);
+    }
+    void enterEditor() {
+        tap({GLFW_KEY_E});
+        ASSERT_TRUE(controls->editMode);
+    }
+    scene::Track* piece(std::size_t i) { return dynamic_cast<scene::Track*>(trackList.at(i)); }
+};
+
+TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
+    EXPECT_EQ(constructionOutput, "5000\n");
+    EXPECT_DOUBLE_EQ(controls->bestTime, 5000.0);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 5000.0) << "the time to beat exists before the first race";
+    EXPECT_FALSE(controls->showStats);
+    EXPECT_TRUE(controls->particleBlending);
+    EXPECT_FALSE(controls->wireframe);
+    EXPECT_FALSE(controls->nearestMagnification);
+    EXPECT_FALSE(controls->nearestMinification);
+    EXPECT_FALSE(controls->frustumCulling);
+    EXPECT_FALSE(controls->editMode);
+    EXPECT_FALSE(controls->selectRings);
+    EXPECT_FALSE(controls->bobDown);
+    EXPECT_EQ(controls->selectedPiece, 0u);
+    EXPECT_EQ(controls->selectedRing, 0u);
+    EXPECT_DOUBLE_EQ(controls->lastKeyTime, 0.0);
+    EXPECT_FLOAT_EQ(controls->horizontalAngle, 3.14f);
+    EXPECT_FLOAT_EQ(controls->verticalAngle, 0.0f);
+    EXPECT_FLOAT_EQ(controls->fieldOfView, 45.0f);
+    EXPECT_FLOAT_EQ(controls->speed, 6.0f);
+    EXPECT_FLOAT_EQ(controls->mouseSpeed, 0.001f);
+    EXPECT_EQ(controls->view, glm::mat4(1.0f));
+    EXPECT_EQ(controls->eye, glm::vec3(0.0f));
+    EXPECT_EQ(controls->position, glm::vec3(0.0f));
+    EXPECT_EQ(controls->trackList, &trackList);
+    EXPECT_EQ(controls->ringList, &ringList);
+    EXPECT_EQ(controls->physicsWorld, physics.get());
+    EXPECT_EQ(controls->myCollision, referee.get());
+    EXPECT_EQ(controls->normalmapProgram, normalmap.get());
+    EXPECT_EQ(controls->defaultProgram, defaults.get());
+
+    const float t = std::tan(glm::radians(22.5f));
+    EXPECT_NEAR(controls->projection[0][0], 1.0f / (4.0f / 3.0f * t), 1e-5f);
+    EXPECT_NEAR(controls->projection[1][1], 1.0f / t, 1e-5f);
+    EXPECT_NEAR(controls->projection[2][2], -(100.0f + 0.1f) / (100.0f - 0.1f), 1e-6f);
+    EXPECT_FLOAT_EQ(controls->projection[2][3], -1.0f);
+    EXPECT_NEAR(controls->projection[3][2], -(2.0f * 100.0f * 0.1f) / (100.0f - 0.1f), 1e-6f);
+    EXPECT_FLOAT_EQ(controls->projection[3][3], 0.0f);
+
+    ASSERT_EQ(trackList.size(), 1u);
+    EXPECT_EQ(piece(0)->getName(), "straight");
+    EXPECT_EQ(physics->trackBodies.size(), 1u);
+    ASSERT_EQ(ringList.size(), 2u);
+    EXPECT_EQ(glm::vec3(ringList[0]->modelMatrix[3]), glm::vec3(2, 1, 0));
+    EXPECT_EQ(glm::vec3(ringList[1]->modelMatrix[3]), glm::vec3(4, 1, 0));
+}
+
+TEST_F(ControlsTest, LoadTrackReportsAMissingFileAndTurnsAZeroBestTimeIntoTenMillion) {
+    const struct {
+        const char* content;  // nullptr: no file
+        const char* output;
+        double bestTime;
+        std::size_t pieces, rings;
+    } cases[] = {
+        {nullptr, "Impossible to open the file !\nPELK_Zorvel/Tracks/none.track", 777.0, 0, 0},
+        {"besttime 0\n", "0\n", 10000000.0, 0, 0},
+        {"ring 1 0 0 0 0 1 0 0 0 0 1 0 9 9 9 1\nright 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n", "0\n", 10000000.0, 1, 1},
+        {"left 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ramp 1 0 0 0 0 1 0 0 0 0 1 0 1 2 3 1 besttime 1234.5\n", "1234.5\n",
+         1234.5, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(missing file)");
+        clearCourse();
+        controls->bestTime = 777.0;
+        const std::string path = c.content ? "PELK_Zorvel/Tracks/case.track" : "PELK_Zorvel/Tracks/none.track";
+        if (c.content) std::ofstream(path, std::ios::trunc) << c.content;
+        testing::internal::CaptureStdout();
+        controls->loadTrack(path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_DOUBLE_EQ(controls->bestTime, c.bestTime);
+        EXPECT_EQ(trackList.size(), c.pieces);
+        EXPECT_EQ(ringList.size(), c.rings);
+        EXPECT_EQ(physics->trackBodies.size(), c.pieces) << "piece i owns body i";
+        std::remove(path.c_str());
+    }
+    // Pieces keep the file's order and names.
+    ASSERT_EQ(trackList.size(), 2u);
+    EXPECT_EQ(piece(0)->getName(), "left");
+    EXPECT_EQ(piece(1)->getName(), "ramp");
+    EXPECT_EQ(glm::vec3(trackList[1]->modelMatrix[3]), glm::vec3(1, 2, 3));
+}
+
+TEST_F(ControlsTest, SaveTrackWritesPiecesRingsAndBestTimeThatLoadBack) {
+    trackList[0]->modelMatrix = glm::rotate(placedAt({1.5f, -2, 3}), glm::radians(30.0f), glm::vec3(0, 1, 0));
+    ringList[1]->modelMatrix = placedAt({-0.88f, 65.8f, 21.2f});
+    controls->bestTime = 4321.0;
+    controls->saveTrack(trackPath());
+    const std::string text = readTrackText();
+    EXPECT_EQ(text.rfind("Writing this to a file.\nstraight ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nring 1 0 0 0 0 1 0 0 0 0 1 0 -0.88 65.8 21.2 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbesttime 4321\n"), std::string::npos) << text;
+
+    TrackFileData data;
+    ASSERT_TRUE(readTrackFile(trackPath(), data));
+    ASSERT_EQ(data.records.size(), 3u);
+    EXPECT_EQ(data.records[0].keyword, "straight");
+    expectMatrixNear(data.records[0].matrix, trackList[0]->modelMatrix, 1e-5f);
+    EXPECT_EQ(data.records[1].keyword, "ring");
+    expectMatrixNear(data.records[1].matrix, ringList[0]->modelMatrix, 1e-6f);
+    expectMatrixNear(data.records[2].matrix, ringList[1]->modelMatrix, 1e-4f);
+    EXPECT_DOUBLE_EQ(data.bestTime, 4321.0);
+}
+
+TEST_F(ControlsTest, HeldOneShotKeyRepeatsOnlyAfterMoreThan100Milliseconds) {
+    input.held.insert(GLFW_KEY_F2);
+    const struct {
+        std::uint32_t advance;
+        bool expected;
+    } updates[] = {{17, true}, {50, true}, {50, true}, {1, false}, {100, false}, {1, true}, {200, false}};
+    for (const auto& u : updates) {
+        update(u.advance);
+        EXPECT_EQ(controls->showStats, u.expected) << "after " << u.advance << " ms";
+    }
+    EXPECT_DOUBLE_EQ(controls->lastKeyTime, clock.ticks);
+}
+
+TEST_F(ControlsTest, OneShotKeysHeldInTheSameUpdateAllAct) {
+    tap({GLFW_KEY_F2, GLFW_KEY_F3, GLFW_KEY_F8, GLFW_KEY_F9});
+    EXPECT_TRUE(controls->showStats);
+    EXPECT_TRUE(controls->wireframe);
+    EXPECT_TRUE(controls->frustumCulling);
+    EXPECT_FALSE(controls->particleBlending);
+    tap({GLFW_KEY_F2, GLFW_KEY_F3});
+    EXPECT_FALSE(controls->showStats);
+    EXPECT_FALSE(controls->wireframe);
+    EXPECT_TRUE(controls->frustumCulling);
+}
+
+TEST_F(ControlsTest, OneShotGateWorksAcrossTheTickCounterWrap) {
+    clock.ticks = 4294967296u - 50u;
+    tap({GLFW_KEY_F2}, 0);
+    ASSERT_TRUE(controls->showStats);
+    input.held.insert(GLFW_KEY_F2);
+    update(30);  // ticks 4294967276: 30 ms since the toggle
+    EXPECT_TRUE(controls->showStats);
+    update(60);  // wrapped to 40: 90 ms
+    ASSERT_LT(clock.ticks, 100u);
+    EXPECT_TRUE(controls->showStats);
+    update(20);  // 110 ms
+    EXPECT_FALSE(controls->showStats);
+}
+
+TEST_F(ControlsTest, KeysActInTableOrder) {
+    // B comes after Enter: the race starts, then is declared won.
+    tap({GLFW_KEY_ENTER, GLFW_KEY_B});
+    EXPECT_EQ(referee->state, GameState::Won);
+    // E comes after Enter: Enter leaves the editor, E turns it back on without a restart.
+    referee->state = GameState::Lost;
+    controls->editMode = true;
+    tap({GLFW_KEY_ENTER, GLFW_KEY_E});
+    EXPECT_TRUE(controls->editMode);
+    EXPECT_EQ(referee->state, GameState::Playing);
+    // C comes after Enter: the referee's copy ends at 255555, not at the old record.
+    tap({GLFW_KEY_ENTER, GLFW_KEY_C});
+    EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
+    EXPECT_DOUBLE_EQ(controls->bestTime, 255555.0);
+}
+
+TEST_F(ControlsTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
+    const std::vector<GLuint> handles = getTextureHandles();
+    ASSERT_FALSE(handles.empty());
+    const auto filterOf = [](GLuint name, GLenum parameter) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+        return value;
+    };
+    const struct {
+        int key;
+        GLenum parameter;
+        GLint first, second;
+    } cases[] = {
+        {GLFW_KEY_F4, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
+        {GLFW_KEY_F5, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+    };
+    for (const auto& c : cases) {
+        tap({c.key});
+        GLint unit = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        EXPECT_EQ(unit, GL_TEXTURE5);
+        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.first) << "texture " << name;
+        tap({c.key});
+        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.second) << "texture " << name;
+    }
+    EXPECT_FALSE(controls->nearestMagnification);
+    EXPECT_FALSE(controls->nearestMinification);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
+    windowWidth = 1001;
+    windowHeight = 701;
+    input.cursorX = 600.0;  // 100 right of 500
+    input.cursorY = 300.0;  // 50 above 350
+    update();
+    ASSERT_EQ(input.cursorMoves.size(), 1u);
+    EXPECT_EQ(input.cursorMoves[0], std::make_pair(500.0, 350.0));
+    EXPECT_NEAR(controls->horizontalAngle, 3.14f - 0.1f, 1e-6f) << "right of centre lowers the yaw";
+    EXPECT_NEAR(controls->verticalAngle, 0.05f / 1.5f, 1e-6f);
+    // Left and below raise the yaw and lower the pitch; a cursor at the centre changes nothing.
+    input.cursorX = 400.0;
+    input.cursorY = 450.0;
+    update();
+    EXPECT_NEAR(controls->horizontalAngle, 3.14f, 1e-6f);
+    EXPECT_NEAR(controls->verticalAngle, 0.0f, 1e-6f);
+    update();
+    EXPECT_NEAR(controls->horizontalAngle, 3.14f, 1e-6f);
+}
+
+TEST_F(ControlsTest, ChaseCameraSitsSixAboveAndBehindTheMarbleWhateverItsSpin) {
+    update();
+    const glm::vec3 marble(physics->getMarbleModelMatrix()[3]);
+    EXPECT_EQ(controls->center, marble);
+    EXPECT_EQ(controls->eye, controls->position);
+    const glm::vec3 offset = controls->eye - marble;
+    EXPECT_NEAR(offset.y, 6.0f, 1e-5f);
+    EXPECT_NEAR(offset.z, -6.0f, 1e-3f);
+    EXPECT_NEAR(offset.x, 6.0f * std::sin(3.14f), 1e-5f);
+    expectMatrixNear(controls->view, glm::lookAt(controls->eye, marble, glm::vec3(0, 1, 0)), 1e-6f);
+
+    // Spinning the marble does not move the camera; vertical mouse movement neither.
+    btTransform pose;
+    physics->marbleBody->getMotionState()->getWorldTransform(pose);
+    pose.setRotation(btQuaternion(btVector3(1, 1, 0).normalized(), 1.0f));
+    physics->marbleBody->getMotionState()->setWorldTransform(pose);
+    input.cursorY = 100.0;
+    update();
+    expectVecNear(controls->eye - controls->center, offset, 1e-5f);
+}
+
+TEST_F(ControlsTest, SteeringPushesAlongAgainstAndBesideTheVelocityAtTheWorldPosition) {
+    btRigidBody* body = physics->marbleBody;
+    btTransform pose;
+    body->getMotionState()->getWorldTransform(pose);
+    const glm::vec3 p = toGlm(pose.getOrigin());
+    ASSERT_NE(p, glm::vec3(0.0f));
+    const struct {
+        int key;
+        glm::vec3 force;
+    } cases[] = {
+        {GLFW_KEY_W, {0.05f, 0.0f, 0.0f}},
+        {GLFW_KEY_S, {-0.05f, 0.0f, 0.0f}},
+        {GLFW_KEY_A, {0.0f, 0.0f, -0.05f}},  // left of +x, seen from above with +y up
+        {GLFW_KEY_D, {0.0f, 0.0f, 0.05f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        body->clearForces();
+        body->setLinearVelocity(btVector3(2, 0, 0));
+        input.held = {c.key};
+        update();
+        expectVecNear(toGlm(body->getTotalForce()), c.force, 1e-4f);
+        expectVecNear(toGlm(body->getTotalTorque()), glm::cross(p, c.force), 1e-4f);
+    }
+    // Two keys add up; the vertical part of the velocity only shortens the push.
+    body->clearForces();
+    body->setLinearVelocity(btVector3(0, 3, 4));
+    input.held = {GLFW_KEY_W, GLFW_KEY_S};
+    update();
+    expectVecNear(toGlm(body->getTotalForce()), glm::vec3(0.0f, 0.06f, 0.0f), 1e-4f);
+}
+
+TEST_F(ControlsTest, SteeringAMarbleAtRestAppliesNoForce) {
+    btRigidBody* body = physics->marbleBody;
+    body->clearForces();
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    input.held = {GLFW_KEY_W, GLFW_KEY_S, GLFW_KEY_A, GLFW_KEY_D};
+    update();
+    const btVector3 force = body->getTotalForce();
+    EXPECT_TRUE(std::isfinite(force.x()) && std::isfinite(force.y()) && std::isfinite(force.z()));
+    EXPECT_EQ(toGlm(force), glm::vec3(0.0f));
+    EXPECT_EQ(toGlm(body->getTotalTorque()), glm::vec3(0.0f));
+}
+
+TEST_F(ControlsTest, SteeringWakesASleepingMarble) {
+    btRigidBody* body = physics->marbleBody;
+    body->setLinearVelocity(btVector3(1, 0, 0));
+    body->setActivationState(ISLAND_SLEEPING);
+    ASSERT_FALSE(body->isActive());
+    input.held = {GLFW_KEY_W};
+    update();
+    EXPECT_TRUE(body->isActive());
+}
+
+TEST_F(ControlsTest, EnterStartsARaceAndCopiesTheBestTime) {
+    controls->editMode = true;
+    controls->selectedPiece = 3;
+    controls->selectedRing = 2;
+    referee->bestTime = 1.0;
+    referee->collectedRings = {0, 1};
+    referee->state = GameState::Lost;
+    physics->marbleBody->setLinearVelocity(btVector3(5, 5, 5));
+    tap({GLFW_KEY_ENTER});
+    EXPECT_EQ(referee->state, GameState::Playing);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 5000.0);
+    EXPECT_TRUE(referee->collectedRings.empty());
+    EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks);
+    EXPECT_FALSE(controls->editMode);
+    EXPECT_EQ(controls->selectedPiece, 0u);
+    EXPECT_EQ(controls->selectedRing, 0u);
+    const glm::mat4 marble = physics->getMarbleModelMatrix();
+    expectVecNear(glm::vec3(marble[3]), glm::vec3(-0.88f, 65.8f, 21.2f), 1e-5f);
+    EXPECT_EQ(toGlm(physics->marbleBody->getLinearVelocity()), glm::vec3(-1, 0, 0));
+    EXPECT_EQ(controls->center, glm::vec3(marble[3])) << "the camera follows the new marble at once";
+}
+
+TEST_F(ControlsTest, NAndLeavingTheEditorRestartWithoutCopyingTheBestTime) {
+    referee->bestTime = 1.0;
+    input.held = {GLFW_KEY_N};
+    for (int i = 0; i < 3; ++i) {
+        referee->collectedRings = {1};
+        update();
+        EXPECT_EQ(referee->state, GameState::Playing);
+        EXPECT_TRUE(referee->collectedRings.empty());
+        EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks) << "held N renews the start every update";
+    }
+    input.held.clear();
+    EXPECT_DOUBLE_EQ(referee->bestTime, 1.0);
+
+    referee->state = GameState::Won;
+    referee->bestTime = 2.0;
+    enterEditor();
+    EXPECT_EQ(referee->state, GameState::Won) << "entering the editor changes no state";
+    tap({GLFW_KEY_E});
+    EXPECT_FALSE(controls->editMode);
+    EXPECT_EQ(referee->state, GameState::Playing);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 2.0);
+}
+
+TEST_F(ControlsTest, BWinsWithoutTimeAndCSetsBothBestTimes) {
+    tap({GLFW_KEY_C});
+    EXPECT_DOUBLE_EQ(controls->bestTime, 255555.0);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
+    EXPECT_EQ(referee->state, GameState::Start);
+    EXPECT_EQ(readTrackText().find("besttime 255555"), std::string::npos) << "C alone does not save";
+    tap({GLFW_KEY_B});
+    EXPECT_EQ(referee->state, GameState::Won);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
+}
+
+TEST_F(ControlsTest, WhileWonEveryUpdateStoresTheBestTimeInTheTrackFile) {
+    referee->state = GameState::Won;
+    referee->bestTime = 1234.0;
+    update();
+    EXPECT_DOUBLE_EQ(controls->bestTime, 1234.0);
+    EXPECT_NE(readTrackText().find("besttime 1234\n"), std::string::npos);
+    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
+    update();
+    EXPECT_NE(readTrackText().find("besttime 1234\n"), std::string::npos) << "rewritten in the next update";
+    TrackFileData data;
+    ASSERT_TRUE(readTrackFile(trackPath(), data));
+    EXPECT_EQ(data.records.size(), 3u) << "the whole course is written";
+    // A new race leaves Won and the saving stops.
+    tap({GLFW_KEY_N});
+    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
+    update();
+    EXPECT_FALSE(std::ifstream(trackPath()).good());
+}
+
+TEST_F(ControlsTest, EditorOnePlacesAnUnselectedRampAtTheCamera) {
+    enterEditor();
+    controls->position = glm::vec3(3.5f, 7.0f, -2.25f);
+    const glm::mat4 straightBefore = trackList[0]->modelMatrix;
+    tap({GLFW_KEY_1});
+    ASSERT_EQ(trackList.size(), 2u);
+    EXPECT_EQ(piece(1)->getName(), "ramp");
+    EXPECT_EQ(trackList[1]->modelMatrix, placedAt({3.5f, 7.0f, -2.25f})) << "exactly at the camera, not nudged";
+    EXPECT_EQ(physics->trackBodies.size(), 2u);
+    expectMatrixNear(physics->getTrackModelMatrix(1), placedAt({3.5f, 7.0f, -2.25f}), 0.0f);
+    EXPECT_EQ(controls->selectedPiece, 0u);
+    EXPECT_NE(trackList[0]->modelMatrix, straightBefore) << "the selection is still piece 0";
+
+    tap({GLFW_KEY_0});
+    ASSERT_EQ(ringList.size(), 3u);
+    EXPECT_EQ(ringList[2]->modelMatrix, placedAt({3.5f, 7.0f, -2.25f}));
+
+    // The editor camera looks one unit ahead along the view direction.
+    const glm::vec3 direction(std::sin(3.14f), 0.0f, std::cos(3.14f));
+    EXPECT_EQ(controls->eye, controls->position);
+    expectVecNear(controls->center, controls->position + direction, 1e-6f);
+}
+
+TEST_F(ControlsTest, EditorFliesTheCamera) {
+    enterEditor();
+    const glm::vec3 start = controls->position;
+    input.held = {GLFW_KEY_SPACE};
+    update(500);
+    expectVecNear(controls->position, start + glm::vec3(0, 3, 0), 1e-5f);
+    input.held = {GLFW_KEY_UP};
+    update(500);
+    expectVecNear(controls->position, start + glm::vec3(0, 3, 0) + 3.0f * glm::vec3(std::sin(3.14f), 0, std::cos(3.14f)),
+                  1e-4f);
+}
+
+TEST_F(ControlsTest, SelectingWithAnEmptyListEditsNothingAndTheIndexIsRepairedLater) {
+    clearCourse();
+    enterEditor();
+    tap({GLFW_KEY_U});
+    EXPECT_FALSE(controls->selectRings);
+    EXPECT_FALSE(controls->bobDown) << "nothing was edited";
+    tap({GLFW_KEY_I});
+    EXPECT_TRUE(controls->selectRings);
+    EXPECT_FALSE(controls->bobDown);
+
+    controls->position = glm::vec3(1, 2, 3);
+    tap({GLFW_KEY_U, GLFW_KEY_2});  // adds a straight, selects pieces
+    ASSERT_EQ(trackList.size(), 1u);
+    EXPECT_EQ(controls->selectedPiece, 0u) << "repaired before use";
+    EXPECT_TRUE(controls->bobDown);
+    expectVecNear(glm::vec3(trackList[0]->modelMatrix[3]), glm::vec3(1, 2 - 0.03f, 3), 1e-6f);
+    expectMatrixNear(physics->getTrackModelMatrix(0), trackList[0]->modelMatrix, 0.0f);
+}
+
+TEST_F(ControlsTest, SelectionCyclesThroughTheList) {
+    enterEditor();
+    tap({GLFW_KEY_I});
+    EXPECT_EQ(controls->selectedRing, 1u);
+    tap({GLFW_KEY_I});
+    EXPECT_EQ(controls->selectedRing, 0u);
+    tap({GLFW_KEY_U});
+    EXPECT_FALSE(controls->selectRings);
+    EXPECT_EQ(controls->selectedPiece, 0u) << "one piece: the selection wraps onto itself";
+}
+
+TEST_F(ControlsTest, TranslateMovesOneUnitPerSecondAndTenWithKeypadZero) {
+    const struct {
+        std::set<int> keys;
+        glm::vec3 move;
+    } cases[] = {
+        {{GLFW_KEY_T, GLFW_KEY_KP_4}, {1, 0, 0}},
+        {{GLFW_KEY_T, GLFW_KEY_KP_4, GLFW_KEY_KP_0}, {10, 0, 0}},
+        {{GLFW_KEY_T, GLFW_KEY_KP_6, GLFW_KEY_KP_9}, {-1, 1, 0}},
+        {{GLFW_KEY_T, GLFW_KEY_KP_5}, {0, 0, -1}},
+        {{GLFW_KEY_KP_4}, {0, 0, 0}},
+    };
+    enterEditor();
+    update();  // back between nudges
+    for (const auto& c : cases) {
+        const glm::mat4 before = trackList[0]->modelMatrix;
+        input.held = c.keys;
+        for (int frame = 0; frame < 60; ++frame) {
+            clock.time += 1.0 / 60.0;
+            controls->update();
+        }
+        input.held.clear();
+        expectVecNear(glm::vec3(trackList[0]->modelMatrix[3]) - glm::vec3(before[3]), c.move, 1e-3f);
+        expectMatrixNear(physics->getTrackModelMatrix(0), trackList[0]->modelMatrix, 0.0f);
+    }
+}
+
+TEST_F(ControlsTest, RotatingBothWaysAtOnceKeepsTheOrientation) {
+    enterEditor();
+    update();
+    input.held = {GLFW_KEY_R, GLFW_KEY_KP_4, GLFW_KEY_KP_6};
+    for (int frame = 0; frame < 60; ++frame) update(100);
+    expectMatrixNear(glm::mat4(glm::mat3(trackList[0]->modelMatrix)), glm::mat4(1.0f), 1e-5f);
+    // One way alone turns 4 degrees per second about the piece's own +Y.
+    input.held = {GLFW_KEY_R, GLFW_KEY_KP_4};
+    for (int frame = 0; frame < 50; ++frame) update(100);
+    const glm::mat3 turned(trackList[0]->modelMatrix);
+    EXPECT_NEAR(std::atan2(turned[0][2], turned[0][0]), -glm::radians(20.0f), 1e-4f);
+    expectMatrixNear(physics->getTrackModelMatrix(0), trackList[0]->modelMatrix, 0.0f);
+}
+
+TEST_F(ControlsTest, ScalingGrowsTheSelectedRingWithoutMovingItsBody) {
+    enterEditor();
+    tap({GLFW_KEY_I});  // ring 1
+    const glm::mat4 pieceBody = physics->getTrackModelMatrix(0);
+    input.held = {GLFW_KEY_Z, GLFW_KEY_KP_2};
+    for (int frame = 0; frame < 10; ++frame) update(100);
+    EXPECT_NEAR(glm::length(glm::vec3(ringList[1]->modelMatrix[0])), std::pow(1.01f, 10.0f), 1e-4f);
+    EXPECT_EQ(physics->getTrackModelMatrix(0), pieceBody);
+}
+
+TEST_F(ControlsTest, ControlSSavesEveryUpdateAndMovesTheCameraBack) {
+    enterEditor();
+    controls->bestTime = 999.0;
+    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
+    const glm::vec3 start = controls->position;
+    input.held = {GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S};
+    update(100);
+    EXPECT_NE(readTrackText().find("besttime 999\n"), std::string::npos);
+    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
+    update(100);
+    EXPECT_TRUE(std::ifstream(trackPath()).good());
+    EXPECT_LT(glm::dot(controls->position - start, glm::vec3(std::sin(3.14f), 0, std::cos(3.14f))), -1.0f);
+    input.held = {GLFW_KEY_S};
+    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
+    update(100);
+    EXPECT_FALSE(std::ifstream(trackPath()).good()) << "S alone does not save";
+}
+
+TEST_F(ControlsTest, HoldingNInTheEditorPrintsTheYawEveryUpdate) {
+    enterEditor();
+    input.held = {GLFW_KEY_N};
+    testing::internal::CaptureStdout();
+    update();
+    update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "3.14\n3.14\n");
+    EXPECT_EQ(referee->state, GameState::Playing) << "N restarts the race as well";
+    input.held.clear();
+    controls->editMode = false;
+    testing::internal::CaptureStdout();
+    input.held = {GLFW_KEY_N};
+    update();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "race mode prints nothing";
+}
+
+}  // namespace
+}  // namespace pelk

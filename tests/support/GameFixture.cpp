@@ -1,0 +1,122 @@
+#include "tests/support/GameFixture.h"
+
+#include "app/Globals.h"
+#include "effects/MyCollision.h"
+#include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/ShaderProgram.h"
+#include "tests/support/Process.h"
+#include "track/Ring.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+namespace pelk::test {
+
+std::string GameFixture::stageDirectory;
+
+glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
+
+void GameFixture::SetUpTestSuite() { stageDirectory = makeStagedCopy(); }
+
+void GameFixture::TearDownTestSuite() {
+    if (!stageDirectory.empty()) removeTree(stageDirectory);
+    stageDirectory.clear();
+}
+
+std::optional<std::string> GameFixture::courseText() const {
+    return std::string(
+        "straight 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+        "ring 1 0 0 0 0 1 0 0 0 0 1 0 2 1 0 1\n"
+        "ring 1 0 0 0 0 1 0 0 0 0 1 0 4 1 0 1\n"
+        "besttime 5000\n");
+}
+
+void GameFixture::SetUp() {
+    GlTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(stageDirectory.empty()) << "no staged copy of the data tree";
+
+    saved = std::make_unique<SavedGlobals>(SavedGlobals{windowWidth, windowHeight, {}, {}, normalmapProgram,
+                                                        defaultProgram, physicsWorld, myCollision});
+    saved->trackList.swap(pelk::trackList);
+    saved->ringList.swap(pelk::ringList);
+    windowWidth = 1680;
+    windowHeight = 1050;
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    previousDirectory = cwd;
+    ASSERT_EQ(chdir(stageDirectory.c_str()), 0);
+    if (const auto text = courseText()) {
+        std::ofstream(trackPath(), std::ios::trunc) << *text;
+    }
+
+    platform::setClockSource(&clock);
+    normalmap = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
+    defaults = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
+    normalmapProgram = normalmap.get();
+    defaultProgram = defaults.get();
+    physics = std::make_unique<PhysicsWorld>();
+    physicsWorld = physics.get();
+    physics->createGroundBody();
+    physics->createMarbleBody();
+    referee = std::make_unique<MyCollision>(&marble);
+    myCollision = referee.get();
+
+    testing::internal::CaptureStdout();
+    controls = std::make_unique<Controls>(glWindow());
+    constructionOutput = testing::internal::GetCapturedStdout();
+    controls->setInput(&input);
+}
+
+void GameFixture::TearDown() {
+    controls.reset();
+    clearCourse();
+    referee.reset();
+    physics.reset();
+    normalmap.reset();
+    defaults.reset();
+    platform::setClockSource(nullptr);
+    if (saved) {
+        windowWidth = saved->windowWidth;
+        windowHeight = saved->windowHeight;
+        pelk::trackList.swap(saved->trackList);
+        pelk::ringList.swap(saved->ringList);
+        normalmapProgram = saved->normalmapProgram;
+        defaultProgram = saved->defaultProgram;
+        physicsWorld = saved->physicsWorld;
+        myCollision = saved->myCollision;
+        saved.reset();
+    }
+    if (!previousDirectory.empty()) EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+}
+
+void GameFixture::clearCourse() {
+    for (scene::SceneObject* piece : pelk::trackList) delete piece;
+    pelk::trackList.clear();
+    for (scene::Ring* ring : pelk::ringList) delete ring;
+    pelk::ringList.clear();
+    if (physics) physics->removeAllTrackBodies();
+}
+
+void GameFixture::update(std::uint32_t milliseconds) {
+    clock.advanceMilliseconds(milliseconds);
+    controls->update();
+}
+
+std::string GameFixture::trackPath() const { return "PELK_Zorvel/Tracks/1.track"; }
+
+std::string GameFixture::readTrackText() const {
+    std::ifstream file(trackPath());
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace pelk::test

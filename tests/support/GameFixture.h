@@ -1,0 +1,116 @@
+#pragma once
+// The controller's world for tests: the shared programs, a physics world with
+// ground and marble, the referee and a Controls built in a private copy of the
+// data tree, with scripted input and a simulated clock. Every global it sets is
+// restored afterwards.
+#include "effects/MyCollision.h"
+#include "game/Controls.h"
+#include "game/Input.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/Clock.h"
+#include "scene/SceneObject.h"
+#include "scene/ShaderProgram.h"
+#include "tests/support/GlContext.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelk::test {
+
+// Both game clocks under the test's control.
+class SimulatedClock : public platform::ClockSource {
+public:
+    std::uint32_t tickCount() override { return ticks; }
+    double seconds() override { return time; }
+    void advanceMilliseconds(std::uint32_t ms) {
+        ticks += ms;
+        time += ms / 1000.0;
+    }
+
+    std::uint32_t ticks = 1000000;
+    double time = 100.0;
+};
+
+// Keys held and the cursor as the test sets them; records where the controller puts the cursor.
+class ScriptedInput : public Input {
+public:
+    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    void getCursorPos(double& x, double& y) override {
+        x = cursorX;
+        y = cursorY;
+    }
+    void setCursorPos(double x, double y) override {
+        cursorX = x;
+        cursorY = y;
+        cursorMoves.emplace_back(x, y);
+    }
+
+    std::set<int> held;
+    double cursorX = 840.0;
+    double cursorY = 525.0;
+    std::vector<std::pair<double, double>> cursorMoves;
+};
+
+// The referee's marble: only its model matrix matters.
+class MarbleStub : public scene::SceneObject {
+public:
+    MarbleStub() : SceneObject(glm::mat4(1.0f)) {}
+    void update(float) override {}
+    void draw() override {}
+    void drawDepth() override {}
+};
+
+glm::mat4 placedAt(const glm::vec3& position);
+
+class GameFixture : public GlTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The course written to PELK_Zorvel/Tracks/1.track before the controller is
+    // built; nullopt keeps the shipped file (the copy is fresh for every suite).
+    virtual std::optional<std::string> courseText() const;
+
+    // Advances both clocks, then runs one controller update.
+    void update(std::uint32_t milliseconds = 17);
+    std::string trackPath() const;
+    std::string readTrackText() const;
+    // Deletes every piece and ring and their bodies.
+    void clearCourse();
+
+    static std::string stageDirectory;
+    std::string previousDirectory;
+    std::string constructionOutput;  // what the controller printed while loading
+
+    SimulatedClock clock;
+    ScriptedInput input;
+    MarbleStub marble;
+    std::unique_ptr<ShaderProgram> normalmap;
+    std::unique_ptr<ShaderProgram> defaults;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<MyCollision> referee;
+    std::unique_ptr<Controls> controls;
+
+private:
+    struct SavedGlobals {
+        int windowWidth, windowHeight;
+        std::vector<scene::SceneObject*> trackList;
+        std::vector<scene::Ring*> ringList;
+        ShaderProgram* normalmapProgram;
+        ShaderProgram* defaultProgram;
+        PhysicsWorld* physicsWorld;
+        MyCollision* myCollision;
+    };
+    std::unique_ptr<SavedGlobals> saved;
+};
+
+}  // namespace pelk::test
