@@ -1,0 +1,96 @@
+#include "scene/Texture.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+
+namespace pelk {
+
+namespace {
+
+std::vector<GLuint>& textureRegistry() {
+    static std::vector<GLuint> registry;
+    return registry;
+}
+
+void initialiseFreeImage() {
+    // Reference counted by the library, and its shared build already does it on load.
+    static const bool initialised = [] {
+        FreeImage_Initialise(FALSE);
+        return true;
+    }();
+    (void)initialised;
+}
+
+}  // namespace
+
+Texture::Texture(const std::string& path) {
+    glGenTextures(1, &handle);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    // Registered before reading, so an unreadable picture still gets its filter switched.
+    registerTexture(handle);
+
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+}
+
+Texture::~Texture() {
+    // Drop the name as well, or the filter keys would bind a deleted (or reused) name.
+    std::vector<GLuint>& registry = textureRegistry();
+    const auto found = std::find(registry.begin(), registry.end(), handle);
+    if (found != registry.end()) registry.erase(found);
+    glDeleteTextures(1, &handle);
+}
+
+std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height) {
+    initialiseFreeImage();
+    width = 0;
+    height = 0;
+
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    FIBITMAP* loaded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
+    FIBITMAP* converted = loaded ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
+    if (loaded) FreeImage_Unload(loaded);
+    if (!converted) return nullptr;
+
+    width = static_cast<int>(FreeImage_GetWidth(converted));
+    height = static_cast<int>(FreeImage_GetHeight(converted));
+    const BYTE* bits = FreeImage_GetBits(converted);
+    const size_t pitch = FreeImage_GetPitch(converted);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (!bits || width <= 0 || height <= 0) {
+        FreeImage_Unload(converted);
+        width = 0;
+        height = 0;
+        return nullptr;
+    }
+
+    // FreeImage stores B, G, R, A per pixel and the bottom row first; GL wants R, G, B, A
+    // and takes the first row as t = 0, so only the channels move.
+    std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * static_cast<size_t>(height)]);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* source = bits + pitch * static_cast<size_t>(y);
+        unsigned char* target = pixels.get() + rowBytes * static_cast<size_t>(y);
+        for (size_t i = 0; i < rowBytes; i += 4) {
+            target[i + 0] = source[i + 2];
+            target[i + 1] = source[i + 1];
+            target[i + 2] = source[i + 0];
+            target[i + 3] = source[i + 3];
+        }
+    }
+    FreeImage_Unload(converted);
+    return pixels;
+}
+
+void registerTexture(GLuint name) { textureRegistry().push_back(name); }
+
+std::vector<GLuint> getTextureHandles() { return textureRegistry(); }
+
+}  // namespace pelk

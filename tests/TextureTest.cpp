@@ -1,0 +1,240 @@
+#include "scene/Texture.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/Process.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Colour of the pixel x, y with y counted from the bottom row; every channel differs,
+// so a swapped channel or a flipped row shows.
+Rgba gradient(int x, int y) { return {10 + 40 * x, 30 + 60 * y, 250 - 30 * x - 10 * y, 255 - 20 * x - 15 * y}; }
+
+// Four flat 16 x 16 quadrants, one JPEG block group each: red top left, green top right,
+// blue bottom left, white bottom right.
+Rgba quadrants(int x, int y) {
+    const bool right = x >= 16;
+    const bool top = y >= 16;
+    if (top) return right ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255};
+    return right ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 255, 255};
+}
+
+class Pictures {
+public:
+    Pictures() {
+        char pattern[] = "/tmp/zorvel-pictures-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        dir = made ? made : "";
+    }
+    ~Pictures() { test::removeTree(dir); }
+
+    // Writes a picture through FreeImage; y = 0 is FreeImage's bottom row.
+    std::string save(const std::string& name, FREE_IMAGE_FORMAT format, int bpp, int width, int height,
+                     const std::function<Rgba(int, int)>& colour, int flags = 0) const {
+        FIBITMAP* bitmap = FreeImage_Allocate(width, height, bpp);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgba c = colour(x, y);
+                if (bpp == 8) {
+                    BYTE index = static_cast<BYTE>(c.r);
+                    FreeImage_SetPixelIndex(bitmap, x, y, &index);
+                } else {
+                    RGBQUAD quad;
+                    quad.rgbRed = static_cast<BYTE>(c.r);
+                    quad.rgbGreen = static_cast<BYTE>(c.g);
+                    quad.rgbBlue = static_cast<BYTE>(c.b);
+                    quad.rgbReserved = static_cast<BYTE>(c.a);
+                    FreeImage_SetPixelColor(bitmap, x, y, &quad);
+                }
+            }
+        }
+        const std::string path = dir + "/" + name;
+        const bool saved = FreeImage_Save(format, bitmap, path.c_str(), flags);
+        FreeImage_Unload(bitmap);
+        EXPECT_TRUE(saved) << path;
+        return path;
+    }
+
+    std::string dir;
+};
+
+struct PictureCase {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+    int bpp;
+    int width, height;
+    Rgba (*colour)(int, int);
+    int tolerance;
+    bool keepsAlpha;  // otherwise every alpha byte must be 255
+    bool grey;        // 8-bit grey: red, green and blue all carry the source red
+    int flags;
+};
+
+const PictureCase pictureCases[] = {
+    {"alpha.png", FIF_PNG, 32, 3, 2, gradient, 0, true, false, 0},
+    {"plain.bmp", FIF_BMP, 24, 3, 2, gradient, 0, false, false, 0},  // odd width: padded 24-bit rows
+    {"grey.png", FIF_PNG, 8, 3, 2, gradient, 0, false, true, 0},
+    {"flat.jpg", FIF_JPEG, 24, 32, 32, quadrants, 12, false, false, JPEG_QUALITYSUPERB},
+    {"png-called.jpg", FIF_PNG, 32, 3, 2, gradient, 0, true, false, 0},  // identified by content
+};
+
+TEST(LoadImageRgba, DeliversPackedRgbaRowsBottomRowFirst) {
+    Pictures pictures;
+    for (const PictureCase& c : pictureCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = pictures.save(c.name, c.format, c.bpp, c.width, c.height, c.colour, c.flags);
+        int width = -1, height = -1;
+        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height);
+        ASSERT_EQ(c.width, width);
+        ASSERT_EQ(c.height, height);
+        ASSERT_TRUE(pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                Rgba want = c.colour(x, y);
+                if (c.grey) want = {want.r, want.r, want.r, 255};
+                if (!c.keepsAlpha) want.a = 255;
+                // JPEG blurs the quadrant borders; judge the flat insides only.
+                const int ox = x % 16, oy = y % 16;
+                if (c.format == FIF_JPEG && (ox < 3 || ox > 12 || oy < 3 || oy > 12)) continue;
+                const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 4;
+                const int got[4] = {p[0], p[1], p[2], p[3]};
+                const int expected[4] = {want.r, want.g, want.b, want.a};
+                for (int channel = 0; channel < 4; ++channel)
+                    ASSERT_NEAR(expected[channel], got[channel], channel == 3 ? 0 : c.tolerance)
+                        << "pixel " << x << ", " << y << " (from the bottom), channel " << channel;
+            }
+        }
+    }
+}
+
+TEST(LoadImageRgba, UnreadableFilesGiveNothingAndZeroSize) {
+    Pictures pictures;
+    const std::string text = pictures.dir + "/notes.png";
+    std::ofstream(text) << "not a picture at all";
+    const std::string truncated = pictures.dir + "/truncated.bmp";
+    std::ofstream(truncated, std::ios::binary) << "BM\x10";
+    for (const std::string& path : {pictures.dir + "/missing.png", text, truncated}) {
+        int width = 7, height = 7;
+        EXPECT_FALSE(loadImageRGBA(path, width, height)) << path;
+        EXPECT_EQ(0, width) << path;
+        EXPECT_EQ(0, height) << path;
+    }
+}
+
+class TextureTest : public test::GlTest {
+protected:
+    GLint level(GLuint texture, GLint mip, GLenum what) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint value = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, mip, what, &value);
+        return value;
+    }
+    GLint parameter(GLuint texture, GLenum what) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint value = -1;
+        glGetTexParameteriv(GL_TEXTURE_2D, what, &value);
+        return value;
+    }
+
+    Pictures pictures;
+};
+
+TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
+    const std::string path = pictures.save("alpha.png", FIF_PNG, 32, 6, 4, gradient);
+    glActiveTexture(GL_TEXTURE3);
+
+    Texture texture(path);
+
+    GLint value = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(GL_TEXTURE0, value);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(static_cast<GLint>(texture.handle), value);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+
+    EXPECT_EQ(6, level(texture.handle, 0, GL_TEXTURE_WIDTH));  // not a power of two: own size
+    EXPECT_EQ(4, level(texture.handle, 0, GL_TEXTURE_HEIGHT));
+    EXPECT_EQ(1, level(texture.handle, 2, GL_TEXTURE_WIDTH));  // the chain was generated
+    EXPECT_EQ(1, level(texture.handle, 2, GL_TEXTURE_HEIGHT));
+    EXPECT_EQ(GL_LINEAR_MIPMAP_LINEAR, parameter(texture.handle, GL_TEXTURE_MIN_FILTER));
+    EXPECT_EQ(GL_LINEAR, parameter(texture.handle, GL_TEXTURE_MAG_FILTER));
+    EXPECT_EQ(GL_REPEAT, parameter(texture.handle, GL_TEXTURE_WRAP_S));
+    EXPECT_EQ(GL_REPEAT, parameter(texture.handle, GL_TEXTURE_WRAP_T));
+
+    std::vector<unsigned char> texels(6 * 4 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const Rgba want = gradient(x, y);
+            const unsigned char* p = &texels[(static_cast<size_t>(y) * 6 + x) * 4];
+            EXPECT_EQ(want.r, p[0]) << x << ", " << y;
+            EXPECT_EQ(want.g, p[1]) << x << ", " << y;
+            EXPECT_EQ(want.b, p[2]) << x << ", " << y;
+            EXPECT_EQ(want.a, p[3]) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
+    const std::vector<GLuint> before = getTextureHandles();
+    glActiveTexture(GL_TEXTURE2);
+    testing::internal::CaptureStdout();
+
+    Texture texture(pictures.dir + "/nowhere.png");
+
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_NE(0u, texture.handle);
+    EXPECT_EQ(0, level(texture.handle, 0, GL_TEXTURE_WIDTH));
+    EXPECT_EQ(0, level(texture.handle, 0, GL_TEXTURE_HEIGHT));
+    const std::vector<GLuint> after = getTextureHandles();
+    ASSERT_EQ(before.size() + 1, after.size());
+    EXPECT_EQ(texture.handle, after.back());
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(GL_TEXTURE0, active);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedTextures) {
+    const std::string path = pictures.save("plain.bmp", FIF_BMP, 24, 3, 2, gradient);
+    const std::vector<GLuint> before = getTextureHandles();
+
+    auto first = std::make_unique<Texture>(path);
+    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg");
+    auto third = std::make_unique<Texture>(path);  // same file, its own texture
+
+    std::vector<GLuint> expected = before;
+    expected.insert(expected.end(), {first->handle, second->handle, third->handle});
+    std::vector<GLuint> handles = getTextureHandles();
+    EXPECT_EQ(expected, handles);
+    EXPECT_NE(first->handle, third->handle);
+
+    handles.clear();
+    EXPECT_EQ(expected, getTextureHandles()) << "the caller's copy is its own";
+
+    const GLuint gone = second->handle;
+    second.reset();
+    EXPECT_FALSE(glIsTexture(gone));
+    expected.erase(std::find(expected.begin(), expected.end(), gone));
+    EXPECT_EQ(expected, getTextureHandles());
+
+    first.reset();
+    third.reset();
+    EXPECT_EQ(before, getTextureHandles());
+}
+
+}  // namespace
+}  // namespace pelk
