@@ -1,0 +1,63 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+struct CommandLineCase {
+    std::vector<const char*> arguments;  // after the program name
+    std::string error;
+    int width;
+    int height;
+};
+
+const char* const firstFails = "Fail in first command line!";
+const char* const secondFails = "Fail in second command line!";
+const char* const thirdFails = "Fail in thrid command line!";
+
+TEST(CommandLine, ParsesSizeAndFlagByStreamExtraction) {
+    const CommandLineCase cases[] = {
+        {{}, "", 1680, 1050},
+        {{"letters"}, "", 1680, 1050},  // one argument: nothing is parsed
+        {{"800", "600"}, "", 800, 600},
+        {{"1920x", "1080px"}, "", 1920, 1080},  // the number's tail is ignored
+        {{"  -5", "+7"}, "", -5, 7},            // no range test here: window creation decides
+        {{"abc", "600"}, firstFails, 0, 0},
+        {{"", "600"}, firstFails, 0, 0},
+        {{"x1920", "600"}, firstFails, 0, 0},
+        {{"99999999999", "600"}, firstFails, 0, 0},  // outside int
+        {{"800", "tall"}, secondFails, 0, 0},
+        {{"800", "-99999999999"}, secondFails, 0, 0},
+        {{"abc", "tall", "2"}, firstFails, 0, 0},  // the first failure ends parsing
+        {{"800", "600", "0"}, "", 800, 600},
+        {{"800", "600", "1"}, "", 800, 600},
+        {{"800", "600", "1", "ignored"}, "", 800, 600},
+        {{"800", "600", "2"}, thirdFails, 0, 0},
+        {{"800", "600", "-1"}, thirdFails, 0, 0},
+        {{"800", "600", "true"}, thirdFails, 0, 0},
+        {{"800", "600", ""}, thirdFails, 0, 0},
+    };
+    for (const CommandLineCase& c : cases) {
+        std::vector<const char*> argv = {"zorvel"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
+        SCOPED_TRACE("arguments:" + shown);
+
+        const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+
+        EXPECT_EQ(c.error, line.error);
+        EXPECT_EQ(argv.size() >= 3, line.printExecuting);
+        if (c.error.empty()) {
+            EXPECT_EQ(c.width, line.width);
+            EXPECT_EQ(c.height, line.height);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelk
