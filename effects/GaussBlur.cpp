@@ -1,0 +1,147 @@
+#include "effects/GaussBlur.h"
+
+#include "app/Globals.h"
+#include "platform/Console.h"
+#include "scene/ShaderProgram.h"
+
+#include <iostream>
+
+namespace pelk {
+
+namespace {
+
+// RGBA8, nearest, clamped: the blur reads exact texels.
+void allocateColourTexture(GLuint texture, int width, int height) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+GLuint makeDepthRenderbuffer(int width, int height) {
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+    return renderbuffer;
+}
+
+// The full-window quad on attribute 0, drawn inside the bound vertex array.
+void drawQuad(GLuint quadBuffer) {
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisableVertexAttribArray(0);
+}
+
+}  // namespace
+
+GaussBlur::GaussBlur() {
+    width = windowWidth;
+    height = windowHeight;
+
+    glGenTextures(1, &sceneTexture);
+    allocateColourTexture(sceneTexture, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenTextures(1, &blurSourceTexture);
+    allocateColourTexture(blurSourceTexture, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    depthRenderbuffers[0] = makeDepthRenderbuffer(width, height);
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glGenFramebuffers(1, &sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, blurSourceTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[0]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::cout << "Fehler bei FBO anlegen" << std::endl;
+        platform::fatalExit(-1);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+
+    glGenBuffers(1, &quadBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quadVertices), quadVertices, GL_STATIC_DRAW);
+
+    glBindVertexArray(vertexArray);
+    glGenFramebuffers(2, pingPongFramebuffers);
+    glGenTextures(2, pingPongTextures);
+    for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[i]);
+        allocateColourTexture(pingPongTextures[i], width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTextures[i], 0);
+        depthRenderbuffers[1 + i] = makeDepthRenderbuffer(width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[1 + i]);
+    }
+    glBindVertexArray(0);
+}
+
+GaussBlur::~GaussBlur() {
+    glDeleteFramebuffers(2, pingPongFramebuffers);
+    glDeleteFramebuffers(1, &sceneFramebuffer);
+    glDeleteTextures(2, pingPongTextures);
+    glDeleteTextures(1, &blurSourceTexture);
+    glDeleteTextures(1, &sceneTexture);
+    glDeleteRenderbuffers(3, depthRenderbuffers);
+    glDeleteBuffers(1, &quadBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+void GaussBlur::blur() {
+    glBindVertexArray(vertexArray);
+    horizontal = true;
+    glUseProgram(gaussProgram->programHandle);
+
+    // Horizontal into 1 from the glow image, vertical into 0, horizontal into 1.
+    for (int pass = 0; pass < 3; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[horizontal ? 1 : 0]);
+        glViewport(0, 0, width, height);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pass == 0 ? blurSourceTexture : pingPongTextures[horizontal ? 0 : 1]);
+        glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "image"), 0);
+        glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "horizontal"), horizontal ? 1 : 0);
+
+        drawQuad(quadBuffer);
+        horizontal = !horizontal;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void GaussBlur::composite() {
+    glBindVertexArray(vertexArray);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(textureProgram->programHandle);
+    const GLint renderedLocation = glGetUniformLocation(textureProgram->programHandle, "renderedTexture");
+    const GLint gaussianLocation = glGetUniformLocation(textureProgram->programHandle, "gaussianTexture");
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    glUniform1i(renderedLocation, 0);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pingPongTextures[horizontal ? 0 : 1]);
+    glUniform1i(gaussianLocation, 1);
+
+    drawQuad(quadBuffer);
+    glBindVertexArray(0);
+}
+
+}  // namespace pelk

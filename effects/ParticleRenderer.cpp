@@ -1,0 +1,130 @@
+#include "effects/ParticleRenderer.h"
+
+#include "app/Globals.h"
+#include "game/Controls.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace pelk::scene {
+
+namespace {
+
+const float kBillboardVertices[12] = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
+constexpr GLsizeiptr kPositionSizeBytes = static_cast<GLsizeiptr>(ParticlePool::maxParticles) * 4 * sizeof(float);
+constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxParticles) * 4;
+
+}  // namespace
+
+ParticleRenderer::ParticleRenderer(const glm::mat4& modelMatrix) : SceneObject(modelMatrix) {
+    // Placeholders until the first draw hands over the real camera.
+    cameraView = glm::mat4(1.0f);
+    cameraProjection = glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 100.0f);
+    controls = pelk::controls;
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+
+    particleProgram = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/Particle.vert",
+                                                      "PELK_Zorvel/Shader/Particle.frag");
+    camRightLocation = glGetUniformLocation(particleProgram->programHandle, "camRightWorld");
+    camUpLocation = glGetUniformLocation(particleProgram->programHandle, "camUpWorld");
+    vpLocation = glGetUniformLocation(particleProgram->programHandle, "VP");
+    samplerLocation = glGetUniformLocation(particleProgram->programHandle, "sampler");
+
+    particleTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/particle.png");
+
+    glGenBuffers(1, &billboardBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kBillboardVertices), kBillboardVertices, GL_STATIC_DRAW);
+    glGenBuffers(1, &positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+    glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
+    glGenBuffers(1, &colourBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    glBufferData(GL_ARRAY_BUFFER, kColourBytes, nullptr, GL_STREAM_DRAW);
+
+    glBindVertexArray(0);
+}
+
+ParticleRenderer::~ParticleRenderer() {
+    glDeleteBuffers(1, &colourBuffer);
+    glDeleteBuffers(1, &positionSizeBuffer);
+    glDeleteBuffers(1, &billboardBuffer);
+    particleProgram.reset();
+    particleTexture.reset();
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+void ParticleRenderer::update(float) {}
+
+void ParticleRenderer::drawDepth() {}
+
+void ParticleRenderer::simulate(float dt, const glm::vec3& emitterPosition) {
+    // The camera of the previous race frame: the order is one frame late, which is invisible.
+    const glm::vec3 cameraPosition = glm::vec3(glm::inverse(cameraView)[3]);
+    pool.simulate(dt, emitterPosition, cameraPosition);
+}
+
+void ParticleRenderer::draw() {
+    glUseProgram(particleProgram->programHandle);
+    // Particles are never hidden by the scene, only by each other.
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    // Without a controller (tests, tools) the default of the F9 switch applies: on.
+    const bool blending = controls ? controls->particleBlending : true;
+    if (blending) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    glBindVertexArray(vertexArray);
+
+    // Orphan, then fill only the live prefix.
+    const int count = pool.particleCount;
+    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+    glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4 * sizeof(float),
+                    pool.positionSizeData.data());
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    glBufferData(GL_ARRAY_BUFFER, kColourBytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4, pool.colourData.data());
+
+    const glm::mat4 viewProjection = cameraProjection * cameraView;
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, particleTexture->handle);
+    glUniform1i(samplerLocation, 0);
+
+    // Rows 0 and 1 of the view's rotation: the camera's right and up in world space.
+    const glm::mat4& v = cameraView;
+    glUniform3f(camRightLocation, v[0][0], v[1][0], v[2][0]);
+    glUniform3f(camUpLocation, v[0][1], v[1][1], v[2][1]);
+    glUniformMatrix4fv(vpLocation, 1, GL_FALSE, glm::value_ptr(viewProjection));
+
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(1);
+    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(2);
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+
+    glVertexAttribDivisor(0, 0);
+    glVertexAttribDivisor(1, 1);
+    glVertexAttribDivisor(2, 1);
+
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    glBindVertexArray(0);
+}
+
+}  // namespace pelk::scene

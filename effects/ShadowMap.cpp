@@ -1,0 +1,97 @@
+#include "effects/ShadowMap.h"
+
+#include "app/Globals.h"
+#include "scene/SceneObject.h"
+#include "scene/ShaderProgram.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace pelk {
+
+namespace {
+constexpr GLsizei kShadowSize = 2048;
+}
+
+glm::mat4 ShadowMap::lightProjection() { return glm::ortho(-50.0f, 50.0f, -50.0f, 50.0f, 0.0f, 120.0f); }
+
+glm::mat4 ShadowMap::lightView() {
+    return glm::lookAt(glm::vec3(1.0f, 120.0f, 1.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+// Clip coordinates -1..1 to texture and depth coordinates 0..1.
+glm::mat4 ShadowMap::biasMatrix() {
+    return glm::mat4(0.5f, 0.0f, 0.0f, 0.0f,  //
+                     0.0f, 0.5f, 0.0f, 0.0f,  //
+                     0.0f, 0.0f, 0.5f, 0.0f,  //
+                     0.5f, 0.5f, 0.5f, 1.0f);
+}
+
+ShadowMap::ShadowMap() {
+    depthBiasVP = glm::mat4(1.0f);
+    viewportWidth = windowWidth;
+    viewportHeight = windowHeight;
+
+    depthProgram = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/death.vert", "PELK_Zorvel/Shader/death.frag");
+    glUseProgram(depthProgram->programHandle);
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    depthMvpLocation = glGetUniformLocation(depthProgram->programHandle, "depthMVP");
+
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+
+    glGenTextures(1, &depthTexture);
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Lookups return the depth comparison, so the lit shaders use a shadow sampler.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depthTexture, 0);
+    glDrawBuffer(GL_NONE);
+    (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+}
+
+ShadowMap::~ShadowMap() {
+    depthProgram.reset();
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &depthTexture);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+void ShadowMap::renderDepthPass(const std::vector<scene::SceneObject*>& casters) {
+    glBindVertexArray(vertexArray);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthProgram->programHandle);
+
+    const glm::mat4 lightVP = lightProjection() * lightView();
+    for (scene::SceneObject* caster : casters) {
+        const glm::mat4 depthMVP = lightVP * caster->modelMatrix;
+        glUniformMatrix4fv(depthMvpLocation, 1, GL_FALSE, glm::value_ptr(depthMVP));
+        caster->drawDepth();
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthBiasVP = biasMatrix() * lightVP;
+    glBindVertexArray(0);
+}
+
+}  // namespace pelk

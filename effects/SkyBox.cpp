@@ -1,0 +1,73 @@
+#include "effects/SkyBox.h"
+
+#include "scene/Texture.h"
+
+namespace pelk {
+
+namespace {
+
+// Two triangles per face, counter-clockwise seen from inside: with back faces
+// culled only the inside of the cube is drawn.
+const float kCubeVertices[108] = {
+    -50, 50,  -50, -50, -50, -50, 50,  -50, -50, 50,  -50, -50, 50,  50,  -50, -50, 50,  -50,  // z = -50
+    -50, -50, 50,  -50, -50, -50, -50, 50,  -50, -50, 50,  -50, -50, 50,  50,  -50, -50, 50,   // x = -50
+    50,  -50, -50, 50,  -50, 50,  50,  50,  50,  50,  50,  50,  50,  50,  -50, 50,  -50, -50,  // x = 50
+    -50, -50, 50,  -50, 50,  50,  50,  50,  50,  50,  50,  50,  50,  -50, 50,  -50, -50, 50,   // z = 50
+    -50, 50,  -50, 50,  50,  -50, 50,  50,  50,  50,  50,  50,  -50, 50,  50,  -50, 50,  -50,  // y = 50
+    -50, -50, -50, -50, -50, 50,  50,  -50, -50, 50,  -50, -50, -50, -50, 50,  50,  -50, 50,   // y = -50
+};
+
+}  // namespace
+
+SkyBox::SkyBox() {
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    cubeTexture = loadCubeMap({"PELK_Zorvel/Textures/right.png", "PELK_Zorvel/Textures/left.png",
+                               "PELK_Zorvel/Textures/top.png", "PELK_Zorvel/Textures/bottom.png",
+                               "PELK_Zorvel/Textures/front.png", "PELK_Zorvel/Textures/back.png"});
+    glBindVertexArray(0);
+}
+
+SkyBox::~SkyBox() {
+    glDeleteTextures(1, &cubeTexture);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+GLuint SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        // A missing picture leaves a 0 x 0 face: the map is incomplete and samples black.
+        int width = 0;
+        int height = 0;
+        std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(paths[i], width, height);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA, width, height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.get());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    return texture;
+}
+
+void SkyBox::draw() {
+    glBindVertexArray(vertexArray);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 36);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace pelk
