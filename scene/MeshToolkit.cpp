@@ -24,10 +24,12 @@ bool sameVertex(const glm::vec3& position, const glm::vec2& uv, const glm::vec3&
            nearlyEqual(normal.z, otherNormal.z);
 }
 
+float largestComponent(const glm::vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
 // Unit vector along v when v has a usable direction; tolerates magnitudes whose
 // squares overflow or underflow by scaling to the largest component first.
 bool normaliseRobust(glm::vec3 v, glm::vec3& unit) {
-    const float largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    const float largest = largestComponent(v);
     if (!(largest > 0.0f) || !std::isfinite(largest)) return false;
     v /= largest;
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -49,6 +51,23 @@ glm::vec3 perpendicularTo(const glm::vec3& n) {
     }
     glm::vec3 unit;
     if (!normaliseRobust(glm::cross(direction, axis), unit)) return glm::vec3(1.0f, 0.0f, 0.0f);
+    return unit;
+}
+
+// A projected tangent shorter than this fraction of the tangent lies along the normal.
+constexpr float kParallelLimit = 1e-4f;
+
+// The tangent made perpendicular to the normal on scaled copies, so huge or
+// tiny values neither overflow nor vanish; when nothing is left (no tangent,
+// or one along the normal) any direction in the surface will do.
+glm::vec3 projectedTangent(const glm::vec3& tangent, const glm::vec3& normal) {
+    glm::vec3 t;
+    if (!normaliseRobust(tangent, t)) return perpendicularTo(normal);
+    glm::vec3 n;
+    if (!normaliseRobust(normal, n)) return t;
+    const glm::vec3 projected = t - n * glm::dot(n, t);
+    glm::vec3 unit;
+    if (largestComponent(projected) <= kParallelLimit || !normaliseRobust(projected, unit)) return perpendicularTo(n);
     return unit;
 }
 
@@ -131,12 +150,14 @@ void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vect
         const glm::vec3 projected = t - n * glm::dot(n, t);
         const float length = std::sqrt(projected.x * projected.x + projected.y * projected.y + projected.z * projected.z);
         const glm::vec3 unit = length > 0.0f ? projected * (1.0f / length) : glm::vec3(0.0f);
-        // Tiny tangents lose precision in the squares: those take the scaled path.
-        if (isFinite(unit) && std::fabs(glm::dot(unit, unit) - 1.0f) < 1e-3f) {
+        // What survives the projection must be more than rounding noise of a
+        // tangent (almost) along the normal, and the squares must not have
+        // over- or underflowed; otherwise the scaled path decides.
+        if (length > kParallelLimit * largestComponent(t) && isFinite(unit) &&
+            std::fabs(glm::dot(unit, unit) - 1.0f) < 1e-3f) {
             t = unit;
-        } else if (!normaliseRobust(projected, t)) {
-            // Tangent along the normal, or none at all: any direction in the surface will do.
-            t = perpendicularTo(n);
+        } else {
+            t = projectedTangent(t, n);
         }
         if (b == glm::vec3(0.0f)) b = glm::cross(n, t);
         if (glm::dot(glm::cross(n, t), b) < 0.0f) t = -t;

@@ -11,6 +11,7 @@ namespace pelk::scene {
 
 class TextScanner {
 public:
+    // Only a view is kept: the text must outlive the scanner.
     explicit TextScanner(std::string_view text);
 
     // "%s": the next run of non-white characters, any length; false at the end.
