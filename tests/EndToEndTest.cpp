@@ -1,0 +1,241 @@
+// The real programs under the X server: window, frames, Escape, and the failure exits.
+#include "tests/support/Process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const xdotool = "/usr/bin/xdotool";
+const char* const import = "/usr/bin/import";
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The game running in the background in its own staged data tree, its output in a file.
+// Whatever happens, the child is ended (by its pid) and the tree removed.
+class RunningGame {
+public:
+    RunningGame(const std::string& binary, const std::vector<std::string>& arguments) : dir(test::makeStagedCopy()) {
+        outputPath = dir + "/output.txt";
+        std::vector<std::string> argv = {binary};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            const int in = open("/dev/null", O_RDONLY);
+            const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(in, STDIN_FILENO);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+
+    ~RunningGame() {
+        if (pid > 0 && running()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        test::removeTree(dir);
+    }
+
+    bool running() {
+        if (exited) return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) return true;
+        exited = true;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
+
+    bool waitForExit(double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (running()) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // The id of this process's visible window called "Zorvel"; empty if it never shows.
+    std::string findWindow(double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (running() && Clock::now() < deadline) {
+            const test::ProcessResult found = test::runProcess(
+                {xdotool, "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Zorvel$"}, "",
+                5.0);
+            std::istringstream ids(found.output);
+            std::string id;
+            if (found.exitCode == 0 && ids >> id) return id;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return {};
+    }
+
+    std::string output() const { return readFile(outputPath); }
+
+    std::string dir;
+    std::string outputPath;
+    pid_t pid = -1;
+    bool exited = false;
+    int exitCode = -1;
+};
+
+// Under a burst of X connections from parallel tests, Xvfb now and then refuses a new
+// client. A game that could not even reach the display is started again; any other
+// failure counts.
+std::unique_ptr<RunningGame> startWithWindow(const std::string& binary, const std::vector<std::string>& arguments,
+                                             std::string& window) {
+    std::unique_ptr<RunningGame> game;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        game = std::make_unique<RunningGame>(binary, arguments);
+        window = game->findWindow(30.0);
+        if (!window.empty() || game->output().find("Failed to init glfw") == std::string::npos) break;
+    }
+    return game;
+}
+
+// Width and height of a window as the X server has it.
+std::string geometry(const std::string& window) {
+    test::ProcessResult result;
+    for (int attempt = 0; attempt < 3 && result.exitCode != 0; ++attempt)
+        result = test::runProcess({xdotool, "getwindowgeometry", window}, "", 5.0);
+    const size_t at = result.output.find("Geometry: ");
+    if (at == std::string::npos) return result.output;
+    return result.output.substr(at + 10, result.output.find('\n', at) - at - 10);
+}
+
+// Whether the window shows a picture rather than one flat colour (an unpresented or black window).
+bool showsPicture(const std::string& window, const std::string& scratchDir) {
+    const std::string shot = scratchDir + "/shot.ppm";
+    const test::ProcessResult result = test::runProcess({import, "-window", window, "-depth", "8", shot}, "", 10.0);
+    if (result.exitCode != 0) return false;
+    const std::string data = readFile(shot);
+    std::istringstream header(data);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    if (magic != "P6" || width <= 0 || height <= 0 || maxValue != 255) return false;
+    const size_t start = static_cast<size_t>(header.tellg()) + 1;
+    if (data.size() < start + static_cast<size_t>(width) * height * 3) return false;
+    for (size_t i = start + 3; i < data.size(); i += 3)
+        if (data.compare(i, 3, data, start, 3) != 0) return true;
+    return false;
+}
+
+struct WindowCase {
+    const char* name;
+    bool fullscreen;
+    std::vector<std::string> arguments;
+    const char* geometry;
+};
+
+class GameWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
+    const WindowCase& c = GetParam();
+    const std::string binary = c.fullscreen ? test::zorvelFullscreenBinary() : test::zorvelBinary();
+    std::string window;
+    const std::unique_ptr<RunningGame> started = startWithWindow(binary, c.arguments, window);
+    RunningGame& game = *started;
+    ASSERT_GT(game.pid, 0);
+    ASSERT_FALSE(window.empty()) << "no window; exit code " << game.exitCode << ", output:\n" << game.output();
+    EXPECT_EQ(c.geometry, geometry(window));
+
+    // The window exists before setup ends; wait for the first presented picture.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    bool picture = false;
+    while (!picture && game.running() && Clock::now() < deadline) picture = showsPicture(window, game.dir);
+    EXPECT_TRUE(picture) << "the window never showed a picture";
+    ASSERT_TRUE(game.running()) << "ended early with " << game.exitCode << ":\n" << game.output();
+
+    // A synthetic press straight to the window: it stays down until the game samples it,
+    // however long a frame takes, and leaves the server's keyboard alone.
+    test::runProcess({xdotool, "keydown", "--window", window, "Escape"}, "", 5.0);
+    const bool ended = game.waitForExit(15.0);
+    if (!ended) test::runProcess({xdotool, "keyup", "--window", window, "Escape"}, "", 5.0);
+    ASSERT_TRUE(ended) << "Escape did not end the game; output:\n" << game.output();
+
+    EXPECT_EQ(0, game.exitCode) << game.output();
+    const std::string output = game.output();
+    EXPECT_EQ(std::string::npos, output.find("GL ERROR DETECTED!!!")) << output;
+    const bool executingLine = output.rfind("you are executing '" + binary + "'\n", 0) == 0;
+    EXPECT_EQ(c.arguments.size() >= 2, executingLine) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
+                         ::testing::Values(WindowCase{"Windowed", false, {}, "1680x1050"},
+                                           WindowCase{"WindowedSized", false, {"800", "600", "1"}, "800x600"},
+                                           WindowCase{"FullScreen", true, {}, "1680x1050"}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* removedFile;  // in the staged tree, or null
+    std::string message;
+    int status;
+};
+
+class GameFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(GameFailure, PrintsItsMessageAndEndsWithoutWaiting) {
+    const FailureCase& c = GetParam();
+    const std::string dir = test::makeStagedCopy();
+    ASSERT_FALSE(dir.empty());
+    if (c.removedFile) {
+        ASSERT_TRUE(std::filesystem::remove(dir + "/" + c.removedFile)) << c.removedFile;
+    }
+
+    std::vector<std::string> argv = {test::zorvelBinary()};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    test::ProcessResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {  // see startWithWindow
+        result = test::runProcess(argv, dir, 30.0);
+        if (result.output.find("Failed to init glfw") == std::string::npos) break;
+    }
+    test::removeTree(dir);
+
+    EXPECT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(c.status, result.exitCode) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find(c.message + "\n")) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, GameFailure,
+    ::testing::Values(FailureCase{"FirstArgumentLetters", {"wide", "600"}, nullptr, "Fail in first command line!", 1},
+                      FailureCase{"ThirdArgumentTwo", {"800", "600", "2"}, nullptr, "Fail in thrid command line!", 1},
+                      FailureCase{"MissingShaderFile",
+                                  {},
+                                  "PELK_Zorvel/Shader/lampertPhong.frag",
+                                  "Failed to open shader file: PELK_Zorvel/Shader/lampertPhong.frag",
+                                  255}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pelk
