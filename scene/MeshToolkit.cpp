@@ -1,10 +1,11 @@
 #include "scene/MeshToolkit.h"
 
+#include "scene/WeldGrid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
-#include <unordered_map>
 
 namespace pelk::scene {
 
@@ -70,35 +71,6 @@ glm::vec3 projectedTangent(const glm::vec3& tangent, const glm::vec3& normal) {
     if (largestComponent(projected) <= kParallelLimit || !normaliseRobust(projected, unit)) return perpendicularTo(n);
     return unit;
 }
-
-// Grid cell of one coordinate. The cell is a little wider than the tolerance
-// (1/99 > 0.01 plus the float rounding of a - b), so two coordinates that pass
-// nearlyEqual always lie in the same or adjacent cells. x * 99 is exact in double.
-std::int64_t cellOf(float x) {
-    constexpr double kLimit = 4.0e18;  // far beyond any mesh; clamping keeps the order
-    const double cell = std::floor(static_cast<double>(x) * 99.0);
-    return static_cast<std::int64_t>(std::clamp(cell, -kLimit, kLimit));
-}
-
-struct CellKey {
-    std::int64_t x, y, z;
-    bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-
-struct CellKeyHash {
-    std::size_t operator()(const CellKey& k) const {
-        std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
-
-// First and last vertex of a cell; the others follow through the next links in index order.
-struct CellChain {
-    std::uint32_t first;
-    std::uint32_t last;
-};
 
 }  // namespace
 
@@ -197,6 +169,10 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
         return false;
     }
 
+    if (existing > kMaxVertices) {
+        std::cout << "Mesh not welded: more than 65536 vertices for 16-bit indices\n";
+        return false;
+    }
     // Work on copies so a refused mesh leaves the outputs as they were.
     std::vector<glm::vec3> positions = outPositions;
     std::vector<glm::vec2> uvs = outUvs;
@@ -206,61 +182,20 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
     std::vector<std::uint16_t> indices;
     indices.reserve(count);
 
-    // Vertices bucketed by grid cell; chains keep index order so the first
-    // match of a cell is its lowest. Non-finite positions never match anything
-    // (nearlyEqual is false for them), so they stay out of the grid.
-    std::unordered_map<CellKey, CellChain, CellKeyHash> cells;
-    cells.reserve(std::min(existing + count, kMaxVertices) * 2);
-    std::vector<std::uint32_t> nextInCell;
-    nextInCell.reserve(std::min(existing + count, kMaxVertices));
-    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-
-    auto insert = [&](std::size_t j) {
-        nextInCell.push_back(kNone);
-        const glm::vec3& p = positions[j];
-        if (!isFinite(p)) return;
-        const CellKey key{cellOf(p.x), cellOf(p.y), cellOf(p.z)};
-        const auto found = cells.find(key);
-        if (found == cells.end()) {
-            cells.emplace(key, CellChain{static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(j)});
-        } else {
-            nextInCell[found->second.last] = static_cast<std::uint32_t>(j);
-            found->second.last = static_cast<std::uint32_t>(j);
-        }
-    };
-
-    if (existing > kMaxVertices) {
-        std::cout << "Mesh not welded: more than 65536 vertices for 16-bit indices\n";
-        return false;
-    }
-    for (std::size_t j = 0; j < existing; ++j) insert(j);
+    // Corners of a closed mesh share vertices several times over; the grid grows if not.
+    WeldGrid grid(std::min(existing + count / 2, kMaxVertices));
+    for (std::size_t j = 0; j < existing; ++j) grid.insert(positions[j], static_cast<std::uint32_t>(j));
 
     for (std::size_t i = 0; i < count; ++i) {
         const glm::vec3& p = inPositions[i];
-        std::uint32_t best = kNone;
-        if (isFinite(p)) {
-            const std::int64_t cx = cellOf(p.x);
-            const std::int64_t cy = cellOf(p.y);
-            const std::int64_t cz = cellOf(p.z);
-            for (std::int64_t dx = -1; dx <= 1; ++dx) {
-                for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                        const auto found = cells.find(CellKey{cx + dx, cy + dy, cz + dz});
-                        if (found == cells.end()) continue;
-                        for (std::uint32_t j = found->second.first; j != kNone && j < best; j = nextInCell[j]) {
-                            if (sameVertex(p, inUvs[i], inNormals[i], positions[j], uvs[j], normals[j])) {
-                                best = j;
-                                break;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        if (best != kNone) {
-            indices.push_back(static_cast<std::uint16_t>(best));
-            tangents[best] += inTangents[i];
-            bitangents[best] += inBitangents[i];
+        const glm::vec2& uv = inUvs[i];
+        const glm::vec3& n = inNormals[i];
+        const std::uint32_t match = grid.lowestMatch(
+            p, [&](std::uint32_t j) { return sameVertex(p, uv, n, positions[j], uvs[j], normals[j]); });
+        if (match != WeldGrid::kNone) {
+            indices.push_back(static_cast<std::uint16_t>(match));
+            tangents[match] += inTangents[i];
+            bitangents[match] += inBitangents[i];
             continue;
         }
         if (positions.size() >= kMaxVertices) {
@@ -268,12 +203,12 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
             return false;
         }
         positions.push_back(p);
-        uvs.push_back(inUvs[i]);
-        normals.push_back(inNormals[i]);
+        uvs.push_back(uv);
+        normals.push_back(n);
         tangents.push_back(inTangents[i]);
         bitangents.push_back(inBitangents[i]);
         indices.push_back(static_cast<std::uint16_t>(positions.size() - 1));
-        insert(positions.size() - 1);
+        grid.insert(p, static_cast<std::uint32_t>(positions.size() - 1));
     }
 
     outIndices.insert(outIndices.end(), indices.begin(), indices.end());

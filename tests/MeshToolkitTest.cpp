@@ -1,5 +1,6 @@
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
+#include "scene/WeldGrid.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -259,6 +260,24 @@ TEST(MeshToolkit, HashedWeldEqualsLinearFirstMatch) {
         EXPECT_LT(expected.positions.size(), in.positions.size() * 9 / 10);
         EXPECT_GT(expected.positions.size(), in.positions.size() / 10);
     }
+}
+
+// Sized for one vertex, filled with thousands in separate cells: the table
+// must grow and still find each, and the reach must span cell walls.
+TEST(MeshToolkit, WeldGridGrowsAndReachesAcrossCellWalls) {
+    WeldGrid grid(1);
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 3000; ++i) points.emplace_back(static_cast<float>(i % 60) * 0.3f, static_cast<float>(i / 60), -7.0f);
+    points.emplace_back(1e30f, -3e38f, 0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i) grid.insert(points[i], static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3 q = points[i] + glm::vec3(0.0099f, -0.0099f, 0.0099f);
+        const std::uint32_t found = grid.lowestMatch(q, [&](std::uint32_t j) {
+            return nearlyEqual(q.x, points[j].x) && nearlyEqual(q.y, points[j].y) && nearlyEqual(q.z, points[j].z);
+        });
+        ASSERT_EQ(found, i);
+    }
+    EXPECT_EQ(grid.lowestMatch(glm::vec3(NAN, 0, 0), [](std::uint32_t) { return true; }), WeldGrid::kNone);
 }
 
 // Distinct positions on a 0.02 grid.
