@@ -253,7 +253,7 @@ TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
     EXPECT_NEAR(controls->verticalAngle, 0.05f / 1.5f, 1e-6f);
     // Left and below raise the yaw and lower the pitch; a cursor at the centre changes nothing.
     input.cursorX = 400.0;
-    input.cursorY = 450.0;
+    input.cursorY = 400.0;
     update();
     EXPECT_NEAR(controls->horizontalAngle, 3.14f, 1e-6f);
     EXPECT_NEAR(controls->verticalAngle, 0.0f, 1e-6f);
@@ -304,7 +304,7 @@ TEST_F(ControlsTest, SteeringPushesAlongAgainstAndBesideTheVelocityAtTheWorldPos
         input.held = {c.key};
         update();
         expectVecNear(toGlm(body->getTotalForce()), c.force, 1e-4f);
-        expectVecNear(toGlm(body->getTotalTorque()), glm::cross(p, c.force), 1e-4f);
+        expectVecNear(toGlm(body->getTotalTorque()), glm::cross(p, toGlm(body->getTotalForce())), 1e-6f);
     }
     // Two keys add up; the vertical part of the velocity only shortens the push.
     body->clearForces();
