@@ -79,7 +79,7 @@ TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
     EXPECT_EQ(controls->trackList, &trackList);
     EXPECT_EQ(controls->ringList, &ringList);
     EXPECT_EQ(controls->physicsWorld, physics.get());
-    EXPECT_EQ(controls->myCollision, referee.get());
+    EXPECT_EQ(controls->myCollision, referee);
     EXPECT_EQ(controls->normalmapProgram, normalmap.get());
     EXPECT_EQ(controls->defaultProgram, defaults.get());
 

@@ -30,11 +30,19 @@ protected:
         windowHeight = 1050;
         platform::setClockSource(&clock);
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
-        referee = std::make_unique<MyCollision>(&marble);
+        // The screen pictures make construction slow: one referee serves the suite, reset here.
+        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble);
+        referee = sharedReferee.get();
+        referee->marble = &marble;
+        referee->state = GameState::Start;
+        referee->collectedRings.clear();
+        referee->bestTime = 0.0;
+        referee->raceStartTime = 0.0;
     }
 
+    static void TearDownTestSuite() { sharedReferee.reset(); }
+
     void TearDown() override {
-        referee.reset();
         for (scene::Ring* ring : ringList) delete ring;
         ringList.clear();
         ringList.swap(savedRings);
@@ -56,18 +64,29 @@ protected:
     SimulatedClock clock;
     MarbleStub marble;
     std::unique_ptr<ShaderProgram> program;
-    std::unique_ptr<MyCollision> referee;
+    static std::unique_ptr<MyCollision> sharedReferee;
+    MyCollision* referee = nullptr;
     std::vector<scene::Ring*> savedRings;
     int savedWidth = 0;
     int savedHeight = 0;
 };
 
+std::unique_ptr<MyCollision> MyCollisionTest::sharedReferee;
+
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheSharedRingList) {
-    EXPECT_EQ(referee->state, GameState::Start);
-    EXPECT_EQ(referee->rings, &ringList);
-    EXPECT_EQ(referee->viewportWidth, 1680);
-    EXPECT_EQ(referee->viewportHeight, 1050);
-    EXPECT_TRUE(referee->collectedRings.empty());
+    windowWidth = 800;
+    windowHeight = 600;
+    const MyCollision fresh(&marble);
+    EXPECT_EQ(fresh.state, GameState::Start);
+    EXPECT_EQ(fresh.rings, &ringList);
+    EXPECT_EQ(fresh.marble, &marble);
+    EXPECT_EQ(fresh.viewportWidth, 800);
+    EXPECT_EQ(fresh.viewportHeight, 600);
+    EXPECT_TRUE(fresh.collectedRings.empty());
+    EXPECT_NE(fresh.vertexArray, 0u);
+    EXPECT_NE(fresh.quadBuffer, 0u);
+    ASSERT_NE(fresh.screenProgram, nullptr);
+    EXPECT_NE(fresh.screenProgram->programHandle, 0u);
 }
 
 TEST_F(MyCollisionTest, CollectsARingWithinOneUnitOfTheMarble) {
@@ -239,9 +258,10 @@ TEST_F(MyCollisionTest, RingCountShowsCollectedOverTotal) {
 // start screen clears colour first, win and lose keep the old colour. All three
 // clear depth, so a depth buffer full of 0 never hides them.
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
+    MyCollision screens(&marble);  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
-         {referee->startScreenTexture.get(), referee->winScreenTexture.get(), referee->loseScreenTexture.get()}) {
+         {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
         ASSERT_NE(texture, nullptr);
         glBindTexture(GL_TEXTURE_2D, texture->handle);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, halfBlue);
@@ -255,12 +275,12 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
     const struct {
         void (MyCollision::*draw)();
         bool keepsRed;
-    } screens[] = {
+    } cases[] = {
         {&MyCollision::drawStartScreen, false},
         {&MyCollision::drawWinScreen, true},
         {&MyCollision::drawLoseScreen, true},
     };
-    for (const auto& screen : screens) {
+    for (const auto& screen : cases) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, 1680, 1050);
         glClearColor(1, 0, 0, 1);
@@ -268,7 +288,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClearColor(0, 0, 0, 0);
         glClearDepth(1.0);
-        (referee.get()->*screen.draw)();
+        (screens.*screen.draw)();
         glFinish();
         unsigned char pixel[4] = {};
         glReadPixels(840, 525, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

@@ -19,12 +19,14 @@
 namespace pelk::test {
 
 std::string GameFixture::stageDirectory;
+std::unique_ptr<MyCollision> GameFixture::sharedReferee;
 
 glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
 
 void GameFixture::SetUpTestSuite() { stageDirectory = makeStagedCopy(); }
 
 void GameFixture::TearDownTestSuite() {
+    sharedReferee.reset();
     if (!stageDirectory.empty()) removeTree(stageDirectory);
     stageDirectory.clear();
 }
@@ -66,8 +68,16 @@ void GameFixture::SetUp() {
     physicsWorld = physics.get();
     physics->createGroundBody();
     physics->createMarbleBody();
-    referee = std::make_unique<MyCollision>(&marble);
-    myCollision = referee.get();
+    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble);
+    referee = sharedReferee.get();
+    referee->marble = &marble;
+    referee->state = GameState::Start;
+    referee->collectedRings.clear();
+    referee->bestTime = 0.0;
+    referee->raceStartTime = 0.0;
+    referee->viewportWidth = windowWidth;
+    referee->viewportHeight = windowHeight;
+    myCollision = referee;
 
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(glWindow());
@@ -78,7 +88,7 @@ void GameFixture::SetUp() {
 void GameFixture::TearDown() {
     controls.reset();
     clearCourse();
-    referee.reset();
+    referee = nullptr;
     physics.reset();
     normalmap.reset();
     defaults.reset();

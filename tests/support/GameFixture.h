@@ -88,6 +88,8 @@ protected:
     void clearCourse();
 
     static std::string stageDirectory;
+    // Loading the three screen pictures dominates the set-up, so one referee serves a suite.
+    static std::unique_ptr<MyCollision> sharedReferee;
     std::string previousDirectory;
     std::string constructionOutput;  // what the controller printed while loading
 
@@ -97,7 +99,7 @@ protected:
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;
     std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<MyCollision> referee;
+    MyCollision* referee = nullptr;  // the suite's referee, reset for every test
     std::unique_ptr<Controls> controls;
 
 private:
