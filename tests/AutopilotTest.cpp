@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <string>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -23,6 +25,8 @@ namespace {
 
 constexpr int frameLimit = 60 * 180;  // three simulated minutes
 constexpr float groundContactY = -4.75f + 0.05f;
+constexpr int stallFrames = 60 * 5;  // this long below stallSpeed: the race cannot go on
+constexpr float stallSpeed = 0.05f;
 
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
@@ -90,14 +94,18 @@ TEST_F(AutopilotTest, TheShippedCourseCanBeWon) {
     const std::size_t ringCount = ringList.size();
     std::vector<float> closest(ringCount, std::numeric_limits<float>::max());
     std::vector<long long> collectedAt(ringCount, -1);
-    std::ostringstream log;
+    std::deque<std::string> recent;  // the last few seconds, for the failure report
+    std::ostringstream events;
     float topSpeed = 0.0f;
     bool grounded = false;
+    int slowFrames = 0;
 
     while (referee->state == GameState::Playing && frames < frameLimit) {
         const glm::vec3 position(marble.modelMatrix[3]);
         const glm::vec3 velocity = toGlm(physics->marbleBody->getLinearVelocity());
-        const std::size_t next = referee->collectedRings.size();
+        const std::size_t taken = referee->collectedRings.size();
+        std::size_t next = 0;
+        while (next < ringCount && referee->isCollected(static_cast<int>(next))) ++next;
         input.held.clear();
         if (next < ringCount) {
             const Steering keys = chooseKeys(position, velocity, glm::vec3(ringList[next]->modelMatrix[3]));
@@ -109,21 +117,33 @@ TEST_F(AutopilotTest, TheShippedCourseCanBeWon) {
         frame();
 
         const glm::vec3 now(marble.modelMatrix[3]);
-        topSpeed = std::max(topSpeed, glm::length(toGlm(physics->marbleBody->getLinearVelocity())));
+        const glm::vec3 v = toGlm(physics->marbleBody->getLinearVelocity());
+        topSpeed = std::max(topSpeed, glm::length(v));
         for (std::size_t i = 0; i < ringCount; ++i) {
             closest[i] = std::min(closest[i], glm::distance(now, glm::vec3(ringList[i]->modelMatrix[3])));
             if (collectedAt[i] < 0 && referee->isCollected(static_cast<int>(i))) collectedAt[i] = frames;
         }
-        if (frames % 30 == 0 || referee->collectedRings.size() != next) {
-            const glm::vec3 v = toGlm(physics->marbleBody->getLinearVelocity());
-            log << "frame " << frames << " pos (" << now.x << ", " << now.y << ", " << now.z << ") vel (" << v.x
-                << ", " << v.y << ", " << v.z << ") rings " << referee->collectedRings.size() << "\n";
+        std::ostringstream line;
+        line << "frame " << frames << " pos (" << now.x << ", " << now.y << ", " << now.z << ") vel (" << v.x << ", "
+             << v.y << ", " << v.z << ") rings " << referee->collectedRings.size() << "\n";
+        if (referee->collectedRings.size() != taken) events << line.str();
+        if (frames % 15 == 0) {
+            recent.push_back(line.str());
+            if (recent.size() > 24) recent.pop_front();
         }
         if (now.y < groundContactY) {
             grounded = true;
+            events << "reached the ground: " << line.str();
+            break;
+        }
+        slowFrames = glm::length(v) < stallSpeed ? slowFrames + 1 : 0;
+        if (slowFrames >= stallFrames) {
+            events << "stalled for " << stallFrames / 60 << " s: " << line.str();
             break;
         }
     }
+    std::string log = events.str() + "last frames:\n";
+    for (const std::string& line : recent) log += line;
 
     std::ostringstream report;
     report << "frames " << frames << ", top speed " << topSpeed << "\n";
@@ -134,8 +154,8 @@ TEST_F(AutopilotTest, TheShippedCourseCanBeWon) {
     }
     std::printf("%s", report.str().c_str());
 
-    EXPECT_FALSE(grounded) << "the marble reached the ground plane\n" << report.str() << log.str();
-    ASSERT_EQ(referee->state, GameState::Won) << report.str() << log.str();
+    EXPECT_FALSE(grounded) << "the marble reached the ground plane\n" << log;
+    ASSERT_EQ(referee->state, GameState::Won) << log;
     std::vector<int> inOrder(ringCount);
     for (std::size_t i = 0; i < ringCount; ++i) inOrder[i] = static_cast<int>(i);
     EXPECT_EQ(referee->collectedRings, inOrder) << "rings are taken in course order";
