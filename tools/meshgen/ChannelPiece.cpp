@@ -203,7 +203,7 @@ MeshBuilder sweep(PieceKind kind, const std::vector<ProfilePoint>& profile, int 
 
 }  // namespace
 
-ChannelPiece::ChannelPiece(PieceKind kind) : kind(kind) {
+ChannelPiece::ChannelPiece(PieceKind kind) {
     const Profile profile = buildProfile();
     drawnMesh = sweep(kind, profile.points, drawnSegments(kind));
     collisionMesh = sweep(kind, profile.points, collisionSegments(kind));

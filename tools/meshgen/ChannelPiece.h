@@ -61,7 +61,6 @@ public:
     static int collisionSegments(PieceKind kind);
 
 private:
-    PieceKind kind;
     MeshBuilder drawnMesh;
     MeshBuilder collisionMesh;
 };

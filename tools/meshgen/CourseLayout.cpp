@@ -32,7 +32,7 @@ void writeMatrix(std::ostringstream& out, const glm::dmat4& m) {
 
 }  // namespace
 
-CourseLayout::CourseLayout(const glm::dvec3& entry, int quarterTurns) : entry(entry), quarterTurns(quarterTurns) {}
+CourseLayout::CourseLayout(const glm::dvec3& start, int startTurns) : entry(start), quarterTurns(startTurns) {}
 
 glm::dvec3 CourseLayout::turn(const glm::dvec3& local, int quarterTurns) {
     switch (((quarterTurns % 4) + 4) % 4) {

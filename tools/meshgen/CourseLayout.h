@@ -26,7 +26,7 @@ public:
     // the marble's centre passes within the pickup distance anywhere in the channel.
     static constexpr double ringHeight = 0.5;
 
-    CourseLayout(const glm::dvec3& entry, int quarterTurns);
+    CourseLayout(const glm::dvec3& start, int startTurns);
 
     void add(PieceKind kind);
     // A ring on the last piece added, at fraction t of its length.
