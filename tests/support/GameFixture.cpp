@@ -104,7 +104,9 @@ void GameFixture::TearDown() {
         myCollision = saved->myCollision;
         saved.reset();
     }
-    if (!previousDirectory.empty()) EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+    if (!previousDirectory.empty()) {
+        EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+    }
 }
 
 void GameFixture::clearCourse() {
