@@ -1,6 +1,6 @@
 #pragma once
 // The four track pieces: one U-shaped channel profile (floor, rounded inner
-// corners, two rails, a slab underneath) swept along each kind's path.
+// corners, two rails with lips over the channel, a slab underneath) swept along each kind's path.
 // Local frame: the marble travels along +z, +y is up, +x is the player's left;
 // the entry is centred at the origin on the floor surface.
 #include "tools/meshgen/MeshBuilder.h"
