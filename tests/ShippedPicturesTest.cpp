@@ -387,11 +387,11 @@ TEST(ShippedPictures, FontAtlasIsTransparentAroundItsGlyphs) {
     for (int code = 33; code < 127; ++code) {
         SCOPED_TRACE(testing::Message() << "code " << code);
         EXPECT_GT(inkOfCode(atlas, code).pixels, 3);
+        const int x0 = (code % 16) * cell, y0 = (code / 16) * cell, last = cell - 1;
         int borderAlpha = 0;
-        for (int i = 0; i < cell; ++i) {
-            borderAlpha = std::max<int>(borderAlpha, atlas.at((code % 16) * cell + i, (code / 16) * cell)[3]);
-            borderAlpha = std::max<int>(borderAlpha, atlas.at((code % 16) * cell, (code / 16) * cell + i)[3]);
-        }
+        for (int i = 0; i < cell; ++i)
+            for (const glm::ivec2& p : {glm::ivec2(i, 0), glm::ivec2(i, last), glm::ivec2(0, i), glm::ivec2(last, i)})
+                borderAlpha = std::max<int>(borderAlpha, atlas.at(x0 + p.x, y0 + p.y)[3]);
         EXPECT_LT(borderAlpha, 64) << "the glyph touches its cell's edge and bleeds into the neighbours";
     }
 }

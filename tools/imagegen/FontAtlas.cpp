@@ -26,7 +26,7 @@ bool drawnCode(int code) { return (code >= 33 && code <= 126) || code >= 161; }
 
 bool makeFontAtlas(const std::string& folder) {
     // Bold monospace, widened a little: the renderer draws every glyph into a square.
-    FontFace face(kMonoBoldFont, 26, 1.3f);
+    FontFace face(kMonoBoldFont, 25, 1.55f);
     if (!face.ok()) return false;
     Image atlas(kAtlas, kAtlas, glm::vec4(0.0f));
     for (int code = 0; code < 256; ++code) {

@@ -70,14 +70,14 @@ glm::vec3 skyAbove(const glm::vec3& d) {
 // Patchwork fields on the ground far below: cells of a warped grid, each its own crop.
 glm::vec3 fieldColour(const glm::vec2& ground) {
     const Noise& noise = skyNoise();
-    const glm::vec2 warped = ground * 2.6f + 0.35f * glm::vec2(noise.fbm(glm::vec3(ground * 0.7f, 31.0f), 3),
+    const glm::vec2 warped = ground * 4.5f + 0.6f * glm::vec2(noise.fbm(glm::vec3(ground * 0.7f, 31.0f), 3),
                                                                 noise.fbm(glm::vec3(ground * 0.7f, 37.0f), 3));
     const glm::vec2 cell = glm::floor(warped);
     Random random(static_cast<std::uint32_t>(static_cast<int>(cell.x) * 73856093) ^
                   static_cast<std::uint32_t>(static_cast<int>(cell.y) * 19349663));
     random.next();
-    static const glm::vec3 crops[5] = {{0.25f, 0.45f, 0.17f}, {0.38f, 0.53f, 0.20f}, {0.58f, 0.60f, 0.28f},
-                                       {0.20f, 0.36f, 0.15f}, {0.48f, 0.44f, 0.25f}};
+    static const glm::vec3 crops[5] = {{0.27f, 0.44f, 0.19f}, {0.34f, 0.50f, 0.21f}, {0.47f, 0.53f, 0.26f},
+                                       {0.24f, 0.40f, 0.18f}, {0.42f, 0.45f, 0.25f}};
     glm::vec3 land = crops[random.next() % 5u];
     const glm::vec2 inCell = warped - cell;
     const float hedge = std::min(std::min(inCell.x, 1.0f - inCell.x), std::min(inCell.y, 1.0f - inCell.y));
@@ -131,7 +131,7 @@ glm::vec3 skyColour(const glm::vec3& direction) {
     if (d.y < edge) {
         const float below = std::max(-d.y, 0.0f);
         const glm::vec3 land = fieldColour(glm::vec2(d.x, d.z) / (below + 0.02f));
-        const glm::vec3 ground = glm::mix(land, nearColour, std::exp(-below * 9.0f));
+        const glm::vec3 ground = glm::mix(land, nearColour, std::exp(-below * 4.5f));
         colour = glm::mix(ground, colour, smoothstep(-edge, edge, d.y));
     }
     return colour;
