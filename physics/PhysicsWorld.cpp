@@ -20,7 +20,19 @@ btTransform startTransform(const btVector3& origin) {
 
 }  // namespace
 
+namespace {
+// Bullet 2.8x combined rolling friction as the product of both bodies' values,
+// so the marble (0) rolls freely on a piece (0.5). Bullet 3 mixes rolling with
+// sliding friction instead, which stops a rolling marble on any level piece.
+btScalar combineRollingFriction(const btCollisionObject* body0, const btCollisionObject* body1) {
+    const btScalar maxRollingFriction = 10.f;
+    return btClamped(body0->getRollingFriction() * body1->getRollingFriction(), -maxRollingFriction,
+                     maxRollingFriction);
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() {
+    gCalculateCombinedRollingFrictionCallback = combineRollingFriction;
     broadphase = new btDbvtBroadphase();
     collisionConfiguration = new btDefaultCollisionConfiguration();
     dispatcher = new btCollisionDispatcher(collisionConfiguration);
