@@ -67,22 +67,50 @@ glm::vec3 skyAbove(const glm::vec3& d) {
     return sky;
 }
 
-// Patchwork fields on the ground far below: cells of a warped grid, each its own crop.
-glm::vec3 fieldColour(const glm::vec2& ground) {
+std::uint32_t cellHash(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+// Patchwork fields on the ground far below: irregular cells around jittered
+// points, each its own crop, with darker hedges between them. `footprint` is
+// the size of one texel on the ground; where fields shrink to a few texels they
+// fade into a soft average so the distance does not shimmer.
+glm::vec3 fieldColour(const glm::vec2& ground, float footprint) {
     const Noise& noise = skyNoise();
-    const glm::vec2 warped = ground * 4.5f + 0.6f * glm::vec2(noise.fbm(glm::vec3(ground * 0.7f, 31.0f), 3),
-                                                                noise.fbm(glm::vec3(ground * 0.7f, 37.0f), 3));
-    const glm::vec2 cell = glm::floor(warped);
-    Random random(static_cast<std::uint32_t>(static_cast<int>(cell.x) * 73856093) ^
-                  static_cast<std::uint32_t>(static_cast<int>(cell.y) * 19349663));
-    random.next();
-    static const glm::vec3 crops[5] = {{0.27f, 0.44f, 0.19f}, {0.34f, 0.50f, 0.21f}, {0.47f, 0.53f, 0.26f},
-                                       {0.24f, 0.40f, 0.18f}, {0.42f, 0.45f, 0.25f}};
-    glm::vec3 land = crops[random.next() % 5u];
-    const glm::vec2 inCell = warped - cell;
-    const float hedge = std::min(std::min(inCell.x, 1.0f - inCell.x), std::min(inCell.y, 1.0f - inCell.y));
-    land *= 0.85f + 0.15f * smoothstep(0.0f, 0.06f, hedge);
-    return land * (0.92f + 0.16f * noise.noise(glm::vec3(ground * 6.0f, 3.0f)));
+    constexpr float kCells = 12.0f;  // fields per ground unit
+    const float broad = noise.fbm(glm::vec3(ground * 1.3f, 41.0f), 3);
+    const glm::vec3 average = glm::vec3(0.33f, 0.47f, 0.22f) * (0.9f + 0.35f * broad);
+    const float detail = smoothstep(1.0f, 4.0f, 1.0f / (footprint * kCells));
+    if (detail <= 0.0f) return average;
+
+    const glm::vec2 p = ground * kCells;
+    const glm::vec2 base = glm::floor(p);
+    float nearest = 1e9f, second = 1e9f;
+    std::uint32_t owner = 0;
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const int cx = static_cast<int>(base.x) + i, cy = static_cast<int>(base.y) + j;
+            const std::uint32_t h = cellHash(cx, cy);
+            const glm::vec2 site(cx + 0.15f + 0.7f * (h & 1023u) / 1023.0f, cy + 0.15f + 0.7f * ((h >> 10) & 1023u) / 1023.0f);
+            const float d = glm::length(p - site);
+            if (d < nearest) {
+                second = nearest;
+                nearest = d;
+                owner = h;
+            } else if (d < second) {
+                second = d;
+            }
+        }
+    }
+    static const glm::vec3 crops[6] = {{0.27f, 0.44f, 0.19f}, {0.34f, 0.50f, 0.21f}, {0.47f, 0.53f, 0.26f},
+                                       {0.22f, 0.38f, 0.17f}, {0.42f, 0.45f, 0.25f}, {0.30f, 0.47f, 0.24f}};
+    glm::vec3 land = crops[(owner >> 20) % 6u] * (0.9f + 0.35f * broad);
+    land *= 0.8f + 0.2f * smoothstep(0.0f, 0.08f, second - nearest);
+    land *= 0.93f + 0.14f * noise.noise(glm::vec3(ground * 40.0f, 3.0f));
+    return glm::mix(average, land, detail);
 }
 
 // Height (as the sine of the elevation) of the far (layer 0) and near (layer 1)
@@ -130,7 +158,9 @@ glm::vec3 skyColour(const glm::vec3& direction) {
     }
     if (d.y < edge) {
         const float below = std::max(-d.y, 0.0f);
-        const glm::vec3 land = fieldColour(glm::vec2(d.x, d.z) / (below + 0.02f));
+        const float lift = below + 0.02f;
+        // A texel spans about 2 / 512 of direction; on the ground that stretches by 1 / lift^2.
+        const glm::vec3 land = fieldColour(glm::vec2(d.x, d.z) / lift, (2.0f / kFace) / (lift * lift));
         const glm::vec3 ground = glm::mix(land, nearColour, std::exp(-below * 4.5f));
         colour = glm::mix(ground, colour, smoothstep(-edge, edge, d.y));
     }
