@@ -29,7 +29,9 @@ void Image::blendTop(int x, int yFromTop, const glm::vec3& colour, float alpha) 
 }
 
 bool Image::savePng(const std::string& path, bool withAlpha) const {
-    return save(path, FIF_PNG, withAlpha ? 32 : 24, PNG_DEFAULT);
+    // zlib level 3: a few percent larger than the default, but the whole run
+    // (which the tests repeat) is a third faster.
+    return save(path, FIF_PNG, withAlpha ? 32 : 24, 3);
 }
 
 bool Image::saveJpeg(const std::string& path, int quality) const {
