@@ -1,19 +1,11 @@
 #include "tools/imagegen/Noise.h"
 
+#include "tools/imagegen/Random.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace pelk::imagegen {
-
-std::uint32_t Random::next() {
-    // xorshift32
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-}
-
-float Random::uniform() { return static_cast<float>(next() >> 8) / 16777216.0f; }
 
 Noise::Noise(std::uint32_t seed) {
     for (int i = 0; i < 256; ++i) perm_[i] = static_cast<std::uint8_t>(i);

@@ -6,6 +6,7 @@
 #include "tools/imagegen/Image.h"
 #include "tools/imagegen/MaskOps.h"
 #include "tools/imagegen/Noise.h"
+#include "tools/imagegen/Random.h"
 #include "tools/imagegen/Pictures.h"
 
 #include <algorithm>

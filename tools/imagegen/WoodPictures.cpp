@@ -1,6 +1,7 @@
 // Planks of warm wood running along the texture's t axis, tiling every 512 texels.
 #include "tools/imagegen/NormalMap.h"
 #include "tools/imagegen/Noise.h"
+#include "tools/imagegen/Random.h"
 #include "tools/imagegen/Pictures.h"
 
 #include <cmath>
