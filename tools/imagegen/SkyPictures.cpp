@@ -17,7 +17,8 @@ namespace {
 constexpr int kFace = 512;
 constexpr float kPi = 3.14159265358979f;
 
-const glm::vec3 kSun = glm::normalize(glm::vec3(0.5f, 0.42f, 0.75f));
+// High in the sky: the game's shadow light stands almost straight overhead.
+const glm::vec3 kSun = glm::normalize(glm::vec3(0.3f, 0.9f, 0.35f));
 
 // The direction of face f (order +X, -X, +Y, -Y, +Z, -Z) at sc, tc in [-1, 1].
 glm::vec3 faceDirection(int face, float sc, float tc) {
