@@ -17,7 +17,8 @@ namespace {
 // The marble restarts at (-0.88, 65.8, 21.2); the first ramp's entry sits just
 // behind and half a metre below its lowest point, so it drops onto the floor.
 const glm::dvec3 courseStart(-0.88, 65.8 - 0.25 - 0.5, 20.2);
-constexpr double placeholderBestTime = 60000.0;
+// The par: about 1.3 times the autopilot's 23.8 s, beatable by a good player.
+constexpr double parBestTime = 31000.0;
 
 // Hairpin lanes along z, close to the world's x = 0 and z = 0 axes: steering
 // pushes at the marble's world position, so far from the axes it would also spin
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     ok = write(objects / "light.obj", makeLamp().toObj("lamp marker")) && ok;
 
     const CourseLayout course = shippedCourse();
-    ok = write(tracks / "1.track", course.toTrackFile(placeholderBestTime)) && ok;
+    ok = write(tracks / "1.track", course.toTrackFile(parBestTime)) && ok;
     for (const CourseLayout::Placement& p : course.getPieces()) {
         std::printf("  %-8s entry (%g, %g, %g) heading %d\n", exitFrame(p.kind).keyword, p.entry.x, p.entry.y,
                     p.entry.z, p.quarterTurns);
