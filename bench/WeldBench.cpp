@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,10 +19,11 @@ struct Mesh {
     std::vector<glm::vec2> uvs;
 };
 
-// A sphere of about `corners` corners.
-const Mesh& sphere(std::int64_t corners) {
-    static std::map<std::int64_t, Mesh> cache;
-    Mesh& mesh = cache[corners];
+// A sphere of about `corners` corners and the given radius in hundredths.
+const Mesh& sphere(std::int64_t corners, std::int64_t radiusPercent) {
+    static std::map<std::pair<std::int64_t, std::int64_t>, Mesh> cache;
+    Mesh& mesh = cache[{corners, radiusPercent}];
+    const float radius = static_cast<float>(radiusPercent) / 100.0f;
     if (!mesh.positions.empty()) return mesh;
     const int rings = static_cast<int>(std::lround(std::sqrt(static_cast<double>(corners) / 12.0)));
     const int segments = 2 * rings;
@@ -31,7 +33,7 @@ const Mesh& sphere(std::int64_t corners) {
         const float theta = u * 6.2831853f;
         const float phi = v * 3.1415927f;
         const glm::vec3 p(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-        mesh.positions.push_back(p);
+        mesh.positions.push_back(p * radius);
         mesh.normals.push_back(p);
         mesh.uvs.emplace_back(u, -v);
         mesh.tangents.emplace_back(-std::sin(theta), 0.0f, std::cos(theta));
@@ -51,7 +53,7 @@ const Mesh& sphere(std::int64_t corners) {
 }
 
 void BM_WeldHashed(benchmark::State& state) {
-    const Mesh& in = sphere(state.range(0));
+    const Mesh& in = sphere(state.range(0), state.range(1));
     std::size_t vertices = 0;
     for (auto _ : state) {
         std::vector<std::uint16_t> indices;
@@ -66,12 +68,11 @@ void BM_WeldHashed(benchmark::State& state) {
     state.counters["corners"] = static_cast<double>(in.positions.size());
     state.counters["vertices"] = static_cast<double>(vertices);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.positions.size()));
-    state.SetComplexityN(static_cast<std::int64_t>(in.positions.size()));
 }
 
 // The first-match rule as a linear scan per corner.
 void BM_WeldLinear(benchmark::State& state) {
-    const Mesh& in = sphere(state.range(0));
+    const Mesh& in = sphere(state.range(0), state.range(1));
     std::size_t vertices = 0;
     for (auto _ : state) {
         std::vector<std::uint16_t> indices;
@@ -99,13 +100,22 @@ void BM_WeldLinear(benchmark::State& state) {
     state.counters["corners"] = static_cast<double>(in.positions.size());
     state.counters["vertices"] = static_cast<double>(vertices);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.positions.size()));
-    state.SetComplexityN(static_cast<std::int64_t>(in.positions.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_WeldHashed)->RangeMultiplier(2)->Range(1000, 64000)->Arg(100000)->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_WeldLinear)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+// Radius 1 (a track piece's scale) and 0.25 (the marble: vertices packed tighter than a grid cell).
+void hashedSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t radius : {100, 25}) {
+        for (std::int64_t corners : {1000, 2000, 4000, 8000, 16000, 32000, 64000, 100000}) b->Args({corners, radius});
+    }
+}
+
+void linearSizes(benchmark::internal::Benchmark* b) {
+    for (std::int64_t corners : {1000, 2000, 4000, 8000, 16000}) b->Args({corners, 100});
+}
+
+BENCHMARK(BM_WeldHashed)->Apply(hashedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldLinear)->Apply(linearSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
