@@ -19,6 +19,10 @@
 #include <thread>
 #include <vector>
 
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace pelk {
 namespace {
 
@@ -106,6 +110,91 @@ public:
     int exitCode = -1;
 };
 
+int ignoreXError(Display*, XErrorEvent*) { return 0; }  // a watched window may vanish at any time
+
+// The display is shared with other test runs. With no window manager the keyboard goes to
+// the window under the pointer, which a full-screen-sized game window always is, so a key
+// another client holds down through XTEST reaches our game too. This watches for such real
+// (not synthetic) Escape presses so that a run they ended can be told from a game fault,
+// and presses our own Escape without touching the server's keyboard.
+class EscapeKey {
+public:
+    EscapeKey() {
+        previousHandler = XSetErrorHandler(ignoreXError);
+        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+            display = XOpenDisplay(nullptr);
+            if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        if (display) escape = XKeysymToKeycode(display, XK_Escape);
+    }
+    ~EscapeKey() {
+        if (display) XCloseDisplay(display);
+        XSetErrorHandler(previousHandler);
+    }
+    EscapeKey(const EscapeKey&) = delete;
+    EscapeKey& operator=(const EscapeKey&) = delete;
+
+    bool held() {
+        if (!display) return false;
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        return (keys[escape / 8] & (1 << (escape % 8))) != 0;
+    }
+
+    // Waits (bounded) until nobody holds Escape; false if it stays down.
+    bool waitUntilReleased(double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (held()) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    void watch(const std::string& window) {
+        if (!display) return;
+        XSelectInput(display, static_cast<Window>(std::stoul(window)), KeyPressMask);
+        XFlush(display);
+    }
+
+    // Sends Escape straight to the window as a synthetic event. Unlike XTEST (which xdotool
+    // uses whenever the window has the input focus, as a full-screen GLFW window does), it
+    // never changes the server's key state, so no key is left held for other clients.
+    bool pressEscape(const std::string& window) {
+        if (!display) return false;
+        const Window target = static_cast<Window>(std::stoul(window));
+        XEvent event = {};
+        event.xkey.type = KeyPress;
+        event.xkey.display = display;
+        event.xkey.window = target;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = escape;
+        const Status sent = XSendEvent(display, target, True, KeyPressMask, &event);
+        XFlush(display);
+        return sent != 0;
+    }
+
+    // Whether another client pressed Escape since watching began; our own press is synthetic.
+    bool disturbed() {
+        if (!display) return false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress && !event.xkey.send_event && event.xkey.keycode == escape) foreign = true;
+        }
+        if (held()) foreign = true;
+        return foreign;
+    }
+
+private:
+    XErrorHandler previousHandler = nullptr;
+    Display* display = nullptr;
+    unsigned int escape = 0;
+    bool foreign = false;
+};
+
 // Under a burst of X connections from parallel tests, Xvfb now and then refuses a new
 // client. A game that could not even reach the display is started again; any other
 // failure counts.
@@ -155,37 +244,67 @@ struct WindowCase {
     const char* geometry;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class GameWindow : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
-    const WindowCase& c = GetParam();
+enum class Outcome { Passed, Failed, Disturbed };
+
+// One run of the game; Disturbed when another client's Escape may have ended it.
+Outcome runUntilEscape(const WindowCase& c) {
+    EscapeKey escape;
+    if (!escape.waitUntilReleased(60.0)) {
+        ADD_FAILURE() << "another client holds Escape down on the X server";
+        return Outcome::Failed;
+    }
     const std::string binary = c.fullscreen ? test::zorvelFullscreenBinary() : test::zorvelBinary();
     std::string window;
     const std::unique_ptr<RunningGame> started = startWithWindow(binary, c.arguments, window);
     RunningGame& game = *started;
-    ASSERT_GT(game.pid, 0);
-    ASSERT_FALSE(window.empty()) << "no window; exit code " << game.exitCode << ", output:\n" << game.output();
-    EXPECT_EQ(c.geometry, geometry(window));
+    if (game.pid <= 0) {
+        ADD_FAILURE() << "could not start " << binary;
+        return Outcome::Failed;
+    }
+    if (window.empty()) {
+        if (escape.disturbed()) return Outcome::Disturbed;
+        ADD_FAILURE() << "no window; exit code " << game.exitCode << ", output:\n" << game.output();
+        return Outcome::Failed;
+    }
+    escape.watch(window);
+    const std::string size = geometry(window);
 
     // The window exists before setup ends; wait for the first presented picture.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     bool picture = false;
     while (!picture && game.running() && Clock::now() < deadline) picture = showsPicture(window, game.dir);
+    if (!game.running()) {
+        if (escape.disturbed()) return Outcome::Disturbed;
+        ADD_FAILURE() << "ended before Escape with " << game.exitCode << ":\n" << game.output();
+        return Outcome::Failed;
+    }
+    EXPECT_EQ(c.geometry, size);
     EXPECT_TRUE(picture) << "the window never showed a picture";
-    ASSERT_TRUE(game.running()) << "ended early with " << game.exitCode << ":\n" << game.output();
 
-    // A synthetic press straight to the window: it stays down until the game samples it,
-    // however long a frame takes, and leaves the server's keyboard alone.
-    test::runProcess({xdotool, "keydown", "--window", window, "Escape"}, "", 5.0);
-    const bool ended = game.waitForExit(15.0);
-    if (!ended) test::runProcess({xdotool, "keyup", "--window", window, "Escape"}, "", 5.0);
-    ASSERT_TRUE(ended) << "Escape did not end the game; output:\n" << game.output();
+    // Without a release the key stays down in the game until it samples it, however long a
+    // frame takes.
+    EXPECT_TRUE(escape.pressEscape(window));
+    if (!game.waitForExit(15.0)) {
+        ADD_FAILURE() << "Escape did not end the game; output:\n" << game.output();
+        return Outcome::Failed;
+    }
 
-    EXPECT_EQ(0, game.exitCode) << game.output();
     const std::string output = game.output();
+    EXPECT_EQ(0, game.exitCode) << output;
     EXPECT_EQ(std::string::npos, output.find("GL ERROR DETECTED!!!")) << output;
     const bool executingLine = output.rfind("you are executing '" + binary + "'\n", 0) == 0;
     EXPECT_EQ(c.arguments.size() >= 2, executingLine) << output;
+    return Outcome::Passed;
+}
+
+TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
+    Outcome run = Outcome::Disturbed;
+    for (int attempt = 0; attempt < 3 && run == Outcome::Disturbed; ++attempt) run = runUntilEscape(GetParam());
+    EXPECT_NE(Outcome::Disturbed, run) << "every run was ended by another client's Escape";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
@@ -201,6 +320,8 @@ struct FailureCase {
     std::string message;
     int status;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class GameFailure : public ::testing::TestWithParam<FailureCase> {};
 
