@@ -21,6 +21,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace pelk {
@@ -29,7 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const xdotool = "/usr/bin/xdotool";
-const char* const import = "/usr/bin/import";
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -86,19 +86,19 @@ public:
         return true;
     }
 
-    // The id of this process's visible window called "Zorvel"; empty if it never shows.
-    std::string findWindow(double seconds) {
+    // The id of this process's visible window called "Zorvel"; 0 if it never shows.
+    unsigned long findWindow(double seconds) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         while (running() && Clock::now() < deadline) {
             const test::ProcessResult found = test::runProcess(
                 {xdotool, "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Zorvel$"}, "",
                 5.0);
             std::istringstream ids(found.output);
-            std::string id;
+            unsigned long id = 0;
             if (found.exitCode == 0 && ids >> id) return id;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
-        return {};
+        return 0;
     }
 
     std::string output() const { return readFile(outputPath); }
@@ -112,14 +112,15 @@ public:
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }  // a watched window may vanish at any time
 
-// The display is shared with other test runs. With no window manager the keyboard goes to
-// the window under the pointer, which a full-screen-sized game window always is, so a key
-// another client holds down through XTEST reaches our game too. This watches for such real
-// (not synthetic) Escape presses so that a run they ended can be told from a game fault,
-// and presses our own Escape without touching the server's keyboard.
-class EscapeKey {
+// The test's own connection to the display, which is shared with other test runs. With no
+// window manager the keyboard goes to the window under the pointer, which a
+// full-screen-sized game window always is, so a key another client holds down through
+// XTEST reaches our game too. This watches for such real (not synthetic) Escape presses,
+// so that a run they ended can be told from a game fault, and presses our own Escape
+// without touching the server's keyboard.
+class XClient {
 public:
-    EscapeKey() {
+    XClient() {
         previousHandler = XSetErrorHandler(ignoreXError);
         for (int attempt = 0; attempt < 5 && !display; ++attempt) {
             display = XOpenDisplay(nullptr);
@@ -127,65 +128,83 @@ public:
         }
         if (display) escape = XKeysymToKeycode(display, XK_Escape);
     }
-    ~EscapeKey() {
+    ~XClient() {
         if (display) XCloseDisplay(display);
         XSetErrorHandler(previousHandler);
     }
-    EscapeKey(const EscapeKey&) = delete;
-    EscapeKey& operator=(const EscapeKey&) = delete;
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
 
-    bool held() {
-        if (!display) return false;
+    bool connected() const { return display != nullptr; }
+
+    bool escapeHeld() {
         char keys[32] = {};
         XQueryKeymap(display, keys);
         return (keys[escape / 8] & (1 << (escape % 8))) != 0;
     }
 
     // Waits (bounded) until nobody holds Escape; false if it stays down.
-    bool waitUntilReleased(double seconds) {
+    bool waitUntilEscapeReleased(double seconds) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (held()) {
+        while (escapeHeld()) {
             if (Clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return true;
     }
 
-    void watch(const std::string& window) {
-        if (!display) return;
-        XSelectInput(display, static_cast<Window>(std::stoul(window)), KeyPressMask);
+    void watchKeys(Window window) {
+        XSelectInput(display, window, KeyPressMask);
         XFlush(display);
-    }
-
-    // Sends Escape straight to the window as a synthetic event. Unlike XTEST (which xdotool
-    // uses whenever the window has the input focus, as a full-screen GLFW window does), it
-    // never changes the server's key state, so no key is left held for other clients.
-    bool pressEscape(const std::string& window) {
-        if (!display) return false;
-        const Window target = static_cast<Window>(std::stoul(window));
-        XEvent event = {};
-        event.xkey.type = KeyPress;
-        event.xkey.display = display;
-        event.xkey.window = target;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.time = CurrentTime;
-        event.xkey.same_screen = True;
-        event.xkey.keycode = escape;
-        const Status sent = XSendEvent(display, target, True, KeyPressMask, &event);
-        XFlush(display);
-        return sent != 0;
     }
 
     // Whether another client pressed Escape since watching began; our own press is synthetic.
     bool disturbed() {
-        if (!display) return false;
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == KeyPress && !event.xkey.send_event && event.xkey.keycode == escape) foreign = true;
         }
-        if (held()) foreign = true;
+        if (escapeHeld()) foreign = true;
         return foreign;
+    }
+
+    // Sends Escape straight to the window as a synthetic event. Unlike XTEST (which xdotool
+    // uses whenever the window has the input focus, as a full-screen GLFW window does), it
+    // never changes the server's key state, so no key is left held for other clients.
+    bool pressEscape(Window window) {
+        XEvent event = {};
+        event.xkey.type = KeyPress;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = escape;
+        const Status sent = XSendEvent(display, window, True, KeyPressMask, &event);
+        XSync(display, False);
+        return sent != 0;
+    }
+
+    // "WIDTHxHEIGHT" as the server has the window.
+    std::string size(Window window) {
+        XWindowAttributes attributes = {};
+        if (!XGetWindowAttributes(display, window, &attributes)) return "unknown";
+        return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+    }
+
+    // Whether the window shows a picture rather than one flat colour (nothing presented yet).
+    bool showsPicture(Window window) {
+        XWindowAttributes attributes = {};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool varied = false;
+        for (int y = 0; y < image->height && !varied; ++y)
+            for (int x = 0; x < image->width && !varied; ++x) varied = XGetPixel(image, x, y) != first;
+        XDestroyImage(image);
+        return varied;
     }
 
 private:
@@ -199,42 +218,14 @@ private:
 // client. A game that could not even reach the display is started again; any other
 // failure counts.
 std::unique_ptr<RunningGame> startWithWindow(const std::string& binary, const std::vector<std::string>& arguments,
-                                             std::string& window) {
+                                             Window& window) {
     std::unique_ptr<RunningGame> game;
     for (int attempt = 0; attempt < 3; ++attempt) {
         game = std::make_unique<RunningGame>(binary, arguments);
         window = game->findWindow(30.0);
-        if (!window.empty() || game->output().find("Failed to init glfw") == std::string::npos) break;
+        if (window != 0 || game->output().find("Failed to init glfw") == std::string::npos) break;
     }
     return game;
-}
-
-// Width and height of a window as the X server has it.
-std::string geometry(const std::string& window) {
-    test::ProcessResult result;
-    for (int attempt = 0; attempt < 3 && result.exitCode != 0; ++attempt)
-        result = test::runProcess({xdotool, "getwindowgeometry", window}, "", 5.0);
-    const size_t at = result.output.find("Geometry: ");
-    if (at == std::string::npos) return result.output;
-    return result.output.substr(at + 10, result.output.find('\n', at) - at - 10);
-}
-
-// Whether the window shows a picture rather than one flat colour (an unpresented or black window).
-bool showsPicture(const std::string& window, const std::string& scratchDir) {
-    const std::string shot = scratchDir + "/shot.ppm";
-    const test::ProcessResult result = test::runProcess({import, "-window", window, "-depth", "8", shot}, "", 10.0);
-    if (result.exitCode != 0) return false;
-    const std::string data = readFile(shot);
-    std::istringstream header(data);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    header >> magic >> width >> height >> maxValue;
-    if (magic != "P6" || width <= 0 || height <= 0 || maxValue != 255) return false;
-    const size_t start = static_cast<size_t>(header.tellg()) + 1;
-    if (data.size() < start + static_cast<size_t>(width) * height * 3) return false;
-    for (size_t i = start + 3; i < data.size(); i += 3)
-        if (data.compare(i, 3, data, start, 3) != 0) return true;
-    return false;
 }
 
 struct WindowCase {
@@ -252,33 +243,40 @@ enum class Outcome { Passed, Failed, Disturbed };
 
 // One run of the game; Disturbed when another client's Escape may have ended it.
 Outcome runUntilEscape(const WindowCase& c) {
-    EscapeKey escape;
-    if (!escape.waitUntilReleased(60.0)) {
+    XClient x;
+    if (!x.connected()) {
+        ADD_FAILURE() << "cannot open the display";
+        return Outcome::Failed;
+    }
+    if (!x.waitUntilEscapeReleased(60.0)) {
         ADD_FAILURE() << "another client holds Escape down on the X server";
         return Outcome::Failed;
     }
     const std::string binary = c.fullscreen ? test::zorvelFullscreenBinary() : test::zorvelBinary();
-    std::string window;
+    Window window = 0;
     const std::unique_ptr<RunningGame> started = startWithWindow(binary, c.arguments, window);
     RunningGame& game = *started;
     if (game.pid <= 0) {
         ADD_FAILURE() << "could not start " << binary;
         return Outcome::Failed;
     }
-    if (window.empty()) {
-        if (escape.disturbed()) return Outcome::Disturbed;
+    if (window == 0) {
+        if (x.disturbed()) return Outcome::Disturbed;
         ADD_FAILURE() << "no window; exit code " << game.exitCode << ", output:\n" << game.output();
         return Outcome::Failed;
     }
-    escape.watch(window);
-    const std::string size = geometry(window);
+    x.watchKeys(window);
+    const std::string size = x.size(window);
 
     // The window exists before setup ends; wait for the first presented picture.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     bool picture = false;
-    while (!picture && game.running() && Clock::now() < deadline) picture = showsPicture(window, game.dir);
+    while (!picture && game.running() && Clock::now() < deadline) {
+        picture = x.showsPicture(window);
+        if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (!game.running()) {
-        if (escape.disturbed()) return Outcome::Disturbed;
+        if (x.disturbed()) return Outcome::Disturbed;
         ADD_FAILURE() << "ended before Escape with " << game.exitCode << ":\n" << game.output();
         return Outcome::Failed;
     }
@@ -287,7 +285,7 @@ Outcome runUntilEscape(const WindowCase& c) {
 
     // Without a release the key stays down in the game until it samples it, however long a
     // frame takes.
-    EXPECT_TRUE(escape.pressEscape(window));
+    EXPECT_TRUE(x.pressEscape(window));
     if (!game.waitForExit(15.0)) {
         ADD_FAILURE() << "Escape did not end the game; output:\n" << game.output();
         return Outcome::Failed;
