@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -306,7 +305,7 @@ TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
-                         ::testing::Values(WindowCase{"Windowed", false, {}, "1680x1050"},
+                         ::testing::Values(WindowCase{"WindowedOneArgumentIgnored", false, {"800"}, "1680x1050"},
                                            WindowCase{"WindowedSized", false, {"800", "600", "1"}, "800x600"},
                                            WindowCase{"FullScreen", true, {}, "1680x1050"}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
