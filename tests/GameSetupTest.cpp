@@ -1,0 +1,335 @@
+// setupGame()/teardownGame() for real on the test window in a private copy of the
+// data tree, and the real program ending inside setup when a shader file is missing.
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Rotationposition.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
+#include "effects/ShadowMap.h"
+#include "effects/SkyBox.h"
+#include "effects/TextRenderer.h"
+#include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/Light.h"
+#include "scene/Murble.h"
+#include "scene/MurbleHead.h"
+#include "scene/ShaderProgram.h"
+#include "scene/Texture.h"
+#include "scene/ViewFrustum.h"
+#include "tests/support/Process.h"
+#include "tests/support/StagedGame.h"
+#include "track/Ring.h"
+#include "track/Track.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+struct GlobalPointer {
+    const char* name;
+    const void* (*get)();
+};
+
+// Every object pointer setup fills, in its order.
+const GlobalPointer globalPointers[] = {
+    {"gaussBlur", [] { return static_cast<const void*>(gaussBlur); }},
+    {"textureProgram", [] { return static_cast<const void*>(textureProgram); }},
+    {"gaussProgram", [] { return static_cast<const void*>(gaussProgram); }},
+    {"colorProgram", [] { return static_cast<const void*>(colorProgram); }},
+    {"defaultProgram", [] { return static_cast<const void*>(defaultProgram); }},
+    {"normalmapProgram", [] { return static_cast<const void*>(normalmapProgram); }},
+    {"lampertPhongProgram", [] { return static_cast<const void*>(lampertPhongProgram); }},
+    {"skyBoxProgram", [] { return static_cast<const void*>(skyBoxProgram); }},
+    {"physicsWorld", [] { return static_cast<const void*>(physicsWorld); }},
+    {"murble", [] { return static_cast<const void*>(murble); }},
+    {"myCollision", [] { return static_cast<const void*>(myCollision); }},
+    {"shadowMap", [] { return static_cast<const void*>(shadowMap); }},
+    {"controls", [] { return static_cast<const void*>(controls); }},
+    {"textRenderer", [] { return static_cast<const void*>(textRenderer); }},
+    {"skyBox", [] { return static_cast<const void*>(skyBox); }},
+    {"particleRenderer", [] { return static_cast<const void*>(particleRenderer); }},
+    {"light", [] { return static_cast<const void*>(light); }},
+    {"rotationPosition", [] { return static_cast<const void*>(rotationPosition); }},
+    {"viewFrustum", [] { return static_cast<const void*>(viewFrustum); }},
+};
+
+struct CourseRecord {
+    std::string keyword;
+    glm::mat4 matrix{1.0f};
+};
+
+// The course as the file lists it: keyword and 16 numbers column by column per line.
+std::vector<CourseRecord> readCourse(const std::string& path) {
+    std::vector<CourseRecord> records;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        CourseRecord record;
+        if (!(words >> record.keyword) || record.keyword == "besttime") continue;
+        for (int i = 0; i < 16; ++i) words >> record.matrix[i / 4][i % 4];
+        if (words) records.push_back(record);
+    }
+    return records;
+}
+
+void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const std::string& what) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+}
+
+// Texture names made since `before` was taken (the registry keeps creation order).
+std::vector<GLuint> texturesSince(const std::vector<GLuint>& before) {
+    const std::vector<GLuint> now = getTextureHandles();
+    EXPECT_GE(now.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), now.begin())) << "older textures went away";
+    return std::vector<GLuint>(now.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), now.size())),
+                               now.end());
+}
+
+// ---------------------------------------------------------------- after setup
+
+class GameSetupTest : public test::GlTest {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        if (!test::ensureGlContext(&error)) {
+            startError = error;
+            return;
+        }
+        texturesBefore = getTextureHandles();
+        game = new test::StagedGame();
+        if (!game->start(startError)) return;
+        texturesMade = texturesSince(texturesBefore);
+        errorAfterSetup = glGetError();
+        depthTestOn = glIsEnabled(GL_DEPTH_TEST);
+        blendOn = glIsEnabled(GL_BLEND);
+    }
+    static void TearDownTestSuite() {
+        game->finish();
+        delete game;
+        game = nullptr;
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(startError.empty()) << startError;
+    }
+
+    static test::StagedGame* game;
+    static std::string startError;
+    static std::vector<GLuint> texturesBefore;
+    static std::vector<GLuint> texturesMade;
+    static GLenum errorAfterSetup;
+    static GLboolean depthTestOn, blendOn;
+};
+test::StagedGame* GameSetupTest::game = nullptr;
+std::string GameSetupTest::startError;
+std::vector<GLuint> GameSetupTest::texturesBefore;
+std::vector<GLuint> GameSetupTest::texturesMade;
+GLenum GameSetupTest::errorAfterSetup = GL_NO_ERROR;
+GLboolean GameSetupTest::depthTestOn = GL_FALSE;
+GLboolean GameSetupTest::blendOn = GL_FALSE;
+
+TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
+    std::set<const void*> distinct;
+    for (const GlobalPointer& pointer : globalPointers) {
+        EXPECT_NE(pointer.get(), nullptr) << pointer.name;
+        distinct.insert(pointer.get());
+    }
+    EXPECT_EQ(distinct.size(), std::size(globalPointers));
+    EXPECT_EQ(errorAfterSetup, static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(depthTestOn);
+    EXPECT_TRUE(blendOn);
+
+    // What a wrong order would leave null or stale.
+    EXPECT_EQ(murble->shader, lampertPhongProgram);
+    EXPECT_EQ(murble->head->shader, lampertPhongProgram);
+    EXPECT_EQ(myCollision->marble, murble);
+    EXPECT_EQ(myCollision->rings, &ringList);
+    EXPECT_EQ(controls->physicsWorld, physicsWorld);
+    EXPECT_EQ(controls->myCollision, myCollision);
+    EXPECT_EQ(controls->normalmapProgram, normalmapProgram);
+    EXPECT_EQ(controls->defaultProgram, defaultProgram);
+    EXPECT_EQ(particleRenderer->controls, controls);
+    EXPECT_EQ(light->shader, defaultProgram);
+
+    // The window size reached every object that copies it.
+    EXPECT_EQ(gaussBlur->width, 1680);
+    EXPECT_EQ(gaussBlur->height, 1050);
+    EXPECT_EQ(shadowMap->viewportWidth, 1680);
+    EXPECT_EQ(shadowMap->viewportHeight, 1050);
+    EXPECT_EQ(myCollision->viewportWidth, 1680);
+    EXPECT_EQ(myCollision->viewportHeight, 1050);
+
+    EXPECT_FLOAT_EQ(viewFrustum->halfAngle, 0.3926991f);
+    EXPECT_FLOAT_EQ(viewFrustum->aspectRatio, 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(viewFrustum->nearDistance, 0.1f);
+    EXPECT_FLOAT_EQ(viewFrustum->farDistance, 100.0f);
+    EXPECT_NEAR(viewFrustum->sphereScaleX, 1.1423740f, 1e-6f) << "internals not derived";
+
+    EXPECT_EQ(rotationPosition->x, 0.0f);
+    EXPECT_EQ(rotationPosition->z, 0.0f);
+    EXPECT_EQ(rotationPosition->angle, 0.0f);
+    EXPECT_EQ(rotationPosition->radius, 4.0f);
+    EXPECT_EQ(myCollision->state, GameState::Start);
+}
+
+TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
+    const std::vector<CourseRecord> course = readCourse("PELK_Zorvel/Tracks/1.track");
+    std::vector<CourseRecord> pieces, rings;
+    for (const CourseRecord& record : course) (record.keyword == "ring" ? rings : pieces).push_back(record);
+    ASSERT_EQ(pieces.size(), 19u);
+    ASSERT_EQ(rings.size(), 16u);
+
+    ASSERT_EQ(trackList.size(), pieces.size());
+    ASSERT_EQ(physicsWorld->trackBodies.size(), pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        auto* piece = dynamic_cast<scene::Track*>(trackList[i]);
+        ASSERT_NE(piece, nullptr) << "element " << i << " is not a track piece";
+        EXPECT_EQ(piece->getName(), pieces[i].keyword) << "piece " << i;
+        expectMatrixNear(piece->modelMatrix, pieces[i].matrix, "piece " + std::to_string(i));
+        EXPECT_EQ(piece->program, normalmapProgram);
+        EXPECT_EQ(piece->bodyIndex, static_cast<int>(i));
+        expectMatrixNear(physicsWorld->getTrackModelMatrix(static_cast<int>(i)), pieces[i].matrix,
+                         "body " + std::to_string(i));
+    }
+    ASSERT_EQ(ringList.size(), rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        expectMatrixNear(ringList[i]->modelMatrix, rings[i].matrix, "ring " + std::to_string(i));
+        EXPECT_EQ(ringList[i]->program, defaultProgram);
+    }
+
+    EXPECT_EQ(controls->bestTime, 31000.0);
+    EXPECT_EQ(myCollision->bestTime, 31000.0);
+    EXPECT_EQ(game->setupOutput, "31000\n") << "setup prints the best time and nothing else";
+}
+
+// The texture registry keeps creation order, so it shows the order the objects were built in.
+TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
+    std::vector<std::pair<std::string, GLuint>> expected = {
+        {"marble", murble->diffuseTexture->handle},
+        {"marble normals", murble->normalTexture->handle},
+        {"head", murble->head->diffuseTexture->handle},
+        {"head normals", murble->head->normalTexture->handle},
+        {"start screen", myCollision->startScreenTexture->handle},
+        {"win screen", myCollision->winScreenTexture->handle},
+        {"lose screen", myCollision->loseScreenTexture->handle},
+    };
+    for (std::size_t i = 0; i < trackList.size(); ++i) {
+        auto* piece = static_cast<scene::Track*>(trackList[i]);
+        expected.emplace_back("piece " + std::to_string(i) + " wood", piece->diffuseTexture->handle);
+        expected.emplace_back("piece " + std::to_string(i) + " wood normals", piece->normalTexture->handle);
+    }
+    for (std::size_t i = 0; i < ringList.size(); ++i) {
+        expected.emplace_back("ring " + std::to_string(i), ringList[i]->colorTexture->handle);
+    }
+    expected.emplace_back("font", textRenderer->fontTexture->handle);
+    expected.emplace_back("particle", particleRenderer->particleTexture->handle);
+    expected.emplace_back("lamp", light->texture->handle);
+
+    ASSERT_EQ(texturesMade.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(texturesMade[i], expected[i].second) << "texture " << i << " should be the " << expected[i].first;
+    }
+}
+
+// ---------------------------------------------------------------- teardown
+
+TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
+    std::string error;
+    ASSERT_TRUE(test::ensureGlContext(&error)) << error;
+    const std::vector<GLuint> texturesBefore = getTextureHandles();
+    test::StagedGame game;
+    const bool started = game.start(error);
+    if (!started) {
+        game.finish();
+        FAIL() << error;
+    }
+    const std::vector<GLuint> programs = {textureProgram->programHandle,      gaussProgram->programHandle,
+                                          colorProgram->programHandle,        defaultProgram->programHandle,
+                                          normalmapProgram->programHandle,    lampertPhongProgram->programHandle,
+                                          skyBoxProgram->programHandle,       shadowMap->depthProgram->programHandle};
+    const GLuint depthTexture = shadowMap->depthTexture;
+    const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer;
+    EXPECT_EQ(texturesSince(texturesBefore).size(), 64u);
+
+    teardownGame();
+    glUseProgram(0);  // a program still current is only flagged for deletion
+
+    for (const GlobalPointer& pointer : globalPointers) EXPECT_EQ(pointer.get(), nullptr) << pointer.name;
+    EXPECT_TRUE(trackList.empty());
+    EXPECT_TRUE(ringList.empty());
+    EXPECT_EQ(getTextureHandles(), texturesBefore) << "textures left behind";
+    for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << "program " << program;
+    EXPECT_FALSE(glIsTexture(depthTexture));
+    EXPECT_FALSE(glIsFramebuffer(sceneFramebuffer));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    teardownGame();  // once more: every step skips its null pointer
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    game.finish();
+}
+
+// ---------------------------------------------------------------- setup failures in the real program
+
+struct MissingShaderCase {
+    const char* name;
+    std::vector<const char*> removed;  // shader files taken out of the staged tree
+    const char* reported;              // the one file named in the failure
+    bool controllerBuilt;              // whether the track (and its best time) was loaded first
+};
+
+void PrintTo(const MissingShaderCase& c, std::ostream* os) { *os << c.name; }
+
+class GameSetupFailure : public ::testing::TestWithParam<MissingShaderCase> {};
+
+// The first object to need a missing file ends the process, so each pair of
+// missing files shows which of the two is built first.
+TEST_P(GameSetupFailure, EndsInsideSetupAtTheFirstMissingShader) {
+    const MissingShaderCase& c = GetParam();
+    const std::string dir = test::makeStagedCopy();
+    ASSERT_FALSE(dir.empty());
+    for (const char* file : c.removed) {
+        ASSERT_TRUE(std::filesystem::remove(dir + "/PELK_Zorvel/Shader/" + file)) << file;
+    }
+    test::ProcessResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {  // the shared display sometimes refuses a client
+        result = test::runProcess({test::zorvelBinary()}, dir, 30.0);
+        if (result.output.find("Failed to init glfw") == std::string::npos) break;
+    }
+    test::removeTree(dir);
+
+    EXPECT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 255) << result.output;
+    const std::string message = std::string("Failed to open shader file: PELK_Zorvel/Shader/") + c.reported + "\n";
+    const std::size_t at = result.output.find(message);
+    EXPECT_NE(at, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Failed"), at) << result.output;
+    EXPECT_EQ(result.output.find("Failed", at + 1), std::string::npos) << result.output;
+    const bool bestTimePrinted = result.output.find("31000\n") != std::string::npos;
+    EXPECT_EQ(bestTimePrinted, c.controllerBuilt) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setup, GameSetupFailure,
+    ::testing::Values(
+        // The colour program is never used, yet setup still needs it.
+        MissingShaderCase{"UnusedColorProgram", {"color.frag"}, "color.frag", false},
+        MissingShaderCase{"ColorBeforeDefault", {"default.vert", "color.frag"}, "color.frag", false},
+        MissingShaderCase{"SharedProgramsBeforeShadowMap", {"death.vert", "SkyBox.frag"}, "SkyBox.frag", false},
+        MissingShaderCase{"ShadowMapBeforeText", {"Text.vert", "death.frag"}, "death.frag", false},
+        MissingShaderCase{"ControllerBeforeTextBeforeParticles", {"Particle.vert", "Text.frag"}, "Text.frag", true}),
+    [](const ::testing::TestParamInfo<MissingShaderCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pelk

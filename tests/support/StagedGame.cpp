@@ -1,0 +1,113 @@
+#include "tests/support/StagedGame.h"
+
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "game/Controls.h"
+#include "platform/Clock.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/Process.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+
+namespace pelk::test {
+
+bool StagedGame::start(std::string& error) {
+    if (!ensureGlContext(&error)) return false;
+    if (controls || murble || gaussBlur || physicsWorld) {
+        error = "another test left game objects behind";
+        return false;
+    }
+    directory = makeStagedCopy();
+    if (directory.empty()) {
+        error = "no staged copy of the data tree";
+        return false;
+    }
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd) || chdir(directory.c_str()) != 0) {
+        error = "cannot enter " + directory;
+        return false;
+    }
+    previousDirectory = cwd;
+    entered = true;
+
+    savedTrackList.swap(pelk::trackList);
+    savedRingList.swap(pelk::ringList);
+    savedFrameTime = frameTime;
+    windowWidth = 1680;
+    windowHeight = 1050;
+    platform::setClockSource(&clock);
+
+    // What the main loop does before setup; other tests may have changed both.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glViewport(0, 0, windowWidth, windowHeight);
+    testing::internal::CaptureStdout();
+    setupGame(glWindow());
+    setupOutput = testing::internal::GetCapturedStdout();
+    controls->setInput(&input);
+    return true;
+}
+
+void StagedGame::finish() {
+    teardownGame();
+    platform::setClockSource(nullptr);
+    frameTime = savedFrameTime;
+    pelk::trackList.swap(savedTrackList);
+    pelk::ringList.swap(savedRingList);
+    savedTrackList.clear();
+    savedRingList.clear();
+    if (entered) {
+        EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+        entered = false;
+    }
+    if (!directory.empty()) removeTree(directory);
+    directory.clear();
+}
+
+void StagedGame::update(double seconds) {
+    clock.advanceMilliseconds(static_cast<std::uint32_t>(std::lround(seconds * 1000.0)));
+    frameTime = seconds;
+    updateFrame();
+}
+
+void StagedGame::frame(double seconds) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    update(seconds);
+    renderFrame();
+}
+
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height) {
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 32);
+    if (!bitmap) return false;
+    for (int y = 0; y < height; ++y) {
+        BYTE* row = FreeImage_GetScanLine(bitmap, y);  // FreeImage rows are bottom first too
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            row[x * 4 + FI_RGBA_RED] = p[0];
+            row[x * 4 + FI_RGBA_GREEN] = p[1];
+            row[x * 4 + FI_RGBA_BLUE] = p[2];
+            row[x * 4 + FI_RGBA_ALPHA] = 255;
+        }
+    }
+    const bool saved = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0) != 0;
+    FreeImage_Unload(bitmap);
+    return saved;
+}
+
+}  // namespace pelk::test

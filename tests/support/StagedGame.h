@@ -1,0 +1,42 @@
+#pragma once
+// The real game set up by setupGame() on the test window, inside a private copy
+// of the data tree, with scripted input and simulated clocks. The process-wide
+// lists are swapped out while it runs and put back afterwards.
+#include "scene/SceneObject.h"
+#include "tests/support/GameFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace pelk::test {
+
+class StagedGame {
+public:
+    // Copies the data tree, enters it and runs setupGame(); false (with a reason) on failure.
+    bool start(std::string& error);
+    // Runs teardownGame() (harmless when the test already did), leaves and removes the copy.
+    void finish();
+
+    // One pass of the main loop's body with the given frame time, both clocks advanced by it.
+    void update(double seconds);
+    void frame(double seconds);  // clear, update, render, as the loop does
+
+    std::string directory;
+    std::string setupOutput;  // standard output of setupGame()
+    SimulatedClock clock;
+    ScriptedInput input;
+
+private:
+    std::string previousDirectory;
+    std::vector<scene::SceneObject*> savedTrackList;
+    std::vector<scene::Ring*> savedRingList;
+    double savedFrameTime = 0.0;
+    bool entered = false;
+};
+
+// The window's back buffer (or any bound read framebuffer), bottom row first, RGBA.
+std::vector<unsigned char> readWindow();
+// Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
+bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);
+
+}  // namespace pelk::test
