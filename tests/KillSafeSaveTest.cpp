@@ -1,0 +1,222 @@
+// The track file survives the game being killed at any moment while it saves: the real
+// game saves in every frame on the win screen and while the editor's Left Ctrl + S is
+// held, and is SIGKILLed at random moments; after every kill the file must load to
+// exactly what the game had. ZORVEL_KILLS sets the kills per case (scripts/kill-saves.sh
+// runs hundreds), ZORVEL_KILL_SEED repeats a run.
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/Process.h"
+#include "track/TrackFile.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+enum class Saver { WinScreen, Editor };
+
+struct KillCase {
+    const char* name;
+    Saver saver;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+int killsPerCase() {
+    const char* text = std::getenv("ZORVEL_KILLS");
+    const int kills = text ? std::atoi(text) : 0;
+    return kills > 0 ? kills : 3;
+}
+
+unsigned killSeed() {
+    const char* text = std::getenv("ZORVEL_KILL_SEED");
+    return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : std::random_device{}();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// What saveTrack writes for these contents, read back: the game's own rounding.
+TrackFileData savedForm(const TrackFileData& data, double bestTime, float firstPieceDrop) {
+    std::vector<TrackElement> pieces;
+    std::vector<glm::mat4> rings;
+    for (const TrackRecord& record : data.records) {
+        if (record.keyword == "ring") {
+            rings.push_back(record.matrix);
+        } else {
+            pieces.push_back({record.keyword, record.matrix});
+        }
+    }
+    if (!pieces.empty()) pieces.front().matrix[3].y -= firstPieceDrop;
+    TrackFileData saved;
+    parseTrack(formatTrack(pieces, rings, bestTime), saved);
+    return saved;
+}
+
+std::string differences(const TrackFileData& got, const TrackFileData& want) {
+    std::ostringstream why;
+    if (got.records.size() != want.records.size())
+        why << got.records.size() << " records instead of " << want.records.size() << "; ";
+    for (std::size_t i = 0; i < got.records.size() && i < want.records.size(); ++i) {
+        if (got.records[i].keyword != want.records[i].keyword)
+            why << "record " << i << " is " << got.records[i].keyword << "; ";
+        else if (got.records[i].matrix != want.records[i].matrix)
+            why << "record " << i << " (" << got.records[i].keyword << ") has another matrix; ";
+    }
+    if (got.bestTime != want.bestTime) why << "best time " << got.bestTime << " instead of " << want.bestTime;
+    return why.str();
+}
+
+class KillSafeSave : public ::testing::TestWithParam<KillCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.ok()) << display.error();
+        dir = test::makeStagedCopy();
+        ASSERT_FALSE(dir.empty());
+        track = dir + "/PELK_Zorvel/Tracks/1.track";
+        original = readFile(track);
+        TrackFileData shipped;
+        ASSERT_TRUE(readTrackFile(track, shipped));
+        ASSERT_FALSE(shipped.records.empty());
+        // The game keeps 0 as 10000000, and saves that.
+        const double bestTime = shipped.bestTime == 0.0 ? 10000000.0 : shipped.bestTime;
+        valid.push_back(savedForm(shipped, bestTime, 0.0f));
+        // The editor bobs the selected piece (piece 0) 0.03 down and back up on
+        // alternate updates and saves before it moves it: either pose may be stored.
+        if (GetParam().saver == Saver::Editor) valid.push_back(savedForm(shipped, bestTime, 0.03f));
+    }
+    void TearDown() override {
+        if (!dir.empty()) test::removeTree(dir);
+    }
+
+    // Holds the keys that make the game save in every frame; false if no save follows.
+    bool startSaving(ino_t before) {
+        const auto saved = [&](double seconds) {
+            const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+            while (Clock::now() < deadline) {
+                if (inodeOf(track) != before) return true;  // each save renames a new file over the track
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        };
+        if (GetParam().saver == Saver::WinScreen) {
+            // B is a one-shot key, so holding it only repeats the jump to the win screen.
+            display.keysDown({"b"});
+            const bool ok = saved(30.0);
+            display.keysUp({"b"});
+            return ok;
+        }
+        // E toggles the editor, at most once per 100 ms: a shorter press can never turn
+        // it on and off again (which would start a slow race); a press no frame saw is
+        // repeated.
+        display.keysDown({"Control_L", "s"});
+        for (int attempt = 0; attempt < 15; ++attempt) {
+            display.holdKeys({"e"}, 0.09);
+            if (saved(1.5)) return true;
+        }
+        return false;
+    }
+
+    test::PrivateDisplay display;
+    std::string dir;
+    std::string track;
+    std::string original;
+    std::vector<TrackFileData> valid;
+};
+
+TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
+    const KillCase& c = GetParam();
+    const int kills = killsPerCase();
+    const unsigned seed = killSeed();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> killDelay(0.0, 1.2);
+    SCOPED_TRACE("ZORVEL_KILL_SEED=" + std::to_string(seed));
+
+    int badFiles = 0;
+    int midSave = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        // The editor's file holds the bobbed piece wherever the kill caught it; the win
+        // screen's is the game's own fixed point and is loaded by the next run as it is.
+        if (c.saver == Saver::Editor) writeFile(track, original);
+        const ino_t before = inodeOf(track);
+
+        test::BackgroundProcess game(display.command({test::zorvelBinary()}), dir, dir + "/output.txt");
+        ASSERT_TRUE(game.started());
+        const unsigned long window = display.findGameWindow(game.id(), 30.0);
+        ASSERT_NE(window, 0ul) << "kill " << kill << ": no window; output:\n" << game.output();
+        ASSERT_TRUE(display.focus(window));
+        const bool saving = startSaving(before);
+        if (saving) std::this_thread::sleep_for(std::chrono::duration<double>(killDelay(random)));
+        const bool stillRunning = game.running();
+        game.killAndWait(SIGKILL);
+        if (c.saver == Saver::Editor) display.keysUp({"Control_L", "s"});
+        ASSERT_TRUE(saving) << "kill " << kill << ": the game never saved; output:\n" << game.output();
+        ASSERT_TRUE(stillRunning) << "kill " << kill << ": the game ended by itself with " << game.exitCode()
+                                  << "; output:\n"
+                                  << game.output();
+
+        // A kill between creating the temporary file and renaming it leaves that file
+        // behind; the track itself must be whole.
+        for (const auto& entry : fs::directory_iterator(fs::path(track).parent_path())) {
+            if (entry.path().filename() == "1.track") continue;
+            ++midSave;
+            fs::remove(entry.path());
+        }
+        TrackFileData loaded;
+        bool matches = false;
+        std::string why = "the file cannot be opened";
+        if (readTrackFile(track, loaded)) {
+            for (const TrackFileData& state : valid) {
+                why = differences(loaded, state);
+                if (why.empty()) {
+                    matches = true;
+                    break;
+                }
+            }
+        }
+        if (!matches) {
+            ++badFiles;
+            ADD_FAILURE() << "kill " << kill << ": " << why << "\n--- file:\n" << readFile(track);
+            writeFile(track, original);
+        }
+    }
+    std::cout << "[kill-safe] " << c.name << ": " << kills << " kills, " << badFiles << " bad files, " << midSave
+              << " left a temporary file (seed " << seed << ")" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, KillSafeSave,
+                         ::testing::Values(KillCase{"WinScreen", Saver::WinScreen}, KillCase{"Editor", Saver::Editor}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pelk
