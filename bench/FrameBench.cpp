@@ -1,0 +1,147 @@
+// The race frame against its floor. The race frame is renderFrame() in the
+// Playing state of the real game (setupGame with the shipped course, chase
+// camera on the marble at the start, a trail of about 480 sparks); the floor is
+// the full-screen work every race frame must do whatever it shows: the shadow
+// map's 2048 x 2048 clear, the scene target's clears, the three blur passes and
+// the composite, driven through the same objects with nothing to draw.
+// Each sample ends with glFinish, so the GPU (llvmpipe here) work is counted;
+// race frames and floor frames alternate so a change of load hits both alike.
+//
+//   bench_FrameBench [frames]     (default 200; DISPLAY must name an X server)
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "bench/BenchSupport.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
+#include "effects/ShadowMap.h"
+#include "game/Controls.h"
+#include "scene/Murble.h"
+#include "scene/SceneObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using pelk::bench::nowMilliseconds;
+
+constexpr int kWidth = 1680;
+constexpr int kHeight = 1050;
+constexpr float kSixtyHertz = 1.0f / 60.0f;
+
+// The race frame's scene-target clears, exactly as the frame render issues them.
+void clearSceneTarget() {
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    for (GLenum attachment : both) {
+        glBindFramebuffer(GL_FRAMEBUFFER, pelk::gaussBlur->sceneFramebuffer);
+        glViewport(0, 0, pelk::windowWidth, pelk::windowHeight);
+        glDrawBuffer(attachment);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, pelk::gaussBlur->sceneFramebuffer);
+    glViewport(0, 0, pelk::windowWidth, pelk::windowHeight);
+    glDrawBuffers(2, both);
+}
+
+// The main loop's clear, then the passes that cover every pixel, with no scene.
+void floorFrame() {
+    static const std::vector<pelk::scene::SceneObject*> noCasters;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pelk::shadowMap->renderDepthPass(noCasters);
+    clearSceneTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pelk::gaussBlur->blur();
+    glEnable(GL_BLEND);
+    pelk::gaussBlur->composite();
+}
+
+// The main loop's clear and the frame render.
+void raceFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pelk::renderFrame();
+}
+
+struct Samples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+template <typename Frame>
+void timed(Frame frame, Samples& samples) {
+    glFinish();
+    const double start = nowMilliseconds();
+    const double cpuStart = pelk::bench::cpuMilliseconds();
+    frame();
+    glFinish();
+    samples.wall.push_back(nowMilliseconds() - start);
+    samples.cpu.push_back(pelk::bench::cpuMilliseconds() - cpuStart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    pelk::windowWidth = kWidth;
+    pelk::windowHeight = kHeight;
+    GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
+    if (!window) return 1;
+    int status = 0;
+    {
+        pelk::bench::StagedDirectory stage;
+        if (!stage.ok()) return 1;
+        pelk::setupGame(window);
+        pelk::bench::StillInput input(kWidth / 2, kHeight / 2);
+        pelk::controls->setInput(&input);
+
+        // Enter: the marble at the start, the camera behind it.
+        pelk::frameTime = kSixtyHertz;
+        pelk::controls->startRace(true);
+        pelk::updateFrame();
+        // The trail after eight seconds at 60 frames per second: its full length.
+        const glm::vec3 marble(pelk::murble->modelMatrix[3]);
+        for (int i = 0; i < 480; ++i) pelk::particleRenderer->simulate(kSixtyHertz, marble);
+
+        if (pelk::myCollision->state != pelk::GameState::Playing) {
+            std::fprintf(stderr, "the race did not start\n");
+            status = 1;
+        } else {
+            // Shader compilation on first use, caches, the driver's thread pool.
+            Samples race;
+            Samples floor;
+            for (int i = 0; i < 10; ++i) {
+                timed(raceFrame, race);
+                timed(floorFrame, floor);
+            }
+            race = Samples();
+            floor = Samples();
+            const double loadBefore = pelk::bench::loadAverage();
+            for (int i = 0; i < frames; ++i) {
+                timed(raceFrame, race);
+                timed(floorFrame, floor);
+            }
+            if (glGetError() != GL_NO_ERROR) std::fprintf(stderr, "GL error during the frames\n");
+
+            using pelk::bench::quantile;
+            const double raceMedian = quantile(race.wall, 0.5);
+            const double raceP95 = quantile(race.wall, 0.95);
+            const double floorMedian = quantile(floor.wall, 0.5);
+            std::printf("%d frames of %dx%d, load average %.2f before, %.2f after\n", frames, kWidth, kHeight,
+                        loadBefore, pelk::bench::loadAverage());
+            std::printf("race frame min %.2f ms; floor min %.2f ms, p95 %.2f ms\n", quantile(race.wall, 0.0),
+                        quantile(floor.wall, 0.0), quantile(floor.wall, 0.95));
+            const double raceCpu = quantile(race.cpu, 0.5);
+            const double floorCpu = quantile(floor.cpu, 0.5);
+            std::printf("cpu time (all driver threads): race frame median %.2f ms; floor %.2f ms; ratio %.2f\n",
+                        raceCpu, floorCpu, raceCpu / floorCpu);
+            std::printf("race frame median %.2f ms, p95 %.2f ms; floor %.2f ms; ratio %.2f\n", raceMedian, raceP95,
+                        floorMedian, raceMedian / floorMedian);
+        }
+        pelk::controls->setInput(nullptr);
+        pelk::teardownGame();
+    }
+    glfwTerminate();
+    return status;
+}

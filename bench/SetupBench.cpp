@@ -1,0 +1,108 @@
+// Game setup with the shipped course: setupGame() from its first GL call to its
+// last object, glFinish included. The window and its context are made
+// beforehand and are not part of the figure; teardownGame() follows untimed.
+//
+// The game sets up once per process, and the driver's first use of a feature
+// (llvmpipe compiles its blit and clear shaders on demand) lands in that one
+// setup. So each run is a fresh child process that times a cold setup, the
+// one the player waits for, and then a second, warm one in the same process.
+//
+//   bench_SetupBench [runs]     (default 7; DISPLAY must name an X server)
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "bench/BenchSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct RunTimes {
+    double cold = 0.0;
+    double coldCpu = 0.0;
+    double warm = 0.0;
+    double warmCpu = 0.0;
+};
+
+void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
+    glFinish();
+    const double start = pelk::bench::nowMilliseconds();
+    const double cpuStart = pelk::bench::cpuMilliseconds();
+    pelk::setupGame(window);
+    glFinish();
+    wall = pelk::bench::nowMilliseconds() - start;
+    cpu = pelk::bench::cpuMilliseconds() - cpuStart;
+    pelk::teardownGame();
+    glFinish();
+}
+
+// In the child: one window, a cold and a warm setup, the times through the pipe.
+[[noreturn]] void runChild(int pipeOut) {
+    pelk::windowWidth = 1680;
+    pelk::windowHeight = 1050;
+    GLFWwindow* window = pelk::bench::openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
+    if (!window) _exit(1);
+    RunTimes times;
+    timedSetup(window, times.cold, times.coldCpu);
+    timedSetup(window, times.warm, times.warmCpu);
+    glfwTerminate();
+    std::fflush(stdout);
+    const bool written = write(pipeOut, &times, sizeof times) == static_cast<ssize_t>(sizeof times);
+    _exit(written ? 0 : 1);
+}
+
+bool runOnce(RunTimes& times) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(fds[0]);
+        runChild(fds[1]);
+    }
+    close(fds[1]);
+    const bool complete = read(fds[0], &times, sizeof times) == static_cast<ssize_t>(sizeof times);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // Every child starts in the same private copy of the data tree.
+    pelk::bench::StagedDirectory stage;
+    if (!stage.ok()) return 1;
+
+    std::vector<double> cold;
+    std::vector<double> coldCpu;
+    std::vector<double> warm;
+    const double loadBefore = pelk::bench::loadAverage();
+    for (int run = 0; run < runs; ++run) {
+        RunTimes times;
+        if (!runOnce(times)) {
+            std::fprintf(stderr, "run %d failed\n", run + 1);
+            return 1;
+        }
+        cold.push_back(times.cold);
+        coldCpu.push_back(times.coldCpu);
+        warm.push_back(times.warm);
+        std::printf("run %d: cold setup %.1f ms (cpu %.1f ms), warm setup %.1f ms (cpu %.1f ms)\n", run + 1,
+                    times.cold, times.coldCpu, times.warm, times.warmCpu);
+        std::fflush(stdout);
+    }
+    std::printf("%d runs, load average %.2f before, %.2f after\n", runs, loadBefore, pelk::bench::loadAverage());
+    std::printf("warm setup median %.1f ms, min %.1f ms\n", pelk::bench::quantile(warm, 0.5),
+                pelk::bench::quantile(warm, 0.0));
+    std::printf("setup median %.1f ms, min %.1f ms, max %.1f ms; cpu median %.1f ms\n",
+                pelk::bench::quantile(cold, 0.5), pelk::bench::quantile(cold, 0.0), pelk::bench::quantile(cold, 1.0),
+                pelk::bench::quantile(coldCpu, 0.5));
+    return 0;
+}
