@@ -10,6 +10,7 @@
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
+#include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
 #include "scene/ShaderProgram.h"
@@ -41,6 +42,9 @@ void release(T*& object) {
 }  // namespace
 
 void setupGame(GLFWwindow* window) {
+    // Every piece and ring would read and decode the same few files again.
+    AssetCache sharedFiles;
+
     glfwSetWindowTitle(window, "Zorvel");
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

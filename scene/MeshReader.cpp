@@ -1,10 +1,12 @@
 #include "scene/MeshReader.h"
 
+#include "scene/AssetCache.h"
 #include "scene/TextScanner.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 namespace pelk::scene {
 
@@ -142,7 +144,21 @@ bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions)
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                  std::vector<glm::vec3>& normals) {
     std::string text;
-    return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
+    AssetCache* cache = AssetCache::active();
+    if (!cache) return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
+
+    // During setup a file is parsed once; a failing one is tried (and reported) every time.
+    const AssetCache::Corners* corners = cache->objMesh(path);
+    if (!corners) {
+        AssetCache::Corners parsed;
+        if (!slurp(path, text) || !parseObjMesh(text, parsed.positions, parsed.uvs, parsed.normals)) return false;
+        cache->storeObjMesh(path, std::move(parsed));
+        corners = cache->objMesh(path);
+    }
+    positions.insert(positions.end(), corners->positions.begin(), corners->positions.end());
+    uvs.insert(uvs.end(), corners->uvs.begin(), corners->uvs.end());
+    normals.insert(normals.end(), corners->normals.begin(), corners->normals.end());
+    return true;
 }
 
 bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions) {
@@ -152,7 +168,18 @@ bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions
 
 bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions) {
     std::string text;
-    return slurp(path, text) && parseStlPositions(text, positions);
+    AssetCache* cache = AssetCache::active();
+    if (!cache) return slurp(path, text) && parseStlPositions(text, positions);
+
+    const std::vector<glm::vec3>* cached = cache->stlPositions(path);
+    if (!cached) {
+        std::vector<glm::vec3> parsed;
+        if (!slurp(path, text) || !parseStlPositions(text, parsed)) return false;
+        cache->storeStlPositions(path, std::move(parsed));
+        cached = cache->stlPositions(path);
+    }
+    positions.insert(positions.end(), cached->begin(), cached->end());
+    return true;
 }
 
 }  // namespace pelk::scene

@@ -13,13 +13,9 @@
 namespace pelk::scene {
 
 Murble::Murble(const glm::mat4& modelMatrix) : SceneObject(modelMatrix), shader(lampertPhongProgram) {
-    std::vector<glm::vec3> cornerPositions;
-    std::vector<glm::vec2> cornerUvs;
-    std::vector<glm::vec3> cornerNormals;
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
-    loadObjMesh("PELK_Zorvel/Objects/V2/shpere.obj", cornerPositions, cornerUvs, cornerNormals);
-    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
-                            bitangents);
+    loadNormalMappedMesh(*this, "PELK_Zorvel/Objects/V2/shpere.obj", indices, positions, uvs, normals, tangents,
+                         bitangents);
     diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex.jpg");
     normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex-normal.jpg");
     mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);

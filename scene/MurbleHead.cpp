@@ -8,13 +8,9 @@ namespace pelk::scene {
 
 MurbleHead::MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader)
     : SceneObject(modelMatrix), shader(shader) {
-    std::vector<glm::vec3> cornerPositions;
-    std::vector<glm::vec2> cornerUvs;
-    std::vector<glm::vec3> cornerNormals;
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
-    loadObjMesh("PELK_Zorvel/Objects/V2/murbleHead.obj", cornerPositions, cornerUvs, cornerNormals);
-    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
-                            bitangents);
+    loadNormalMappedMesh(*this, "PELK_Zorvel/Objects/V2/murbleHead.obj", indices, positions, uvs, normals, tangents,
+                         bitangents);
     diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2.jpg");
     normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2-normal.jpg");
     mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);

@@ -1,6 +1,8 @@
 #include "scene/NormalMapping.h"
 
+#include "scene/AssetCache.h"
 #include "scene/MeshToolkit.h"
+#include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -26,6 +28,32 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
         tangents.clear();
         bitangents.clear();
     }
+}
+
+void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
+                          std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                          std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
+                          std::vector<glm::vec3>& bitangents) {
+    AssetCache* cache = AssetCache::active();
+    if (cache) {
+        if (const AssetCache::WeldedMesh* welded = cache->weldedMesh(path)) {
+            indices = welded->indices;
+            positions = welded->positions;
+            uvs = welded->uvs;
+            normals = welded->normals;
+            tangents = welded->tangents;
+            bitangents = welded->bitangents;
+            return;
+        }
+    }
+    std::vector<glm::vec3> cornerPositions;
+    std::vector<glm::vec2> cornerUvs;
+    std::vector<glm::vec3> cornerNormals;
+    // A missing mesh has been reported by the reader and leaves empty arrays: the object draws nothing.
+    const bool read = object.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
+    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
+                            bitangents);
+    if (cache && read) cache->storeWeldedMesh(path, {indices, positions, uvs, normals, tangents, bitangents});
 }
 
 void drawNormalMapped(const ShaderProgram& program, const Texture& diffuse, const Texture& normalMap,

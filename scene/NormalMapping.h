@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pelk {
@@ -15,6 +16,8 @@ class Texture;
 
 namespace pelk::scene {
 
+class SceneObject;
+
 // Tangent frames per corner, then welding into the out arrays. A mesh too big
 // for 16-bit indices leaves every out array empty, so it simply draws nothing.
 void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, const std::vector<glm::vec2>& cornerUvs,
@@ -22,6 +25,13 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
                              std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                              std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
                              std::vector<glm::vec3>& bitangents);
+
+// The object's loadObjMesh of path, then buildNormalMappedArrays into the out
+// arrays. While an AssetCache is installed a file is welded only once.
+void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
+                          std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                          std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
+                          std::vector<glm::vec3>& bitangents);
 
 // Makes the program current, binds the diffuse picture to unit 0 and the normal
 // map to unit 1 (left active), sets "lightPosWorld" and "M", draws the mesh.

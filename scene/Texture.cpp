@@ -1,5 +1,7 @@
 #include "scene/Texture.h"
 
+#include "scene/AssetCache.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -33,8 +35,19 @@ Texture::Texture(const std::string& path) {
 
     int width = 0;
     int height = 0;
-    std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    std::unique_ptr<unsigned char[]> ownPixels;
+    const unsigned char* pixels = nullptr;
+    if (AssetCache* cache = AssetCache::active()) {
+        // During setup: the same picture decoded once for every object that names it.
+        const AssetCache::Picture& picture = cache->picture(path);
+        width = picture.width;
+        height = picture.height;
+        pixels = picture.pixels.get();
+    } else {
+        ownPixels = loadImageRGBA(path, width, height);
+        pixels = ownPixels.get();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -16,14 +16,9 @@ Track::Track(const glm::mat4& model, ShaderProgram* program, PhysicsWorld* physi
 
     // Neither read is checked: a missing mesh draws nothing, a missing collision
     // file gives a body without triangles; either way piece i keeps body i.
-    std::vector<glm::vec3> cornerPositions;
-    std::vector<glm::vec2> cornerUvs;
-    std::vector<glm::vec3> cornerNormals;
-    loadObjMesh(basePath + ".obj", cornerPositions, cornerUvs, cornerNormals);
+    loadNormalMappedMesh(*this, basePath + ".obj", indices, positions, uvs, normals, tangents, bitangents);
     std::vector<glm::vec3> collisionVertices;
     loadStlPositions(basePath + ".stl", collisionVertices);
-    buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
-                            bitangents);
     bodyIndex = physics->addTrackBody(std::move(collisionVertices), modelMatrix);
 
     diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/wood.png");

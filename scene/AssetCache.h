@@ -1,0 +1,67 @@
+#pragma once
+// Files that game setup would otherwise read again and again (every piece its
+// wood pictures and its mesh, every ring its mesh and picture), read once.
+// The cache serves only while an instance is alive and installed: game setup
+// makes one for its duration. Without one, every object reads its own files.
+// Objects still get their own GL textures and buffers; only the decoded
+// pictures, the parsed meshes and the welded arrays are shared.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+class AssetCache {
+public:
+    // Installs itself; the previous cache (normally none) returns on destruction.
+    AssetCache();
+    ~AssetCache();
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
+
+    static AssetCache* active();
+
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::unique_ptr<unsigned char[]> pixels;  // loadImageRGBA's layout; null for an unreadable file
+    };
+    struct Corners {
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec2> uvs;
+        std::vector<glm::vec3> normals;
+    };
+    struct WeldedMesh {
+        std::vector<std::uint16_t> indices;
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec2> uvs;
+        std::vector<glm::vec3> normals;
+        std::vector<glm::vec3> tangents;
+        std::vector<glm::vec3> bitangents;
+    };
+
+    // Decoded on the first request, unreadable files included (they stay silent).
+    const Picture& picture(const std::string& path);
+
+    // Only successful reads are kept: a failing file is read (and reported) again
+    // by every object that asks for it, as without the cache.
+    const Corners* objMesh(const std::string& path) const;
+    void storeObjMesh(const std::string& path, Corners corners);
+    const std::vector<glm::vec3>* stlPositions(const std::string& path) const;
+    void storeStlPositions(const std::string& path, std::vector<glm::vec3> positions);
+    const WeldedMesh* weldedMesh(const std::string& path) const;
+    void storeWeldedMesh(const std::string& path, WeldedMesh mesh);
+
+private:
+    AssetCache* previous = nullptr;
+    std::map<std::string, Picture> pictures;
+    std::map<std::string, Corners> objMeshes;
+    std::map<std::string, std::vector<glm::vec3>> stlMeshes;
+    std::map<std::string, WeldedMesh> weldedMeshes;
+};
+
+}  // namespace pelk
