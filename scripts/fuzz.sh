@@ -8,6 +8,8 @@
 #   scripts/fuzz.sh fuzz_track      only the named targets
 #
 # FUZZ_RUNS (default 2000000), FUZZ_TIMEOUT (seconds per input, default 10),
+# FUZZ_MAX_LEN (bytes per input, default 512: the readers work word by word, and
+# short inputs run several times faster; longer seeds are cut to it),
 # FUZZ_BUILD_DIR (default build-fuzz). Crash inputs land in
 # $FUZZ_BUILD_DIR/findings/<target>/, the grown corpus in $FUZZ_BUILD_DIR/corpus/<target>/.
 set -euo pipefail
@@ -15,6 +17,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 runs="${FUZZ_RUNS:-2000000}"
 timeout="${FUZZ_TIMEOUT:-10}"
+max_len="${FUZZ_MAX_LEN:-512}"
 all_targets=(fuzz_track fuzz_obj_mesh fuzz_positions fuzz_command_line)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
@@ -56,9 +59,11 @@ for target in "${targets[@]}"; do
   # The grown corpus comes first: new inputs are written there, never into the seeds.
   # Standard output is closed: the readers report refused files there. One process
   # (no -jobs/-workers): the machine is shared.
-  "$build/tests/fuzz/$target" "$grown" "$seeds" -runs="$runs" -timeout="$timeout" \
+  "$build/tests/fuzz/$target" "$grown" "$seeds" -runs="$runs" -timeout="$timeout" -max_len="$max_len" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
   executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  # A run that died early may not print its statistics: take the last progress line.
+  if [ -z "$executions" ]; then executions="$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$log" | tail -n 1)"; fi
   found="$(find "$findings" -type f -newer "$stamp" | wc -l)"
   line="$target: ${executions:-?} executions, $found finding(s), exit $status"
   echo "$line"
