@@ -1,7 +1,5 @@
 #include "scene/AssetCache.h"
 
-#include "scene/Texture.h"
-
 #include <utility>
 
 namespace pelk {
@@ -21,6 +19,7 @@ const AssetCache::Picture& AssetCache::picture(const std::string& path) {
     if (found != pictures.end()) return found->second;
     Picture& picture = pictures[path];
     picture.pixels = loadImageRGBA(path, picture.width, picture.height);
+    picture.mipmaps = buildMipmapChain(picture.width, picture.height, picture.pixels.get());
     return picture;
 }
 

@@ -5,6 +5,8 @@
 // makes one for its duration. Without one, every object reads its own files.
 // Objects still get their own GL textures and buffers; only the decoded
 // pictures, the parsed meshes and the welded arrays are shared.
+#include "scene/Texture.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
         int width = 0;
         int height = 0;
         std::unique_ptr<unsigned char[]> pixels;  // loadImageRGBA's layout; null for an unreadable file
+        std::vector<MipmapLevel> mipmaps;         // buildMipmapChain of the pixels
     };
     struct Corners {
         std::vector<glm::vec3> positions;
@@ -44,7 +47,7 @@ public:
         std::vector<glm::vec3> bitangents;
     };
 
-    // Decoded on the first request, unreadable files included (they stay silent).
+    // Decoded, and its mipmap chain built, on the first request, unreadable files included (they stay silent).
     const Picture& picture(const std::string& path);
 
     // Only successful reads are kept: a failing file is read (and reported) again

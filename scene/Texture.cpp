@@ -5,6 +5,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace pelk {
 
@@ -36,19 +37,31 @@ Texture::Texture(const std::string& path) {
     int width = 0;
     int height = 0;
     std::unique_ptr<unsigned char[]> ownPixels;
+    std::vector<MipmapLevel> ownMipmaps;
     const unsigned char* pixels = nullptr;
+    const std::vector<MipmapLevel>* mipmaps = nullptr;
     if (AssetCache* cache = AssetCache::active()) {
         // During setup: the same picture decoded once for every object that names it.
         const AssetCache::Picture& picture = cache->picture(path);
         width = picture.width;
         height = picture.height;
         pixels = picture.pixels.get();
+        mipmaps = &picture.mipmaps;
     } else {
         ownPixels = loadImageRGBA(path, width, height);
         pixels = ownPixels.get();
+        ownMipmaps = buildMipmapChain(width, height, pixels);
+        mipmaps = &ownMipmaps;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The chain glGenerateMipmap would make, made here: llvmpipe compiles a blit
+    // shader at the first glGenerateMipmap of every process (about 0.1 s of CPU,
+    // most of a second of waiting on a busy machine) and then blits every level.
+    GLint level = 1;
+    for (const MipmapLevel& mipmap : *mipmaps) {
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, mipmap.width, mipmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     mipmap.pixels.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -100,6 +113,38 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
     }
     FreeImage_Unload(converted);
     return pixels;
+}
+
+std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned char* pixels) {
+    std::vector<MipmapLevel> chain;
+    const unsigned char* source = pixels;
+    int w = width;
+    int h = height;
+    while (source && w > 0 && h > 0 && (w > 1 || h > 1)) {
+        MipmapLevel next;
+        next.width = std::max(1, w / 2);
+        next.height = std::max(1, h / 2);
+        next.pixels.resize(static_cast<size_t>(next.width) * static_cast<size_t>(next.height) * 4);
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        unsigned char* out = next.pixels.data();
+        for (int y = 0; y < next.height; ++y) {
+            const unsigned char* row0 = source + rowBytes * static_cast<size_t>(std::min(2 * y, h - 1));
+            const unsigned char* row1 = source + rowBytes * static_cast<size_t>(std::min(2 * y + 1, h - 1));
+            for (int x = 0; x < next.width; ++x) {
+                const size_t left = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
+                const size_t right = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
+                for (size_t c = 0; c < 4; ++c) {
+                    const unsigned sum = row0[left + c] + row0[right + c] + row1[left + c] + row1[right + c];
+                    *out++ = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            }
+        }
+        w = next.width;
+        h = next.height;
+        chain.push_back(std::move(next));
+        source = chain.back().pixels.data();
+    }
+    return chain;
 }
 
 void registerTexture(GLuint name) { textureRegistry().push_back(name); }

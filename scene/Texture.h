@@ -23,6 +23,19 @@ public:
 // Returns an empty buffer and 0 x 0 when the file cannot be read.
 std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height);
 
+// One level of a mipmap chain, in loadImageRGBA's layout.
+struct MipmapLevel {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+// Levels 1, 2, ... down to 1 x 1 below a picture of width x height in
+// loadImageRGBA's layout: each texel the rounded mean of a 2 x 2 block of the
+// level above (an odd side leaves its last row or column out). Empty for a
+// 1 x 1 or an empty picture.
+std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned char* pixels);
+
 // Every live texture made by Texture, in creation order; the filter keys walk it.
 void registerTexture(GLuint name);
 std::vector<GLuint> getTextureHandles();

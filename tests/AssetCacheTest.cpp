@@ -81,6 +81,11 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         EXPECT_NE(first.handle, second.handle);
         EXPECT_EQ(levelZero(first.handle), levelZero(second.handle));
         EXPECT_EQ(200, levelZero(second.handle)[0]);
+        // The shared picture brings its mipmap chain to every texture.
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, second.handle);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(1, width);
     }
     EXPECT_EQ(nullptr, AssetCache::active());
     Texture later(path);
