@@ -8,8 +8,11 @@
 #include "tests/support/Process.h"
 #include "track/TrackFile.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -61,10 +64,47 @@ void writeFile(const std::string& path, const std::string& content) {
     file << content;
 }
 
-ino_t inodeOf(const std::string& path) {
+// Changes with every save, whether the file is replaced or rewritten in place.
+struct FileStamp {
+    ino_t inode = 0;
+    long long modified = 0;  // nanoseconds
+    bool operator!=(const FileStamp& other) const { return inode != other.inode || modified != other.modified; }
+};
+
+FileStamp stampOf(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {info.st_ino, static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
+
+// Reports when the game starts writing in the track's folder, so that a kill can be
+// aimed into a save: at random moments most kills land between two saves.
+class SaveWatch {
+public:
+    explicit SaveWatch(const std::string& folder) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd >= 0) inotify_add_watch(fd, folder.c_str(), IN_OPEN | IN_CREATE | IN_MODIFY);
+    }
+    ~SaveWatch() {
+        if (fd >= 0) close(fd);
+    }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+
+    // Forgets what happened so far, then waits for the next write to begin.
+    bool nextSaveBegins(double seconds) {
+        drain();
+        pollfd waitFor = {fd, POLLIN, 0};
+        return fd >= 0 && poll(&waitFor, 1, static_cast<int>(seconds * 1000)) > 0;
+    }
+
+private:
+    void drain() {
+        alignas(inotify_event) char buffer[4096];
+        while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+        }
+    }
+    int fd;
+};
 
 // What saveTrack writes for these contents, read back: the game's own rounding.
 TrackFileData savedForm(const TrackFileData& data, double bestTime, float firstPieceDrop) {
@@ -120,11 +160,11 @@ protected:
     }
 
     // Holds the keys that make the game save in every frame; false if no save follows.
-    bool startSaving(ino_t before) {
+    bool startSaving(const FileStamp& before) {
         const auto saved = [&](double seconds) {
             const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
             while (Clock::now() < deadline) {
-                if (inodeOf(track) != before) return true;  // each save renames a new file over the track
+                if (stampOf(track) != before) return true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             return false;
@@ -160,6 +200,8 @@ TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
     const unsigned seed = killSeed();
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> killDelay(0.0, 1.2);
+    // A save takes a few milliseconds, mostly waiting for the disk.
+    std::uniform_int_distribution<int> intoSave(0, 3000);  // microseconds
     SCOPED_TRACE("ZORVEL_KILL_SEED=" + std::to_string(seed));
 
     int badFiles = 0;
@@ -168,8 +210,9 @@ TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
         // The editor's file holds the bobbed piece wherever the kill caught it; the win
         // screen's is the game's own fixed point and is loaded by the next run as it is.
         if (c.saver == Saver::Editor) writeFile(track, original);
-        const ino_t before = inodeOf(track);
+        const FileStamp before = stampOf(track);
 
+        SaveWatch watch(fs::path(track).parent_path().string());
         test::BackgroundProcess game(display.command({test::zorvelBinary()}), dir, dir + "/output.txt");
         ASSERT_TRUE(game.started());
         const unsigned long window = display.findGameWindow(game.id(), 30.0);
@@ -177,6 +220,12 @@ TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
         ASSERT_TRUE(display.focus(window));
         const bool saving = startSaving(before);
         if (saving) std::this_thread::sleep_for(std::chrono::duration<double>(killDelay(random)));
+        // Every other kill is aimed a little way into a save.
+        if (saving && kill % 2 == 1 && watch.nextSaveBegins(5.0)) {
+            const auto at = Clock::now() + std::chrono::microseconds(intoSave(random));
+            while (Clock::now() < at) {
+            }
+        }
         const bool stillRunning = game.running();
         game.killAndWait(SIGKILL);
         if (c.saver == Saver::Editor) display.keysUp({"Control_L", "s"});
