@@ -82,8 +82,14 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
 
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     FIBITMAP* loaded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
-    FIBITMAP* converted = loaded ? FreeImage_ConvertTo32Bits(loaded) : nullptr;
-    if (loaded) FreeImage_Unload(loaded);
+    if (!loaded) return nullptr;
+    // 24- and 32-bit pictures (every shipped one) are read as they are: converting
+    // them to 32 bits first would only allocate, clear and copy a second bitmap.
+    // Palette and grey pictures go through FreeImage's conversion.
+    const unsigned bitsPerPixel = FreeImage_GetBPP(loaded);
+    const bool direct = FreeImage_GetImageType(loaded) == FIT_BITMAP && (bitsPerPixel == 24 || bitsPerPixel == 32);
+    FIBITMAP* converted = direct ? loaded : FreeImage_ConvertTo32Bits(loaded);
+    if (!direct) FreeImage_Unload(loaded);
     if (!converted) return nullptr;
 
     width = static_cast<int>(FreeImage_GetWidth(converted));
@@ -98,17 +104,28 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
         return nullptr;
     }
 
-    // FreeImage stores B, G, R, A per pixel and the bottom row first; GL wants R, G, B, A
-    // and takes the first row as t = 0, so only the channels move.
+    // FreeImage stores B, G, R (, A) per pixel and the bottom row first; GL wants
+    // R, G, B, A and takes the first row as t = 0, so only the channels move.
+    // Without an alpha channel the picture is opaque.
+    const size_t sourceStep = FreeImage_GetBPP(converted) / 8;
     std::unique_ptr<unsigned char[]> pixels(new unsigned char[rowBytes * static_cast<size_t>(height)]);
     for (int y = 0; y < height; ++y) {
         const BYTE* source = bits + pitch * static_cast<size_t>(y);
         unsigned char* target = pixels.get() + rowBytes * static_cast<size_t>(y);
-        for (size_t i = 0; i < rowBytes; i += 4) {
-            target[i + 0] = source[i + 2];
-            target[i + 1] = source[i + 1];
-            target[i + 2] = source[i + 0];
-            target[i + 3] = source[i + 3];
+        if (sourceStep == 4) {
+            for (size_t i = 0; i < rowBytes; i += 4) {
+                target[i + 0] = source[i + 2];
+                target[i + 1] = source[i + 1];
+                target[i + 2] = source[i + 0];
+                target[i + 3] = source[i + 3];
+            }
+        } else {
+            for (size_t i = 0; i < rowBytes; i += 4, source += 3) {
+                target[i + 0] = source[2];
+                target[i + 1] = source[1];
+                target[i + 2] = source[0];
+                target[i + 3] = 255;
+            }
         }
     }
     FreeImage_Unload(converted);
