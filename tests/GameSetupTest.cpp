@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,8 @@ std::vector<CourseRecord> readCourse(const std::string& path) {
 
 void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const std::string& what) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
 }
 
 // Texture names made since `before` was taken (the registry keeps creation order).
@@ -237,10 +239,16 @@ TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
     expected.emplace_back("particle", particleRenderer->particleTexture->handle);
     expected.emplace_back("lamp", light->texture->handle);
 
-    ASSERT_EQ(texturesMade.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(texturesMade[i], expected[i].second) << "texture " << i << " should be the " << expected[i].first;
+    // Compared as names, so a wrong order reads as one list against the other.
+    std::vector<std::string> wanted, made;
+    for (const auto& [name, handle] : expected) wanted.push_back(name);
+    for (GLuint handle : texturesMade) {
+        const auto found = std::find_if(expected.begin(), expected.end(),
+                                        [handle](const auto& entry) { return entry.second == handle; });
+        made.push_back(found == expected.end() ? "texture " + std::to_string(handle) + " of no object"
+                                               : found->first);
     }
+    EXPECT_EQ(made, wanted);
 }
 
 // ---------------------------------------------------------------- teardown

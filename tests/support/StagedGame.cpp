@@ -18,7 +18,7 @@ namespace pelk::test {
 
 bool StagedGame::start(std::string& error) {
     if (!ensureGlContext(&error)) return false;
-    if (controls || murble || gaussBlur || physicsWorld) {
+    if (controls || murble || gaussBlur || physicsWorld || !trackList.empty() || !ringList.empty()) {
         error = "another test left game objects behind";
         return false;
     }
@@ -35,8 +35,6 @@ bool StagedGame::start(std::string& error) {
     previousDirectory = cwd;
     entered = true;
 
-    savedTrackList.swap(pelk::trackList);
-    savedRingList.swap(pelk::ringList);
     savedFrameTime = frameTime;
     windowWidth = 1680;
     windowHeight = 1050;
@@ -51,18 +49,26 @@ bool StagedGame::start(std::string& error) {
     testing::internal::CaptureStdout();
     setupGame(glWindow());
     setupOutput = testing::internal::GetCapturedStdout();
+    running = true;
     controls->setInput(&input);
     return true;
 }
 
 void StagedGame::finish() {
-    teardownGame();
+    if (running) teardownGame();
+    running = false;
+    // Later tests share the window: undo what setup and the frames switched on.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1680, 1050);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     platform::setClockSource(nullptr);
     frameTime = savedFrameTime;
-    pelk::trackList.swap(savedTrackList);
-    pelk::ringList.swap(savedRingList);
-    savedTrackList.clear();
-    savedRingList.clear();
     if (entered) {
         EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
         entered = false;

@@ -1,8 +1,7 @@
 #pragma once
 // The real game set up by setupGame() on the test window, inside a private copy
-// of the data tree, with scripted input and simulated clocks. The process-wide
-// lists are swapped out while it runs and put back afterwards.
-#include "scene/SceneObject.h"
+// of the data tree, with scripted input and simulated clocks. Starts only when no
+// other game objects are alive; teardown leaves the globals as it found them.
 #include "tests/support/GameFixture.h"
 
 #include <string>
@@ -14,7 +13,8 @@ class StagedGame {
 public:
     // Copies the data tree, enters it and runs setupGame(); false (with a reason) on failure.
     bool start(std::string& error);
-    // Runs teardownGame() (harmless when the test already did), leaves and removes the copy.
+    // Runs teardownGame() if setup ran (harmless when the test already did), resets the
+    // GL state the game switched on, leaves and removes the copy.
     void finish();
 
     // One pass of the main loop's body with the given frame time, both clocks advanced by it.
@@ -28,13 +28,12 @@ public:
 
 private:
     std::string previousDirectory;
-    std::vector<scene::SceneObject*> savedTrackList;
-    std::vector<scene::Ring*> savedRingList;
     double savedFrameTime = 0.0;
     bool entered = false;
+    bool running = false;  // setupGame() ran and teardown is still due
 };
 
-// The window's back buffer (or any bound read framebuffer), bottom row first, RGBA.
+// The window's back buffer, bottom row first, RGBA.
 std::vector<unsigned char> readWindow();
 // Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
 bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);

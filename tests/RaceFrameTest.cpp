@@ -1,0 +1,507 @@
+// The real frame: updateFrame()/renderFrame() after setupGame() on the test
+// window, driven through scripted input and simulated clocks. A race frame takes
+// about half a second with the software renderer, so each test renders only a few.
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Rotationposition.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/ShadowMap.h"
+#include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
+#include "scene/Light.h"
+#include "scene/Murble.h"
+#include "scene/ViewFrustum.h"
+#include "tests/support/StagedGame.h"
+#include "track/Ring.h"
+#include "track/Track.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+GLint glInt(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// RGBA pixels, bottom row first, as GL reads them.
+struct Picture {
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+
+    const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    // Mean luminance of the (2 half + 1)^2 box around (x, y).
+    double luminance(int x, int y, int half) const {
+        double sum = 0.0;
+        int count = 0;
+        for (int j = y - half; j <= y + half; ++j)
+            for (int i = x - half; i <= x + half; ++i) {
+                const unsigned char* p = at(std::clamp(i, 0, width - 1), std::clamp(j, 0, height - 1));
+                sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+                ++count;
+            }
+        return sum / count;
+    }
+    // Share of the pixels in the rectangle [x0, x1) x [y0, y1) for which test holds.
+    double share(int x0, int y0, int x1, int y1, const std::function<bool(const unsigned char*)>& test) const {
+        int hits = 0, count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                hits += test(at(x, y)) ? 1 : 0;
+                ++count;
+            }
+        return count ? static_cast<double>(hits) / count : 0.0;
+    }
+};
+
+// A failed pixel check is easier to judge with the frame at hand.
+void keepIfFailed(const Picture& picture, const std::string& name) {
+    if (!::testing::Test::HasFailure()) return;
+    const std::string path = ::testing::TempDir() + "zorvel-" + name + ".png";
+    if (test::writePng(path, picture.rgba, picture.width, picture.height)) ADD_FAILURE() << "frame kept in " << path;
+}
+
+Picture readWindowPicture() { return {test::readWindow(), windowWidth, windowHeight}; }
+
+// The race frame's sharp picture, before the glow is added.
+Picture readScenePicture() {
+    Picture picture{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
+                    gaussBlur->width, gaussBlur->height};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    return picture;
+}
+
+bool skyBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[2] > p[1]; }
+bool marbleBlue(const unsigned char* p) { return p[2] > p[0] + 30; }
+bool black(const unsigned char* p) { return p[0] < 4 && p[1] < 4 && p[2] < 4; }
+
+// Window pixel of a world point under this frame's camera.
+glm::vec2 project(const glm::vec3& world) {
+    const glm::vec4 clip = projectionMatrix * viewMatrix * glm::vec4(world, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * windowWidth, (ndc.y * 0.5f + 0.5f) * windowHeight};
+}
+
+// Everything the GPU assembled while f ran, shadow pass and blur quads included.
+GLuint primitivesOf(const std::function<void()>& f) {
+    GLuint query = 0, primitives = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+    f();
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(1, &query);
+    return primitives;
+}
+
+GLuint triangles(const scene::MeshBuffers& mesh) { return static_cast<GLuint>(mesh.indexCount / 3); }
+
+// The marble body at rest at p, awake, with no force left on it.
+void parkMarble(const glm::vec3& p) {
+    btRigidBody* body = physicsWorld->marbleBody;
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(p.x, p.y, p.z));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->clearForces();
+    body->activate(true);
+}
+
+// The first track surface straight below (x, top, z), ignoring the marble; the piece's body index.
+bool surfaceBelow(float x, float top, float z, glm::vec3& hit, int& piece) {
+    const btVector3 from(x, top, z), to(x, top - 20.0f, z);
+    btCollisionWorld::AllHitsRayResultCallback ray(from, to);
+    physicsWorld->dynamicsWorld->rayTest(from, to, ray);
+    float nearest = 2.0f;
+    piece = -1;
+    for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
+        const auto& bodies = physicsWorld->trackBodies;
+        const auto found = std::find(bodies.begin(), bodies.end(), ray.m_collisionObjects[i]);
+        if (found == bodies.end() || ray.m_hitFractions[i] >= nearest) continue;
+        nearest = ray.m_hitFractions[i];
+        const btVector3& p = ray.m_hitPointWorld[i];
+        hit = glm::vec3(p.x(), p.y(), p.z());
+        piece = static_cast<int>(found - bodies.begin());
+    }
+    return piece >= 0;
+}
+
+// The free editor camera for one test; the piece it bobs is put back afterwards.
+class EditorCamera {
+public:
+    EditorCamera(const glm::vec3& position, float yaw, float pitch) : piece(trackList.at(0)->modelMatrix) {
+        controls->editMode = true;
+        controls->selectRings = false;
+        controls->selectedPiece = 0;
+        controls->position = position;
+        controls->horizontalAngle = yaw;
+        controls->verticalAngle = pitch;
+    }
+    ~EditorCamera() {
+        controls->editMode = false;
+        controls->bobDown = false;
+        trackList[0]->modelMatrix = piece;
+        physicsWorld->setTrackTransform(0, piece);
+    }
+
+private:
+    glm::mat4 piece;
+};
+
+class RaceFrameTest : public test::GlTest {
+protected:
+    static void SetUpTestSuite() {
+        game = new test::StagedGame();
+        game->start(startError);
+    }
+    static void TearDownTestSuite() {
+        game->finish();
+        delete game;
+        game = nullptr;
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(startError.empty()) << startError;
+        controls->editMode = false;
+        controls->wireframe = false;
+        controls->frustumCulling = false;
+        controls->showStats = false;
+        controls->horizontalAngle = 3.14f;
+        controls->verticalAngle = 0.0f;
+        game->input.held.clear();
+        controls->startRace(true);
+    }
+    // One pass of the main loop's body; no GL error may be left.
+    void frame(double seconds = 1.0 / 60.0) {
+        game->frame(seconds);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    void update() { game->update(1.0 / 60.0); }
+    void render() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderFrame();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    static test::StagedGame* game;
+    static std::string startError;
+};
+test::StagedGame* RaceFrameTest::game = nullptr;
+std::string RaceFrameTest::startError;
+
+// ---------------------------------------------------------------- frame render
+
+TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeeds) {
+    for (bool debugSwitches : {false, true}) {
+        SCOPED_TRACE(debugSwitches ? "wireframe, culling and statistics on" : "plain");
+        controls->wireframe = debugSwitches;
+        controls->frustumCulling = debugSwitches;
+        controls->showStats = debugSwitches;
+        frame();
+
+        EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+        EXPECT_EQ(glInt(GL_READ_FRAMEBUFFER_BINDING), 0);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], windowWidth);
+        EXPECT_EQ(viewport[3], windowHeight);
+        EXPECT_EQ(glInt(GL_POLYGON_MODE), GL_FILL);
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "the shadow pass switches culling on for good";
+        EXPECT_EQ(glInt(GL_CULL_FACE_MODE), GL_BACK);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+        EXPECT_EQ(glInt(GL_DEPTH_WRITEMASK), GL_TRUE);
+
+        // The marble joined the casters for the shadow pass only.
+        ASSERT_EQ(trackList.size(), 19u);
+        EXPECT_EQ(std::count(trackList.begin(), trackList.end(), murble), 0);
+        EXPECT_NE(shadowMap->depthBiasVP, glm::mat4(1.0f));
+
+        // A piece drawn in this frame got this frame's circling light; a culled one kept the last.
+        for (std::size_t i = 0; i < trackList.size(); ++i) {
+            auto* piece = static_cast<scene::Track*>(trackList[i]);
+            const bool drawn =
+                !debugSwitches || viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside;
+            const bool current =
+                piece->lightOffsetX == rotationPosition->x && piece->lightOffsetZ == rotationPosition->z;
+            EXPECT_EQ(current, drawn) << "piece " << i;
+        }
+    }
+}
+
+// Start, win and lose draw only the picture's two triangles: no shadow pass, no text, no blur.
+TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
+    const struct {
+        const char* name;
+        GameState state;
+    } screens[] = {{"start", GameState::Start}, {"win", GameState::Won}, {"lose", GameState::Lost}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        myCollision->state = screen.state;
+        const glm::mat4 marker(2.0f);
+        shadowMap->depthBiasVP = marker;
+        culledCount = -7;
+        EXPECT_EQ(primitivesOf([this] { render(); }), 2u);
+        EXPECT_EQ(shadowMap->depthBiasVP, marker);
+        EXPECT_EQ(culledCount, -7);
+        EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
+    }
+    myCollision->state = GameState::Playing;
+}
+
+TEST_F(RaceFrameTest, TheMarbleIsDrawnWhereItsPositionProjects) {
+    update();
+    frame();
+    const glm::vec3 marble(murble->modelMatrix[3]);
+    const glm::vec2 at = project(marble);
+    ASSERT_GT(at.x, 100.0f);
+    ASSERT_LT(at.x, windowWidth - 100.0f);
+    ASSERT_GT(at.y, 100.0f);
+    ASSERT_LT(at.y, windowHeight - 100.0f);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    const Picture withMarble = readWindowPicture();
+
+    // The same frame with the marble far below the course shows the wood behind it.
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
+    murble->update(0.0f);
+    render();
+    const Picture without = readWindowPicture();
+
+    // Half the marble's projected radius (about 45 x 37 pixels here) around its centre
+    // shows its blue (the rest is its orange stripes); wood never is that blue.
+    const auto blueAround = [](const Picture& picture, int cx, int cy) {
+        return picture.share(cx - 20, cy - 18, cx + 21, cy + 19, marbleBlue);
+    };
+    EXPECT_GT(blueAround(withMarble, x, y), 0.15) << "no marble at " << x << "," << y;
+    EXPECT_EQ(blueAround(without, x, y), 0.0) << "the blue was not the marble's";
+    EXPECT_EQ(blueAround(withMarble, x - 100, y), 0.0) << "marble left of where it projects";
+    EXPECT_EQ(blueAround(withMarble, x + 100, y), 0.0) << "marble right of where it projects";
+    keepIfFailed(withMarble, "marble");
+    // The rest of the picture did not move.
+    EXPECT_NEAR(withMarble.luminance(x + 300, y - 300, 4), without.luminance(x + 300, y - 300, 4), 1.0);
+}
+
+TEST_F(RaceFrameTest, TheMarblesShadowDarkensTheTrackBelowIt) {
+    update();
+    update();
+    const glm::vec3 marble(murble->modelMatrix[3]);
+    glm::vec3 shadowPoint, beside;
+    int piece = -1, besidePiece = -1;
+    ASSERT_TRUE(surfaceBelow(marble.x, marble.y + 3.0f, marble.z, shadowPoint, piece));
+    ASSERT_TRUE(surfaceBelow(marble.x + 0.7f, marble.y + 3.0f, marble.z, beside, besidePiece));
+    ASSERT_EQ(piece, besidePiece) << "both points on the same piece";
+
+    // Hover the drawn marble 1.5 above the track on the line to the light, so its
+    // shadow falls on shadowPoint while the marble itself shows elsewhere on screen.
+    const glm::vec3 towardsLight = glm::normalize(glm::vec3(1.0f, 120.0f, 1.0f));
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), shadowPoint + towardsLight * (1.5f / towardsLight.y));
+    murble->update(0.0f);
+    render();
+    const Picture shadowed = readScenePicture();
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
+    murble->update(0.0f);
+    render();
+    const Picture open = readScenePicture();
+
+    const glm::vec2 s = project(shadowPoint), b = project(beside);
+    const int sx = static_cast<int>(s.x), sy = static_cast<int>(s.y);
+    const int bx = static_cast<int>(b.x), by = static_cast<int>(b.y);
+    ASSERT_GT(std::hypot(s.x - b.x, s.y - b.y), 20.0f);
+    EXPECT_LT(shadowed.luminance(sx, sy, 2), 0.75 * open.luminance(sx, sy, 2)) << "no shadow at " << sx << "," << sy;
+    EXPECT_LT(shadowed.luminance(sx, sy, 2), 0.8 * shadowed.luminance(bx, by, 2)) << "not darker than beside it";
+    EXPECT_NEAR(shadowed.luminance(bx, by, 2), open.luminance(bx, by, 2), 2.0) << "the shadow reaches too far";
+    keepIfFailed(shadowed, "shadow");
+}
+
+TEST_F(RaceFrameTest, TheSkyShowsAboveTheHorizonWhenTheCameraLooksLevel) {
+    // Beyond the course's far end, looking level along +z, away from it.
+    EditorCamera camera(glm::vec3(0.0f, 58.0f, 80.0f), 0.0f, 0.0f);
+    frame();
+    const Picture window = readWindowPicture();
+    const int h = windowHeight, w = windowWidth;
+    // Top rows right of the race display; bottom rows are the ground below the horizon.
+    EXPECT_GT(window.share(450, h - 200, w, h - 110, skyBlue), 0.6);
+    EXPECT_LT(window.share(0, 0, w, 150, skyBlue), 0.02);
+    keepIfFailed(window, "sky");
+}
+
+TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
+    update();
+    const GLuint allRings = primitivesOf([this] { render(); });
+    EXPECT_EQ(culledCount, 0);
+
+    myCollision->collectedRings = {2, 7, 15};
+    const GLuint threeCollected = primitivesOf([this] { render(); });
+    EXPECT_EQ(culledCount, 3);
+    EXPECT_EQ(allRings - threeCollected,
+              triangles(ringList[2]->mesh) + triangles(ringList[7]->mesh) + triangles(ringList[15]->mesh));
+}
+
+// The same frame drawn without and with culling: the difference is exactly the
+// rejected pieces with their lamps and the rejected rings.
+TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) {
+    const struct {
+        const char* name;
+        bool editor;  // else the chase camera at the start
+        glm::vec3 position;
+        float pitch;
+        bool everythingCulled;
+    } cases[] = {
+        {"editor camera looking up into the sky", true, {0.0f, 100.0f, 0.0f}, 1.2f, true},
+        {"chase camera at the start, most of the course behind it", false, {}, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls->startRace(true);
+        std::unique_ptr<EditorCamera> camera;
+        if (c.editor) camera = std::make_unique<EditorCamera>(c.position, 0.0f, c.pitch);
+        update();
+
+        int outside = 0;
+        GLuint skipped = 0;
+        for (scene::SceneObject* piece : trackList) {
+            if (viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside) continue;
+            ++outside;
+            skipped += triangles(static_cast<scene::Track*>(piece)->mesh) + triangles(light->mesh);
+        }
+        for (scene::Ring* ring : ringList) {
+            if (viewFrustum->testSphere(glm::vec3(ring->modelMatrix[3]), 2.0f) != Outside) continue;
+            ++outside;
+            skipped += triangles(ring->mesh);
+        }
+        const int all = static_cast<int>(trackList.size() + ringList.size());
+        if (c.everythingCulled) {
+            EXPECT_EQ(outside, all);
+        } else {
+            EXPECT_GT(outside, 0);
+            EXPECT_LT(outside, all);
+        }
+
+        controls->frustumCulling = false;
+        const GLuint everything = primitivesOf([this] { render(); });
+        EXPECT_EQ(culledCount, 0);
+        controls->frustumCulling = true;
+        const GLuint culled = primitivesOf([this] { render(); });
+        EXPECT_EQ(culledCount, outside);
+        EXPECT_EQ(everything - culled, skipped);
+        controls->frustumCulling = false;
+    }
+}
+
+TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
+    frame();
+    const Picture filledScene = readScenePicture();
+    controls->wireframe = true;
+    render();
+    const Picture wireScene = readScenePicture();
+    const Picture wireWindow = readWindowPicture();
+    const int w = windowWidth, h = windowHeight;
+    // Filled, the sky covers every pixel; as lines, most of the target keeps its clear colour.
+    EXPECT_LT(filledScene.share(0, 0, w, h, black), 0.01);
+    EXPECT_GT(wireScene.share(0, 0, w, h, black), 0.5);
+    EXPECT_EQ(glInt(GL_POLYGON_MODE), GL_FILL);
+
+    // Every line in the picture reaches the window: the composite quad was filled,
+    // not just its border and diagonal.
+    int lines = 0, lost = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = wireScene.at(x, y);
+            if (std::max({p[0], p[1], p[2]}) < 40) continue;
+            ++lines;
+            if (black(wireWindow.at(x, y))) ++lost;
+        }
+    EXPECT_GT(lines, w * h / 200);
+    EXPECT_LT(lost, lines / 100) << lost << " of " << lines << " line pixels missing from the window";
+    keepIfFailed(wireWindow, "wireframe");
+}
+
+// ---------------------------------------------------------------- frame update
+
+TEST_F(RaceFrameTest, UpdatePublishesTheControllersCameraAndPlacesTheFrustumUpright) {
+    const struct {
+        const char* name;
+        bool editor;
+    } cases[] = {{"chase camera", false}, {"editor camera pitched down", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<EditorCamera> camera;
+        if (c.editor) camera = std::make_unique<EditorCamera>(glm::vec3(3.0f, 70.0f, 40.0f), 2.5f, -0.7f);
+        for (int i = 0; i < 2; ++i) {
+            viewMatrix = glm::mat4(5.0f);
+            projectionMatrix = glm::mat4(7.0f);
+            game->update(1.0 / 60.0);
+            EXPECT_EQ(viewMatrix, controls->view);
+            EXPECT_EQ(projectionMatrix, controls->projection);
+            EXPECT_EQ(viewFrustum->cameraPosition, controls->eye);
+            const glm::vec3 back = glm::normalize(controls->eye - controls->center);
+            EXPECT_NEAR(glm::length(viewFrustum->axisZ - back), 0.0f, 1e-5f);
+            // Up is (0, 1, 0) whatever the pitch: the right axis stays level.
+            EXPECT_NEAR(viewFrustum->axisX.y, 0.0f, 1e-6f);
+            EXPECT_NEAR(glm::length(viewFrustum->axisX), 1.0f, 1e-5f);
+        }
+    }
+}
+
+TEST_F(RaceFrameTest, TheCirclingLightTurnsOnceInEighteenSecondsOnARadiusOfFour) {
+    const struct {
+        const char* name;
+        int frames;
+        double seconds;  // each
+        float angle, x, z;
+    } cases[] = {
+        {"no time", 1, 0.0, 0.0f, 4.0f, 0.0f},
+        {"a quarter turn in 4.5 s", 9, 0.5, 90.0f, 0.0f, 4.0f},
+        {"half a turn in one long frame", 1, 9.0, 180.0f, -4.0f, 0.0f},
+        {"one turn in 18 s", 36, 0.5, 360.0f, 4.0f, 0.0f},
+        {"one and a half turns, never wrapped", 54, 0.5, 540.0f, -4.0f, 0.0f},
+    };
+    parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));  // far from the rings: the race goes on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rotationPosition->angle = 0.0f;
+        for (int i = 0; i < c.frames; ++i) game->update(c.seconds);
+        EXPECT_FLOAT_EQ(rotationPosition->angle, c.angle);
+        EXPECT_NEAR(rotationPosition->x, c.x, 1e-4f);
+        EXPECT_NEAR(rotationPosition->z, c.z, 1e-4f);
+    }
+    EXPECT_EQ(myCollision->state, GameState::Playing);
+}
+
+// A marble falling freely from rest shows how much simulated time one frame covered.
+TEST_F(RaceFrameTest, ASlowFrameAdvancesTheSimulationByTenSubStepsAtMost) {
+    for (double seconds : {0.5, 3.0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s frame");
+        const glm::vec3 start(60.0f, 100.0f, 60.0f);
+        parkMarble(start);
+        game->update(seconds);
+
+        const double step = 1.0 / 60.0;
+        const btRigidBody* body = physicsWorld->marbleBody;
+        EXPECT_NEAR(body->getLinearVelocity().y(), -10.0 * 10 * step, 1e-4);
+        // Semi-implicit Euler: the k-th step falls k g h^2.
+        EXPECT_NEAR(body->getWorldTransform().getOrigin().y(), start.y - 10.0 * step * step * 55, 1e-4);
+        EXPECT_EQ(murble->modelMatrix, physicsWorld->getMarbleModelMatrix());
+    }
+}
+
+}  // namespace
+}  // namespace pelk
