@@ -5,6 +5,8 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace pelk {
@@ -23,6 +25,24 @@ void initialiseFreeImage() {
         return true;
     }();
     (void)initialised;
+}
+
+std::uint32_t texelAt(const unsigned char* bytes) {
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, bytes, 4);
+    return texel;
+}
+
+// Rounded mean of four texels for each of their four bytes, two bytes at a time
+// in the 16-bit halves of a word (four bytes sum to at most 1022, so no half
+// spills into the next).
+std::uint32_t meanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    constexpr std::uint32_t halves = 0x00FF00FFu;
+    constexpr std::uint32_t rounding = 0x00020002u;
+    const std::uint32_t even = (a & halves) + (b & halves) + (c & halves) + (d & halves) + rounding;
+    const std::uint32_t odd =
+        ((a >> 8) & halves) + ((b >> 8) & halves) + ((c >> 8) & halves) + ((d >> 8) & halves) + rounding;
+    return ((even >> 2) & halves) | (((odd >> 2) & halves) << 8);
 }
 
 }  // namespace
@@ -147,13 +167,13 @@ std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned 
         for (int y = 0; y < next.height; ++y) {
             const unsigned char* row0 = source + rowBytes * static_cast<size_t>(std::min(2 * y, h - 1));
             const unsigned char* row1 = source + rowBytes * static_cast<size_t>(std::min(2 * y + 1, h - 1));
-            for (int x = 0; x < next.width; ++x) {
-                const size_t left = static_cast<size_t>(std::min(2 * x, w - 1)) * 4;
-                const size_t right = static_cast<size_t>(std::min(2 * x + 1, w - 1)) * 4;
-                for (size_t c = 0; c < 4; ++c) {
-                    const unsigned sum = row0[left + c] + row0[right + c] + row1[left + c] + row1[right + c];
-                    *out++ = static_cast<unsigned char>((sum + 2) / 4);
-                }
+            // Only a side of 1 has no second texel to pair with.
+            const size_t rightStep = w > 1 ? 4 : 0;
+            for (int x = 0; x < next.width; ++x, out += 4) {
+                const size_t left = static_cast<size_t>(2 * x) * 4;
+                const std::uint32_t mean = meanOfFour(texelAt(row0 + left), texelAt(row0 + left + rightStep),
+                                                      texelAt(row1 + left), texelAt(row1 + left + rightStep));
+                std::memcpy(out, &mean, 4);
             }
         }
         w = next.width;
