@@ -7,18 +7,19 @@ uniform int horizontal;
 
 layout(location = 0) out vec4 fragColor;
 
-const int radius = 6;
-const float sigma = 3.0;
+// exp(-i * i / (2 * 3 * 3)) for i = 0..6 (sigma 3, radius 6), normalised so the
+// 13 taps sum to 1. Kept as constants: llvmpipe would otherwise evaluate the
+// exponentials and the division for every pixel of all three passes.
+const float weights[7] = float[7](0.13702282, 0.12961803, 0.10971929, 0.08310854, 0.05633176, 0.03416694,
+                                  0.01854402);
 
 void main() {
     vec2 texel = 1.0 / vec2(textureSize(image, 0));
     vec2 stepDir = (horizontal != 0) ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
-    vec4 sum = vec4(0.0);
-    float weightSum = 0.0;
-    for (int i = -radius; i <= radius; ++i) {
-        float w = exp(-float(i * i) / (2.0 * sigma * sigma));
-        sum += w * texture(image, UV + float(i) * stepDir);
-        weightSum += w;
+    vec4 sum = weights[0] * texture(image, UV);
+    for (int i = 1; i <= 6; ++i) {
+        vec2 offset = float(i) * stepDir;
+        sum += weights[i] * (texture(image, UV + offset) + texture(image, UV - offset));
     }
-    fragColor = sum / weightSum;
+    fragColor = sum;
 }
