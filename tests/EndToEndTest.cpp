@@ -1,19 +1,15 @@
-// The real programs under the X server: window, frames, Escape, and the failure exits.
+// The real programs under X: window, frames, Escape, and the failure exits. Each run
+// has an X server of its own, so no other test's window or keys can reach it.
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,103 +24,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const xdotool = "/usr/bin/xdotool";
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The game running in the background in its own staged data tree, its output in a file.
+// The game running in the background in its own staged data tree on the given display.
 // Whatever happens, the child is ended (by its pid) and the tree removed.
 class RunningGame {
 public:
-    RunningGame(const std::string& binary, const std::vector<std::string>& arguments) : dir(test::makeStagedCopy()) {
-        outputPath = dir + "/output.txt";
-        std::vector<std::string> argv = {binary};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            const int in = open("/dev/null", O_RDONLY);
-            const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in, STDIN_FILENO);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-    }
-
+    RunningGame(const test::PrivateDisplay& display, const std::string& binary,
+                const std::vector<std::string>& arguments)
+        : dir(test::makeStagedCopy()), process(command(display, binary, arguments), dir, dir + "/output.txt") {}
     ~RunningGame() {
-        if (pid > 0 && running()) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        process.killAndWait(SIGKILL);
         test::removeTree(dir);
     }
 
-    bool running() {
-        if (exited) return false;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) != pid) return true;
-        exited = true;
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return false;
-    }
-
-    bool waitForExit(double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (running()) {
-            if (Clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
-    // The id of this process's visible window called "Zorvel"; 0 if it never shows.
-    unsigned long findWindow(double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (running() && Clock::now() < deadline) {
-            const test::ProcessResult found = test::runProcess(
-                {xdotool, "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Zorvel$"}, "",
-                5.0);
-            std::istringstream ids(found.output);
-            unsigned long id = 0;
-            if (found.exitCode == 0 && ids >> id) return id;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return 0;
-    }
-
-    std::string output() const { return readFile(outputPath); }
-
     std::string dir;
-    std::string outputPath;
-    pid_t pid = -1;
-    bool exited = false;
-    int exitCode = -1;
+    test::BackgroundProcess process;
+
+private:
+    static std::vector<std::string> command(const test::PrivateDisplay& display, const std::string& binary,
+                                            const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {binary};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return display.command(argv);
+    }
 };
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }  // a watched window may vanish at any time
 
-// The test's own connection to the display, which is shared with other test runs. With no
-// window manager the keyboard goes to the window under the pointer, which a
-// full-screen-sized game window always is, so a key another client holds down through
-// XTEST reaches our game too. This watches for such real (not synthetic) Escape presses,
-// so that a run they ended can be told from a game fault, and presses our own Escape
-// without touching the server's keyboard.
+// The test's own connection to the game's display: presses Escape and reads the window.
 class XClient {
 public:
-    XClient() {
+    explicit XClient(const std::string& name) {
         previousHandler = XSetErrorHandler(ignoreXError);
-        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
-            display = XOpenDisplay(nullptr);
-            if (!display) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        display = XOpenDisplay(name.c_str());
         if (display) escape = XKeysymToKeycode(display, XK_Escape);
     }
     ~XClient() {
@@ -136,41 +67,8 @@ public:
 
     bool connected() const { return display != nullptr; }
 
-    bool escapeHeld() {
-        char keys[32] = {};
-        XQueryKeymap(display, keys);
-        return (keys[escape / 8] & (1 << (escape % 8))) != 0;
-    }
-
-    // Waits (bounded) until nobody holds Escape; false if it stays down.
-    bool waitUntilEscapeReleased(double seconds) {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (escapeHeld()) {
-            if (Clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return true;
-    }
-
-    void watchKeys(Window window) {
-        XSelectInput(display, window, KeyPressMask);
-        XFlush(display);
-    }
-
-    // Whether another client pressed Escape since watching began; our own press is synthetic.
-    bool disturbed() {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == KeyPress && !event.xkey.send_event && event.xkey.keycode == escape) foreign = true;
-        }
-        if (escapeHeld()) foreign = true;
-        return foreign;
-    }
-
-    // Sends Escape straight to the window as a synthetic event. Unlike XTEST (which xdotool
-    // uses whenever the window has the input focus, as a full-screen GLFW window does), it
-    // never changes the server's key state, so no key is left held for other clients.
+    // Sends Escape straight to the window as a synthetic event: no release follows, and the
+    // server's key state is left alone.
     bool pressEscape(Window window) {
         XEvent event = {};
         event.xkey.type = KeyPress;
@@ -210,22 +108,7 @@ private:
     XErrorHandler previousHandler = nullptr;
     Display* display = nullptr;
     unsigned int escape = 0;
-    bool foreign = false;
 };
-
-// Under a burst of X connections from parallel tests, Xvfb now and then refuses a new
-// client. A game that could not even reach the display is started again; any other
-// failure counts.
-std::unique_ptr<RunningGame> startWithWindow(const std::string& binary, const std::vector<std::string>& arguments,
-                                             Window& window) {
-    std::unique_ptr<RunningGame> game;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        game = std::make_unique<RunningGame>(binary, arguments);
-        window = game->findWindow(30.0);
-        if (window != 0 || game->output().find("Failed to init glfw") == std::string::npos) break;
-    }
-    return game;
-}
 
 struct WindowCase {
     const char* name;
@@ -238,70 +121,44 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class GameWindow : public ::testing::TestWithParam<WindowCase> {};
 
-enum class Outcome { Passed, Failed, Disturbed };
+TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
+    const WindowCase& c = GetParam();
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    XClient x(display.name());
+    ASSERT_TRUE(x.connected()) << "cannot open " << display.name();
 
-// One run of the game; Disturbed when another client's Escape may have ended it.
-Outcome runUntilEscape(const WindowCase& c) {
-    XClient x;
-    if (!x.connected()) {
-        ADD_FAILURE() << "cannot open the display";
-        return Outcome::Failed;
-    }
-    if (!x.waitUntilEscapeReleased(60.0)) {
-        ADD_FAILURE() << "another client holds Escape down on the X server";
-        return Outcome::Failed;
-    }
     const std::string binary = c.fullscreen ? test::zorvelFullscreenBinary() : test::zorvelBinary();
-    Window window = 0;
-    const std::unique_ptr<RunningGame> started = startWithWindow(binary, c.arguments, window);
-    RunningGame& game = *started;
-    if (game.pid <= 0) {
-        ADD_FAILURE() << "could not start " << binary;
-        return Outcome::Failed;
-    }
-    if (window == 0) {
-        if (x.disturbed()) return Outcome::Disturbed;
-        ADD_FAILURE() << "no window; exit code " << game.exitCode << ", output:\n" << game.output();
-        return Outcome::Failed;
-    }
-    x.watchKeys(window);
+    RunningGame game(display, binary, c.arguments);
+    ASSERT_TRUE(game.process.started()) << "could not start " << binary;
+    const Window window = display.findGameWindow(game.process.id(), 30.0);
+    ASSERT_NE(0ul, window) << "no window; exit code " << game.process.exitCode() << ", output:\n"
+                           << game.process.output();
     const std::string size = x.size(window);
 
     // The window exists before setup ends; wait for the first presented picture.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     bool picture = false;
-    while (!picture && game.running() && Clock::now() < deadline) {
+    while (!picture && game.process.running() && Clock::now() < deadline) {
         picture = x.showsPicture(window);
         if (!picture) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!game.running()) {
-        if (x.disturbed()) return Outcome::Disturbed;
-        ADD_FAILURE() << "ended before Escape with " << game.exitCode << ":\n" << game.output();
-        return Outcome::Failed;
-    }
+    ASSERT_TRUE(game.process.running()) << "ended before Escape with " << game.process.exitCode() << ":\n"
+                                        << game.process.output();
     EXPECT_EQ(c.geometry, size);
     EXPECT_TRUE(picture) << "the window never showed a picture";
 
     // Without a release the key stays down in the game until it samples it, however long a
     // frame takes.
     EXPECT_TRUE(x.pressEscape(window));
-    if (!game.waitForExit(15.0)) {
-        ADD_FAILURE() << "Escape did not end the game; output:\n" << game.output();
-        return Outcome::Failed;
-    }
+    ASSERT_TRUE(game.process.waitForExit(15.0)) << "Escape did not end the game; output:\n"
+                                                << game.process.output();
 
-    const std::string output = game.output();
-    EXPECT_EQ(0, game.exitCode) << output;
+    const std::string output = game.process.output();
+    EXPECT_EQ(0, game.process.exitCode()) << output;
     EXPECT_EQ(std::string::npos, output.find("GL ERROR DETECTED!!!")) << output;
     const bool executingLine = output.rfind("you are executing '" + binary + "'\n", 0) == 0;
     EXPECT_EQ(c.arguments.size() >= 2, executingLine) << output;
-    return Outcome::Passed;
-}
-
-TEST_P(GameWindow, OpensPresentsFramesAndExitsZeroOnEscape) {
-    Outcome run = Outcome::Disturbed;
-    for (int attempt = 0; attempt < 3 && run == Outcome::Disturbed; ++attempt) run = runUntilEscape(GetParam());
-    EXPECT_NE(Outcome::Disturbed, run) << "every run was ended by another client's Escape";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
@@ -332,11 +189,9 @@ TEST_P(GameFailure, PrintsItsMessageAndEndsWithoutWaiting) {
 
     std::vector<std::string> argv = {test::zorvelBinary()};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    test::ProcessResult result;
-    for (int attempt = 0; attempt < 3; ++attempt) {  // see startWithWindow
-        result = test::runProcess(argv, dir, 30.0);
-        if (result.output.find("Failed to init glfw") == std::string::npos) break;
-    }
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    const test::ProcessResult result = display.run(argv, dir, 30.0);
     test::removeTree(dir);
 
     EXPECT_FALSE(result.timedOut) << result.output;
