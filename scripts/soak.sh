@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Soak: the real game on its own Xvfb for MINUTES of random keys and mouse moves in
+# every mode (race, editor, restarts, debug switches, win screen, best-time reset),
+# then Escape. Passes when the game ends with status 0, never prints
+# "GL ERROR DETECTED!!!", and its resident memory after the first minute stays within
+# 5 % of the value at one minute. The memory curve (VmRSS every few seconds) goes to CSV.
+#
+# Adding pieces and rings (keys 0-4) grows memory by design, about 2.5 MB a piece (each
+# loads its own meshes and pictures), so objects are added only in the first 50 seconds;
+# after it the editor still selects, moves, turns, scales, flies and saves.
+#
+# Usage: scripts/soak.sh [MINUTES (10)] [GAME (build/zorvel)] [DATA (PELK_Zorvel folder)] [CSV (soak-memory.csv)]
+# SOAK_SEED=N repeats a run's key sequence.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+minutes="${1:-10}"
+game="${2:-${ZORVEL_BUILD_DIR:-$root/build}/zorvel}"
+data="${3:-$root/PELK_Zorvel}"
+csv="${4:-$PWD/soak-memory.csv}"
+seed="${SOAK_SEED:-$$}"
+RANDOM=$seed
+
+[ -x "$game" ] || { echo "soak: no game program at $game" >&2; exit 2; }
+[ -d "$data/Shader" ] || { echo "soak: no data tree at $data" >&2; exit 2; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "soak: needs Xvfb and xdotool" >&2; exit 2; }
+
+work="$(mktemp -d /tmp/zorvel-soak.XXXXXX)"
+xvfb_pid=""
+game_pid=""
+sampler_pid=""
+cleanup() {
+  [ -n "$sampler_pid" ] && kill "$sampler_pid" 2>/dev/null
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+cp -R "$data" "$work/PELK_Zorvel"
+touch "$work/copied"
+
+# Xvfb picks a free display itself and writes its number once it takes clients.
+Xvfb -displayfd 9 -screen 0 1680x1050x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  grep -q . "$work/display" 2>/dev/null && break
+  sleep 0.1
+done
+number="$(head -n 1 "$work/display" 2>/dev/null)"
+[ -n "$number" ] || { echo "soak: Xvfb reported no display" >&2; exit 1; }
+display=":$number"
+xdo() { DISPLAY="$display" xdotool "$@" >/dev/null 2>&1; }
+now_ms() { date +%s%3N; }
+
+start_ms=$(now_ms)
+(cd "$work" && DISPLAY="$display" exec "$game" >"$work/output.txt" 2>&1) &
+game_pid=$!
+window="$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Zorvel$' 2>/dev/null | head -n 1)"
+[ -n "$window" ] || { echo "soak: the game opened no window"; cat "$work/output.txt"; exit 1; }
+xdo windowfocus --sync "$window"
+
+echo "seconds,vmrss_kb" >"$csv"
+(
+  while [ -r "/proc/$game_pid/status" ]; do
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null)
+    [ -n "$rss" ] && echo "$(( ($(now_ms) - start_ms) / 1000 )),$rss" >>"$csv"
+    sleep 3
+  done
+) &
+sampler_pid=$!
+
+# A key the game polls once per frame must be held through a frame; a race frame may
+# take a second here, the screens far less, so holds vary.
+hold() {  # seconds keys...
+  local seconds="$1"; shift
+  local reversed=()
+  for key in "$@"; do reversed=("$key" "${reversed[@]}"); done
+  xdo keydown "$@" sleep "$seconds" keyup "${reversed[@]}"
+}
+pick() { local items=("$@"); echo "${items[RANDOM % ${#items[@]}]}"; }
+between() { echo "$(( $1 + RANDOM % ($2 - $1 + 1) ))"; }  # inclusive
+ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+
+deadline_ms=$((start_ms + minutes * 60000))
+warmup_ms=$((start_ms + 50000))  # no addition may land after the baseline
+actions=0
+adds=0
+while [ "$(now_ms)" -lt "$deadline_ms" ]; do
+  if ! kill -0 "$game_pid" 2>/dev/null; then break; fi
+  actions=$((actions + 1))
+  case $((RANDOM % 20)) in
+    0) hold "$(ms "$(between 100 1200)")" Return ;;                                   # race start
+    1 | 2 | 3) hold "$(ms "$(between 300 3000)")" $(pick w a s d "w a" "w d" "s a") ;; # steering
+    4 | 5) xdo mousemove "$(between 0 1679)" "$(between 0 1049)" ;;                     # camera
+    6) hold "$(ms "$(between 60 900)")" e ;;                                           # editor on/off
+    7)
+      if [ "$(now_ms)" -lt "$warmup_ms" ]; then                                        # add 0-4
+        hold "$(ms "$(between 40 150)")" "$(pick 0 1 2 3 4)"
+        adds=$((adds + 1))
+      else
+        hold "$(ms "$(between 60 400)")" "$(pick u i)"
+      fi ;;
+    8) hold "$(ms "$(between 60 400)")" "$(pick u i)" ;;                               # select
+    9 | 10)                                                                            # shape
+      keys=("$(pick t r z)" "$(pick KP_1 KP_2 KP_4 KP_5 KP_6 KP_7 KP_8 KP_9)")
+      [ $((RANDOM % 3)) -eq 0 ] && keys+=(KP_0)
+      hold "$(ms "$(between 200 2500)")" "${keys[@]}" ;;
+    11) hold "$(ms "$(between 200 2000)")" "$(pick space Shift_L)" ;;                 # fly
+    12) hold "$(ms "$(between 100 1500)")" Control_L s ;;                              # editor save
+    13) hold "$(ms "$(between 100 1500)")" n ;;                                        # restart
+    14 | 15) hold "$(ms "$(between 60 700)")" "$(pick F2 F3 F4 F5 F8 F9)" ;;          # debug switches
+    16) hold "$(ms "$(between 60 800)")" b ;;                                          # win screen, saves
+    17) hold "$(ms "$(between 60 400)")" c ;;                                          # best time reset
+    *) xdo mousemove_relative -- "$(between -200 200)" "$(between -150 150)" ;;
+  esac
+  sleep "$(ms "$(between 0 400)")"
+done
+
+status=""
+if kill -0 "$game_pid" 2>/dev/null; then
+  xdo keydown Escape
+  for _ in $(seq 1 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdo keyup Escape
+  if kill -0 "$game_pid" 2>/dev/null; then
+    echo "soak: Escape did not end the game"
+    status="hung"
+  fi
+fi
+if [ -z "$status" ]; then
+  wait "$game_pid"
+  status=$?
+fi
+game_pid=""
+kill "$sampler_pid" 2>/dev/null
+wait "$sampler_pid" 2>/dev/null
+sampler_pid=""
+ran_ms=$(($(now_ms) - start_ms))
+
+failures=0
+echo "soak: $(ms "$ran_ms") s, $actions actions ($adds additions in the first 50 s), seed $seed, display $display"
+# Evidence that the keys arrived: B and Left Ctrl + S rewrite the track file.
+if [ "$work/PELK_Zorvel/Tracks/1.track" -nt "$work/copied" ]; then
+  echo "soak: the game saved the track ($(grep -c . "$work/PELK_Zorvel/Tracks/1.track") lines now)"
+else
+  echo "soak: the track was never saved"
+fi
+if [ "$status" != "0" ]; then
+  echo "soak: FAIL the game ended with status $status before or after Escape"
+  failures=$((failures + 1))
+fi
+gl_errors=$(grep -c "GL ERROR DETECTED!!!" "$work/output.txt")
+if [ "$gl_errors" -ne 0 ]; then
+  echo "soak: FAIL $gl_errors lines \"GL ERROR DETECTED!!!\""
+  failures=$((failures + 1))
+fi
+if [ "$failures" -ne 0 ]; then
+  echo "soak: last output:"
+  tail -c 2000 "$work/output.txt"
+  echo
+fi
+
+# Memory: the first sample at or after one minute is the baseline.
+summary=$(awk -F, -v limit=5 '
+  NR == 1 { next }
+  { t[++n] = $1; r[n] = $2 }
+  END {
+    if (n == 0) { print "FAIL no memory samples"; exit }
+    for (i = 1; i <= n; ++i) if (t[i] >= 60) { b = i; break }
+    if (!b) { printf "FAIL no sample after the first minute (%d samples)\n", n; exit }
+    base = r[b]; lo = base; hi = base
+    for (i = b; i <= n; ++i) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
+    up = (hi - base) * 100 / base; down = (base - lo) * 100 / base
+    worst = up > down ? up : down
+    printf "%s VmRSS at start %.1f MB, at %d s %.1f MB (baseline), at end %.1f MB; after the first minute %.1f to %.1f MB, %+.2f %% / -%.2f %% of the baseline (limit %d %%), %d samples\n", \
+      (worst <= limit ? "ok" : "FAIL"), r[1] / 1024, t[b], base / 1024, r[n] / 1024, lo / 1024, hi / 1024, up, down, limit, n
+    printf "curve (MB, one value a minute):"
+    m = 0
+    for (i = 1; i <= n; ++i) if (t[i] >= m * 60) { printf " %d:%.1f", m, r[i] / 1024; m++ }
+    printf " end:%.1f\n", r[n] / 1024
+  }' "$csv")
+echo "soak: memory $summary"
+echo "soak: curve written to $csv"
+case "$summary" in FAIL*) failures=$((failures + 1)) ;; esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "soak: FAILED"
+  exit 1
+fi
+echo "soak: passed"
