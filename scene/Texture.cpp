@@ -74,9 +74,10 @@ Texture::Texture(const std::string& path) {
         mipmaps = &ownMipmaps;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    // The chain glGenerateMipmap would make, made here: llvmpipe compiles a blit
-    // shader at the first glGenerateMipmap of every process (about 0.1 s of CPU,
-    // most of a second of waiting on a busy machine) and then blits every level.
+    // The full chain of box-filtered levels, made here rather than by
+    // glGenerateMipmap: llvmpipe compiles a blit shader at the first
+    // glGenerateMipmap of every process (about 0.1 s of CPU, most of a second of
+    // waiting on a busy machine) and then blits every level.
     GLint level = 1;
     for (const MipmapLevel& mipmap : *mipmaps) {
         glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA, mipmap.width, mipmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
