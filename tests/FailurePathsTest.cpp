@@ -247,7 +247,9 @@ TEST_P(SurvivableFailure, GameRacesOnUntilEscapeAndEndsWithZero) {
     EXPECT_EQ(0, game.exitCode()) << game.output();
     EXPECT_EQ(expected, game.output());
     // Racing never saves: only a win or the editor does.
-    if (c.removed == trackPath) EXPECT_FALSE(fs::exists(tree.dir + "/" + trackPath));
+    if (c.removed == trackPath) {
+        EXPECT_FALSE(fs::exists(tree.dir + "/" + trackPath));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
