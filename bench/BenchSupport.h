@@ -124,6 +124,14 @@ inline double cpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// CPU time of the calling thread alone: what the game's own thread spends
+// issuing GL calls (and the driver's work done inside them).
+inline double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // q in 0..1 of the sorted samples, nearest rank.
 inline double quantile(std::vector<double> samples, double q) {
     if (samples.empty()) return 0.0;

@@ -67,6 +67,7 @@ void raceFrame() {
 struct Samples {
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> mainThread;
 };
 
 template <typename Frame>
@@ -74,10 +75,12 @@ void timed(Frame frame, Samples& samples) {
     glFinish();
     const double start = nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
+    const double threadStart = pelk::bench::threadCpuMilliseconds();
     frame();
     glFinish();
     samples.wall.push_back(nowMilliseconds() - start);
     samples.cpu.push_back(pelk::bench::cpuMilliseconds() - cpuStart);
+    samples.mainThread.push_back(pelk::bench::threadCpuMilliseconds() - threadStart);
 }
 
 }  // namespace
@@ -136,6 +139,8 @@ int main(int argc, char** argv) {
             const double floorCpu = quantile(floor.cpu, 0.5);
             std::printf("cpu time (all driver threads): race frame median %.2f ms; floor %.2f ms; ratio %.2f\n",
                         raceCpu, floorCpu, raceCpu / floorCpu);
+            std::printf("of which the game's own thread: race frame %.2f ms, floor %.2f ms\n",
+                        quantile(race.mainThread, 0.5), quantile(floor.mainThread, 0.5));
             std::printf("race frame median %.2f ms, p95 %.2f ms; floor %.2f ms; ratio %.2f\n", raceMedian, raceP95,
                         floorMedian, raceMedian / floorMedian);
         }
