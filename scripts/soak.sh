@@ -83,6 +83,31 @@ pick() { local items=("$@"); echo "${items[RANDOM % ${#items[@]}]}"; }
 between() { echo "$(( $1 + RANDOM % ($2 - $1 + 1) ))"; }  # inclusive
 ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 
+track="$work/PELK_Zorvel/Tracks/1.track"
+# Whether the editor's Left Ctrl + S rewrites the track, i.e. the editor is on.
+editor_saves() {
+  touch "$work/before-save"
+  sleep 0.05
+  hold 1.5 Control_L s
+  [ "$track" -nt "$work/before-save" ]
+}
+
+# The opening makes sure the editor and its additions are reached once: E toggles at
+# most every 100 ms, so a shorter press never turns it off again; a press no frame saw
+# is repeated.
+sleep 2
+editor="not reached"
+for _ in $(seq 1 15); do
+  hold 0.09 e
+  if editor_saves; then editor="reached"; break; fi
+done
+lines_before=$(grep -c . "$track")
+if [ "$editor" = "reached" ]; then
+  for key in 0 1 2 3 4; do hold 0.09 "$key"; sleep 0.2; done
+  editor_saves
+fi
+echo "soak: editor $editor; the opening added $(($(grep -c . "$track") - lines_before)) of 5 objects"
+
 deadline_ms=$((start_ms + minutes * 60000))
 warmup_ms=$((start_ms + 50000))  # no addition may land after the baseline
 actions=0
@@ -144,13 +169,17 @@ ran_ms=$(($(now_ms) - start_ms))
 failures=0
 echo "soak: $(ms "$ran_ms") s, $actions actions ($adds additions in the first 50 s), seed $seed, display $display"
 # Evidence that the keys arrived: B and Left Ctrl + S rewrite the track file.
-if [ "$work/PELK_Zorvel/Tracks/1.track" -nt "$work/copied" ]; then
-  echo "soak: the game saved the track ($(grep -c . "$work/PELK_Zorvel/Tracks/1.track") lines now)"
+if [ "$track" -nt "$work/copied" ]; then
+  echo "soak: the game saved the track ($(grep -c . "$track") lines now)"
 else
   echo "soak: the track was never saved"
 fi
 if [ "$status" != "0" ]; then
   echo "soak: FAIL the game ended with status $status before or after Escape"
+  failures=$((failures + 1))
+fi
+if [ "$editor" != "reached" ]; then
+  echo "soak: FAIL the editor never saved: keys do not reach the game"
   failures=$((failures + 1))
 fi
 gl_errors=$(grep -c "GL ERROR DETECTED!!!" "$work/output.txt")

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +18,15 @@ namespace pelk::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Ended, even if its parent has not reaped it yet.
+bool gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t close = line.rfind(')');  // the name may hold spaces and parentheses
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z';
+}
 
 std::string seconds(double s) {
     char text[32];
@@ -118,7 +128,7 @@ unsigned long PrivateDisplay::findGameWindow(pid_t pid, double secondsToWait) co
         std::istringstream ids(found.output);
         unsigned long id = 0;
         if (found.exitCode == 0 && ids >> id) return id;
-        if (kill(pid, 0) != 0) return 0;  // gone
+        if (gone(pid)) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return 0;
