@@ -3,7 +3,8 @@
 // waiting for a key; the survivable ones print what they must (or nothing), keep running
 // through a race until Escape and end with 0. Each run has its own X server.
 // (The first and third command-line errors, a missing lit shader and the window cases
-// live in EndToEndTest, the incomplete framebuffer in EffectsTest.)
+// live in EndToEndTest, the order of missing-shader failures in GameSetupTest, the
+// incomplete framebuffer in EffectsTest.)
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
@@ -152,13 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{shaders + "texture.vert", nullptr}},
                   "Failed to open shader file: " + shaders + "texture.vert",
-                  false,
-                  255},
-        // Built and never used, yet fatal.
-        FatalCase{"MissingUnusedColourShader",
-                  {},
-                  {{shaders + "color.frag", nullptr}},
-                  "Failed to open shader file: " + shaders + "color.frag",
                   false,
                   255},
         FatalCase{"FragmentShaderDoesNotCompile",
