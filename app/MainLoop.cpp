@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "platform/Console.h"
+#include "platform/LeakCheck.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -69,6 +70,8 @@ int runGame(int argc, char** argv, bool fullscreen) {
     }
 
     teardownGame();
+    // All of ours is released; glfwTerminate unloads the GL driver.
+    platform::checkLeaksNow();
     glfwTerminate();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/Console.h"
 
+#include "platform/LeakCheck.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +23,8 @@ void consolePause() {
 void fatalExit(int status, bool pause) {
     std::cout.flush();
     if (pause) consolePause();
+    // What the game built stays with the process; it is still reachable here.
+    checkLeaksNow();
     std::exit(status);
 }
 
