@@ -3,6 +3,7 @@
 #include "scene/AssetCache.h"
 #include "scene/TextScanner.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,9 +23,12 @@ void reportParserFailure() {
 // "%f %f %f\n" (or fewer fields): components that do not convert stay 0.
 // Returns the number converted; the trailing white space is only consumed
 // when every field converted, as fscanf stops at the first failing directive.
+// An infinite or NaN component is read past but kept at 0, so no mesh ever hands
+// a non-finite position to the renderer or the physics world.
 int scanFloats(TextScanner& scanner, float* fields, int count) {
     for (int i = 0; i < count; ++i) {
         if (!scanner.readFloat(fields[i])) return i;
+        if (!std::isfinite(fields[i])) fields[i] = 0.0f;
     }
     scanner.skipSpace();
     return count;

@@ -111,7 +111,8 @@ std::vector<ObjCase> acceptedObjCases() {
         {"NumberFormats", "v 1e2 -2.5E-1 +.5\nvt 0x1p-2 1.\nvn inf -INFINITY 0\nf 1/1/1 1/1/1 1/1/1\n",
          {{100, -0.25f, 0.5f}, {100, -0.25f, 0.5f}, {100, -0.25f, 0.5f}},
          {{0.25f, -1}, {0.25f, -1}, {0.25f, -1}},
-         {{INFINITY, -INFINITY, 0}, {INFINITY, -INFINITY, 0}, {INFINITY, -INFINITY, 0}}},
+         // Non-finite numbers are read past and kept at 0.
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
         // White space in the patterns matches line breaks, and none at all between corners.
         {"RecordsSpreadOverLines", "v\n1\n\n2\t3\r\nvt 0\n0\nvn 0 0 1\nf 1/1/1\n1/1/1 1/1/1",
          {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {{0, 0}, {0, 0}, {0, 0}}, {n, n, n}},
