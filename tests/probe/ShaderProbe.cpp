@@ -5,15 +5,23 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: " << argv[0] << " vertex fragment [--no-context]" << std::endl;
         return 2;
     }
-    if (!glfwInit()) {
+    // Xvfb now and then refuses a connection while other clients connect at once: try again.
+    bool initialised = false;
+    for (int attempt = 0; attempt < 20 && !initialised; ++attempt) {
+        initialised = glfwInit() == GLFW_TRUE;
+        if (!initialised) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    if (!initialised) {
         std::cerr << "probe: no display" << std::endl;
         return 3;
     }

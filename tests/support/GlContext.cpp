@@ -1,7 +1,9 @@
 #include "tests/support/GlContext.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace pelk::test {
 
@@ -20,7 +22,13 @@ bool ensureGlContext(std::string* error) {
         return true;
     }
     glfwSetErrorCallback(onGlfwError);
-    if (!glfwInit()) {
+    // Xvfb now and then refuses a connection while other clients connect at once: try again.
+    bool initialised = false;
+    for (int attempt = 0; attempt < 20 && !initialised; ++attempt) {
+        initialised = glfwInit() == GLFW_TRUE;
+        if (!initialised) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    if (!initialised) {
         if (error) *error = "glfwInit failed (is DISPLAY set?) " + lastError;
         return false;
     }

@@ -12,8 +12,10 @@
 
 namespace pelk::test {
 
-ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& workingDirectory,
-                         double timeoutSeconds) {
+namespace {
+
+ProcessResult runProcessOnce(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                             double timeoutSeconds) {
     ProcessResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -62,6 +64,21 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
+    }
+    return result;
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                         double timeoutSeconds) {
+    // Xvfb now and then refuses a connection while other clients connect at once; the
+    // game then ends with "Failed to init glfw" before doing anything. Try again.
+    ProcessResult result;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        result = runProcessOnce(argv, workingDirectory, timeoutSeconds);
+        if (result.output.find("Failed to init glfw") == std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     return result;
 }
