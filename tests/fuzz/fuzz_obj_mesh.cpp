@@ -27,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::memcmp(&normals[0], &marker, sizeof marker) == 0);
     const glm::vec2 uvMarker(marker);
     FUZZ_CHECK(std::memcmp(&uvs[0], &uvMarker, sizeof uvMarker) == 0);
+    // Nothing non-finite is handed onward.
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        for (int c = 0; c < 3; ++c) FUZZ_CHECK(pelk::fuzz::finite(positions[i][c]) && pelk::fuzz::finite(normals[i][c]));
+        for (int c = 0; c < 2; ++c) FUZZ_CHECK(pelk::fuzz::finite(uvs[i][c]));
+    }
     return 0;
 }

@@ -26,6 +26,9 @@ void check(Reader reader, std::string_view text, std::string_view keyword) {
     FUZZ_CHECK(reader(text, positions));
     FUZZ_CHECK(std::memcmp(&positions[0], &marker, sizeof marker) == 0);
     FUZZ_CHECK(positions.size() - 1 <= occurrences(text, keyword));
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        for (int c = 0; c < 3; ++c) FUZZ_CHECK(pelk::fuzz::finite(positions[i][c]));
+    }
 }
 
 }  // namespace
