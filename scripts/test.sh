@@ -17,7 +17,9 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   for n in $(seq 91 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1680x1050x24 -nolisten tcp >/dev/null 2>&1 &
+      # -noreset: a server that resets whenever its last client leaves refuses the
+      # connections made meanwhile, and tests connect and leave all the time.
+      Xvfb ":$n" -screen 0 1680x1050x24 -nolisten tcp -noreset >/dev/null 2>&1 &
       xvfb_pid=$!
       export DISPLAY=":$n"
       for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
