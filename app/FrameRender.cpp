@@ -1,7 +1,7 @@
 // The screens, or the race frame: shadow pass, off-screen scene, blur, composite.
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Rotationposition.h"
+#include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"

@@ -1,7 +1,7 @@
 // Builds the long-lived objects in dependency order and releases them at the end.
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Rotationposition.h"
+#include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
@@ -10,6 +10,7 @@
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/DataPaths.h"
 #include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -29,7 +30,7 @@ namespace pelk {
 namespace {
 
 ShaderProgram* loadProgram(const char* vertexFile, const char* fragmentFile) {
-    const std::string folder = "PELK_Zorvel/Shader/";
+    const std::string folder = data::shaderFolder;
     return new ShaderProgram(folder + vertexFile, folder + fragmentFile);
 }
 
@@ -68,11 +69,11 @@ void setupGame(GLFWwindow* window) {
     myCollision = new MyCollision(murble);
     shadowMap = new ShadowMap();
     // Loads the track: needs the programs, the physics world and the referee.
-    controls = new Controls(window);
+    controls = new Controls(window, myCollision);
     textRenderer = new TextRenderer();
     skyBox = new SkyBox();
-    // Reads the controller's particle blending switch.
     particleRenderer = new scene::ParticleRenderer(glm::mat4(1.0f));
+    particleRenderer->blendingSwitch = &controls->particleBlending;
     light = new scene::Light(glm::mat4(1.0f));
     rotationPosition = new Rotationposition();
     viewFrustum = new ViewFrustum();

@@ -34,13 +34,19 @@ int runGame(int argc, char** argv, bool fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, 60);
     }
-    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr);
+    // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
+    GLFWwindow* window = windowWidth > 0 && windowHeight > 0
+                             ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)
+                             : nullptr;
     if (!window) {
         glfwTerminate();
         std::cout << "Failed to open window" << std::endl;
         platform::fatalExit(-1);
     }
     glfwMakeContextCurrent(window);
+    // A key pressed and released between two polls still reads as pressed once, so a
+    // quick tap is never lost at a low frame rate.
+    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         std::cout << "Failed to initialize glew" << std::endl;

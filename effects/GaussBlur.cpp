@@ -1,6 +1,8 @@
 #include "effects/GaussBlur.h"
 
-#include "app/Globals.h"
+#include "platform/Display.h"
+#include "scene/FullScreenQuad.h"
+#include "scene/SceneGlobals.h"
 #include "platform/Console.h"
 #include "scene/ShaderProgram.h"
 
@@ -71,7 +73,7 @@ GaussBlur::GaussBlur() {
 
     glGenBuffers(1, &quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quadVertices), quadVertices, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
 
     glBindVertexArray(vertexArray);
     glGenFramebuffers(2, pingPongFramebuffers);

@@ -23,7 +23,6 @@ public:
     GLuint blurSourceTexture = 0;
     GLuint vertexArray = 0;
     GLuint quadBuffer = 0;
-    float quadVertices[18] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0};
     GLuint pingPongFramebuffers[2] = {0, 0};
     GLuint pingPongTextures[2] = {0, 0};
     bool horizontal = false;

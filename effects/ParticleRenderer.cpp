@@ -1,7 +1,6 @@
 #include "effects/ParticleRenderer.h"
 
-#include "app/Globals.h"
-#include "game/Controls.h"
+#include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -18,23 +17,22 @@ constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxPar
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(const glm::mat4& modelMatrix) : SceneObject(modelMatrix) {
+ParticleRenderer::ParticleRenderer(const glm::mat4& model) : SceneObject(model) {
     // Placeholders until the first draw hands over the real camera.
     cameraView = glm::mat4(1.0f);
     cameraProjection = glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 100.0f);
-    controls = pelk::controls;
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
 
-    particleProgram = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/Particle.vert",
-                                                      "PELK_Zorvel/Shader/Particle.frag");
+    particleProgram = std::make_unique<ShaderProgram>(data::shader("Particle.vert"),
+                                                      data::shader("Particle.frag"));
     camRightLocation = glGetUniformLocation(particleProgram->programHandle, "camRightWorld");
     camUpLocation = glGetUniformLocation(particleProgram->programHandle, "camUpWorld");
     vpLocation = glGetUniformLocation(particleProgram->programHandle, "VP");
     samplerLocation = glGetUniformLocation(particleProgram->programHandle, "sampler");
 
-    particleTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/particle.png");
+    particleTexture = std::make_unique<Texture>(data::texture("particle.png"));
 
     glGenBuffers(1, &billboardBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
@@ -73,8 +71,7 @@ void ParticleRenderer::draw() {
     // Particles are never hidden by the scene, only by each other.
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // Without a controller (tests, tools) the default of the F9 switch applies: on.
-    const bool blending = controls ? controls->particleBlending : true;
+    const bool blending = blendingSwitch ? *blendingSwitch : true;
     if (blending) {
         glEnable(GL_BLEND);
     } else {

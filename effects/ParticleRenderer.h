@@ -7,7 +7,6 @@
 #include <memory>
 
 namespace pelk {
-class Controls;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -17,7 +16,7 @@ namespace pelk::scene {
 // Camera-facing sprites trailing the marble, drawn with one instanced draw.
 class ParticleRenderer : public SceneObject {
 public:
-    explicit ParticleRenderer(const glm::mat4& modelMatrix);  // needs the shared controls
+    explicit ParticleRenderer(const glm::mat4& modelMatrix);
     ~ParticleRenderer() override;
 
     void update(float deltaTime) override;  // nothing
@@ -28,7 +27,8 @@ public:
 
     glm::mat4 cameraView{1.0f};
     glm::mat4 cameraProjection{1.0f};
-    Controls* controls = nullptr;
+    // The controller's particle blending switch (F9); without one (tests, tools) blending is on.
+    const bool* blendingSwitch = nullptr;
     GLuint vertexArray = 0;
     std::unique_ptr<ShaderProgram> particleProgram;
     ParticlePool pool;

@@ -1,6 +1,7 @@
 #include "effects/ShadowMap.h"
 
-#include "app/Globals.h"
+#include "platform/DataPaths.h"
+#include "platform/Display.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 
@@ -32,7 +33,7 @@ ShadowMap::ShadowMap() {
     viewportWidth = windowWidth;
     viewportHeight = windowHeight;
 
-    depthProgram = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/death.vert", "PELK_Zorvel/Shader/death.frag");
+    depthProgram = std::make_unique<ShaderProgram>(data::shader("death.vert"), data::shader("death.frag"));
     glUseProgram(depthProgram->programHandle);
 
     glGenVertexArrays(1, &vertexArray);

@@ -1,5 +1,6 @@
 #include "effects/SkyBox.h"
 
+#include "platform/DataPaths.h"
 #include "scene/Texture.h"
 
 namespace pelk {
@@ -28,9 +29,9 @@ SkyBox::SkyBox() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
-    cubeTexture = loadCubeMap({"PELK_Zorvel/Textures/right.png", "PELK_Zorvel/Textures/left.png",
-                               "PELK_Zorvel/Textures/top.png", "PELK_Zorvel/Textures/bottom.png",
-                               "PELK_Zorvel/Textures/front.png", "PELK_Zorvel/Textures/back.png"});
+    cubeTexture = loadCubeMap({data::texture("right.png"), data::texture("left.png"),
+                               data::texture("top.png"), data::texture("bottom.png"),
+                               data::texture("front.png"), data::texture("back.png")});
     glBindVertexArray(0);
 }
 

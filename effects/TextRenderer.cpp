@@ -1,5 +1,6 @@
 #include "effects/TextRenderer.h"
 
+#include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -11,8 +12,8 @@
 namespace pelk {
 
 TextRenderer::TextRenderer() {
-    textProgram = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/Text.vert", "PELK_Zorvel/Shader/Text.frag");
-    fontTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/MyFont.bmp");
+    textProgram = std::make_unique<ShaderProgram>(data::shader("Text.vert"), data::shader("Text.frag"));
+    fontTexture = std::make_unique<Texture>(data::texture("MyFont.bmp"));
     glGenBuffers(1, &positionBuffer);
     glGenBuffers(1, &uvBuffer);
     glGenVertexArrays(1, &vertexArray);

@@ -1,65 +1,47 @@
 #include "game/Controls.h"
 
-#include "app/Globals.h"
-#include "effects/MyCollision.h"
+#include "game/RaceRules.h"
+#include "physics/PhysicsGlobals.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
+#include "platform/DataPaths.h"
+#include "scene/SceneGlobals.h"
 #include "scene/Texture.h"
+#include "track/CourseGlobals.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 #include "track/TrackFile.h"
-
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace pelk {
 
-namespace {
+Controls::Controls(GLFWwindow* glfwWindow, RaceRules* referee)
+    : Controls(glfwWindow, ControlsWorld{&pelk::trackList, &pelk::ringList, pelk::normalmapProgram,
+                                         pelk::defaultProgram, pelk::physicsWorld, referee, data::trackFile}) {}
 
-const char* const trackPath = "PELK_Zorvel/Tracks/1.track";
-const char* const piecePath = "PELK_Zorvel/Objects/V2/";
-
-// lastKeyTime keeps a tick count as a double; read it back without an out-of-range cast.
-std::uint32_t toTicks(double ticks) {
-    if (!(ticks >= 0.0 && ticks < 4294967296.0)) return 0;
-    return static_cast<std::uint32_t>(ticks);
-}
-
-void setFilterOfAllTextures(GLenum parameter, GLint value) {
-    for (GLuint name : getTextureHandles()) {
-        glActiveTexture(GL_TEXTURE5);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, parameter, value);
-    }
-}
-
-bool isPieceKeyword(const std::string& word) {
-    return word == "ramp" || word == "straight" || word == "left" || word == "right";
-}
-
-}  // namespace
-
-Controls::Controls(GLFWwindow* window)
-    : window(window),
-      trackList(&pelk::trackList),
-      ringList(&pelk::ringList),
-      normalmapProgram(pelk::normalmapProgram),
-      defaultProgram(pelk::defaultProgram),
-      physicsWorld(pelk::physicsWorld),
+Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
+    : window(glfwWindow),
+      trackList(world.trackList),
+      ringList(world.ringList),
+      normalmapProgram(world.normalmapProgram),
+      defaultProgram(world.defaultProgram),
+      physicsWorld(world.physicsWorld),
       projection(glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 100.0f)),
-      myCollision(pelk::myCollision),
-      glfwInput(window),
-      input(&glfwInput) {
+      myCollision(world.referee),
+      trackPath(world.trackPath),
+      glfwInput(glfwWindow),
+      keyboardMouse(&glfwInput),
+      actionSource(&keyboardMouse) {
     // Piece i must own body i: both lists start from nothing together.
     trackList->clear();
     physicsWorld->removeAllTrackBodies();
     ringList->clear();
-    loadTrack(trackPath);
+    if (!trackPath.empty()) loadTrack(trackPath);
     myCollision->bestTime = bestTime;
 }
 
@@ -70,13 +52,25 @@ Controls::~Controls() {
     defaultProgram = nullptr;
     physicsWorld = nullptr;
     myCollision = nullptr;
-    input = nullptr;
+    actionSource = nullptr;
 }
 
-void Controls::setInput(Input* replacement) { input = replacement ? replacement : &glfwInput; }
+void Controls::setInput(Input* replacement) {
+    keyboardMouse.setInput(replacement ? replacement : &glfwInput);
+    actionSource = &keyboardMouse;
+}
 
-bool Controls::oneShot(int key, bool keyReady, std::uint32_t now) {
-    if (!input->isKeyPressed(key) || !keyReady) return false;
+void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouse; }
+
+bool Controls::oneShot(Action action, bool keyReady, std::uint32_t now) {
+    if (!held(action) || !keyReady) return false;
+    const std::size_t i = static_cast<std::size_t>(action);
+    if (pressActed.test(i)) {
+        // Selecting may run on through the list while held, after the delay of a key repeat.
+        const bool repeats = action == Action::SelectNextPiece || action == Action::SelectNextRing;
+        if (!repeats || platform::ticksBetween(pressStart[i], now) < 400) return false;
+    }
+    pressActed.set(i);
     lastKeyTime = static_cast<double>(now);
     return true;
 }
@@ -85,7 +79,7 @@ void Controls::update() {
     // A won race is stored every update until the next race leaves the win screen.
     if (myCollision->state == GameState::Won) {
         bestTime = myCollision->bestTime;
-        saveTrack(trackPath);
+        if (!trackPath.empty()) saveTrack(trackPath);
     }
 
     const double now = platform::seconds();
@@ -95,14 +89,9 @@ void Controls::update() {
     }
     const float deltaTime = static_cast<float>(now - previousTime);
 
-    double cursorX = 0.0;
-    double cursorY = 0.0;
-    input->getCursorPos(cursorX, cursorY);
-    const int centreX = windowWidth / 2;
-    const int centreY = windowHeight / 2;
-    input->setCursorPos(centreX, centreY);
-    horizontalAngle += mouseSpeed * static_cast<float>(centreX - cursorX);
-    verticalAngle += mouseSpeed / 1.5 * static_cast<float>(centreY - cursorY);
+    actionSource->poll(actions);
+    horizontalAngle += mouseSpeed * static_cast<float>(actions.lookX);
+    verticalAngle += mouseSpeed / 1.5 * static_cast<float>(actions.lookY);
 
     const float cosVertical = static_cast<float>(std::cos(static_cast<double>(verticalAngle)));
     const glm::vec3 direction(cosVertical * static_cast<float>(std::sin(static_cast<double>(horizontalAngle))),
@@ -112,42 +101,51 @@ void Controls::update() {
                           static_cast<float>(std::cos(horizontalAngle - 1.57)));
     const glm::vec3 up = glm::cross(right, direction);
 
-    // One-shot keys repeat at most every 100 ms; all keys held in one update act together.
+    // A one-shot action acts once per press, and at most one every 100 ms across all of
+    // them; all pressed in one update act together.
     const std::uint32_t ticks = platform::tickCount();
-    const bool keyReady = platform::ticksBetween(toTicks(lastKeyTime), ticks) / 1000.0 > 0.1;
+    for (std::size_t i = 0; i < actionCount; ++i) {
+        const bool down = actions.held.test(i);
+        if (down && !wasHeld.test(i)) pressStart[i] = ticks;
+        if (!down) pressActed.reset(i);
+    }
+    wasHeld = actions.held;
+    const bool keyReady = platform::ticksBetween(platform::toTicks(lastKeyTime), ticks) / 1000.0 > 0.1;
 
-    if (oneShot(GLFW_KEY_ENTER, keyReady, ticks)) {
+    if (oneShot(Action::StartRace, keyReady, ticks)) {
+        settleSelection();
         editMode = false;
         selectedRing = 0;
         selectedPiece = 0;
         startRace(true);
     }
-    if (oneShot(GLFW_KEY_B, keyReady, ticks)) myCollision->state = GameState::Won;
-    if (oneShot(GLFW_KEY_F2, keyReady, ticks)) showStats = !showStats;
-    if (oneShot(GLFW_KEY_F3, keyReady, ticks)) wireframe = !wireframe;
-    if (oneShot(GLFW_KEY_F4, keyReady, ticks)) {
+    if (oneShot(Action::ShowWinScreen, keyReady, ticks)) myCollision->state = GameState::Won;
+    if (oneShot(Action::ToggleStats, keyReady, ticks)) showStats = !showStats;
+    if (oneShot(Action::ToggleWireframe, keyReady, ticks)) wireframe = !wireframe;
+    if (oneShot(Action::ToggleNearestMagnification, keyReady, ticks)) {
         nearestMagnification = !nearestMagnification;
-        setFilterOfAllTextures(GL_TEXTURE_MAG_FILTER, nearestMagnification ? GL_NEAREST : GL_LINEAR);
+        setMagnificationOfAllTextures(nearestMagnification);
     }
-    if (oneShot(GLFW_KEY_F5, keyReady, ticks)) {
+    if (oneShot(Action::ToggleNearestMinification, keyReady, ticks)) {
         nearestMinification = !nearestMinification;
-        setFilterOfAllTextures(GL_TEXTURE_MIN_FILTER, nearestMinification ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        setMinificationOfAllTextures(nearestMinification);
     }
-    if (oneShot(GLFW_KEY_F9, keyReady, ticks)) particleBlending = !particleBlending;
-    if (oneShot(GLFW_KEY_F8, keyReady, ticks)) frustumCulling = !frustumCulling;
-    if (oneShot(GLFW_KEY_E, keyReady, ticks)) {
+    if (oneShot(Action::ToggleParticleBlending, keyReady, ticks)) particleBlending = !particleBlending;
+    if (oneShot(Action::ToggleFrustumCulling, keyReady, ticks)) frustumCulling = !frustumCulling;
+    if (oneShot(Action::ToggleEditor, keyReady, ticks)) {
+        settleSelection();
         editMode = !editMode;
         if (!editMode) startRace(false);
     }
-    if (oneShot(GLFW_KEY_C, keyReady, ticks)) {
+    if (oneShot(Action::ResetBestTime, keyReady, ticks)) {
         myCollision->bestTime = 255555.0;
         bestTime = 255555.0;
     }
-    if (input->isKeyPressed(GLFW_KEY_N)) startRace(false);
-    if (input->isKeyPressed(GLFW_KEY_W)) applySteering(0.0f);
-    if (input->isKeyPressed(GLFW_KEY_S)) applySteering(3.1415f);
-    if (input->isKeyPressed(GLFW_KEY_A)) applySteering(1.57f);
-    if (input->isKeyPressed(GLFW_KEY_D)) applySteering(-1.57f);
+    if (held(Action::QuickRestart)) startRace(false);
+    if (held(Action::SteerForward)) applySteering(0.0f);
+    if (held(Action::SteerBack)) applySteering(3.1415f);
+    if (held(Action::SteerLeft)) applySteering(1.57f);
+    if (held(Action::SteerRight)) applySteering(-1.57f);
 
     if (editMode) {
         editorStep(deltaTime, keyReady, direction, right, up);
@@ -194,21 +192,44 @@ void Controls::startRace(bool copyBest) {
 
 void Controls::loadTrack(std::string path) {
     TrackFileData data;
+    // Only a "besttime" record changes the best time.
+    data.bestTime = bestTime;
     if (!readTrackFile(path, data)) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
         return;
     }
+    loadCourse(data);
+    std::cout << bestTime << "\n";
+    if (bestTime == 0.0) bestTime = 10000000.0;
+}
+
+void Controls::loadCourse(const TrackFileData& data) {
     for (const TrackRecord& record : data.records) {
         if (record.keyword == "ring") {
             ringList->push_back(new scene::Ring(record.matrix, defaultProgram));
         } else if (isPieceKeyword(record.keyword)) {
             trackList->push_back(
-                new scene::Track(record.matrix, normalmapProgram, physicsWorld, piecePath + record.keyword));
+                new scene::Track(record.matrix, normalmapProgram, physicsWorld, data::objectFolder + record.keyword));
         }
     }
     bestTime = data.bestTime;
-    std::cout << bestTime << "\n";
-    if (bestTime == 0.0) bestTime = 10000000.0;
+}
+
+glm::mat4 Controls::restPose(const scene::SceneObject* object) const {
+    glm::mat4 pose = object->modelMatrix;
+    // The bob only marks the selection on screen: the file holds where the object rests.
+    if (bobDown && object == bobbed) pose[3].y += 0.03f;
+    return pose;
+}
+
+void Controls::settleSelection() {
+    if (bobDown && bobbed) {
+        bobbed->modelMatrix[3].y += 0.03f;
+        if (bobbedBody >= 0) physicsWorld->setTrackTransform(bobbedBody, bobbed->modelMatrix);
+    }
+    bobDown = false;
+    bobbed = nullptr;
+    bobbedBody = -1;
 }
 
 void Controls::saveTrack(std::string path) {
@@ -216,13 +237,22 @@ void Controls::saveTrack(std::string path) {
     pieces.reserve(trackList->size());
     for (scene::SceneObject* object : *trackList) {
         // Only pieces can be written back under a keyword the loader knows.
-        if (auto* piece = dynamic_cast<scene::Track*>(object)) pieces.push_back({piece->getName(), piece->modelMatrix});
+        if (auto* piece = dynamic_cast<scene::Track*>(object)) pieces.push_back({piece->getName(), restPose(object)});
     }
     std::vector<glm::mat4> rings;
     rings.reserve(ringList->size());
-    for (scene::Ring* ring : *ringList) rings.push_back(ring->modelMatrix);
+    for (scene::Ring* ring : *ringList) rings.push_back(restPose(ring));
+    std::string content = formatTrack(pieces, rings, bestTime);
+    // The win screen and a held Left Ctrl + S save every update: the bytes this controller
+    // already wrote to the same, untouched file would only cost two disk flushes again.
+    const FileStamp stamp = FileStamp::of(path);
+    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return;
     // Silent on failure: the next save (every update while Won) tries again.
-    writeFileAtomically(path, formatTrack(pieces, rings, bestTime));
+    if (writeFileAtomically(path, content)) {
+        lastSavedPath = path;
+        lastSavedContent = std::move(content);
+        lastSavedStamp = FileStamp::of(path);
+    }
 }
 
 }  // namespace pelk

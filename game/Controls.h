@@ -1,8 +1,12 @@
 #pragma once
+#include "game/Action.h"
 #include "game/GlfwInput.h"
+#include "game/KeyboardMouseActions.h"
+#include "platform/FileStamp.h"
 
 #include <glm/glm.hpp>
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,26 +17,48 @@ namespace pelk {
 
 class ShaderProgram;
 class PhysicsWorld;
-class MyCollision;
+class RaceRules;
+struct TrackFileData;
 namespace scene {
 class SceneObject;
 class Ring;
 }  // namespace scene
 
-// The game's controller: keys and mouse, steering, the chase camera, debug
-// switches, race starts, the best time, the track file and the editor mode.
+// What a controller works on. The game's controller uses the process-wide course,
+// programs and physics world and the player's track file; a private race (the
+// autopilot proving a generated course) brings its own and no programs (no GL).
+struct ControlsWorld {
+    std::vector<scene::SceneObject*>* trackList = nullptr;
+    std::vector<scene::Ring*>* ringList = nullptr;
+    ShaderProgram* normalmapProgram = nullptr;
+    ShaderProgram* defaultProgram = nullptr;
+    PhysicsWorld* physicsWorld = nullptr;
+    RaceRules* referee = nullptr;
+    std::string trackPath;  // loaded at construction and saved to; empty: neither
+};
+
+// The game's controller: the player's actions, steering, the chase camera, debug
+// switches, race starts, the best time, the track file and the editor mode. It draws
+// nothing: without the shared programs (no GL) the course is only placements and bodies.
 class Controls {
 public:
-    // Reads the shared lists, programs, physicsWorld and myCollision; loads the track.
-    explicit Controls(GLFWwindow* window);
+    // Reads the shared lists, programs and physicsWorld; loads the track. The referee is
+    // the one whose race this controller starts and whose best time it keeps.
+    Controls(GLFWwindow* window, RaceRules* referee);
+    Controls(GLFWwindow* window, const ControlsWorld& world);
     virtual ~Controls();
 
     void update();
     void loadTrack(std::string path);
+    // Adds the records' pieces and rings and takes their best time, as loading a file does.
+    void loadCourse(const TrackFileData& course);
     void saveTrack(std::string path);
     void startRace(bool copyBest);
-    // Tests replace the GLFW input; not owned. nullptr restores the window's.
+    // Tests replace the GLFW keys and cursor; not owned. nullptr restores the window's.
     void setInput(Input* replacement);
+    // Another source of actions (the autopilot, a gamepad); not owned. nullptr restores
+    // the keyboard and mouse.
+    void setActionSource(ActionSource* source);
 
     double bestTime = 0.0;
     bool showStats = false;
@@ -61,7 +87,8 @@ public:
     float fieldOfView = 45.0f;
     float speed = 6.0f;
     float mouseSpeed = 0.001f;
-    MyCollision* myCollision = nullptr;
+    RaceRules* myCollision = nullptr;
+    std::string trackPath;
     bool editMode = false;
     bool selectRings = false;
 
@@ -69,10 +96,27 @@ private:
     void applySteering(float angle);
     void editorStep(float deltaTime, bool keyReady, const glm::vec3& direction, const glm::vec3& right,
                     const glm::vec3& up);
-    bool oneShot(int key, bool keyReady, std::uint32_t now);
+    bool oneShot(Action action, bool keyReady, std::uint32_t now);
+    // Puts the object the selection's bob left 0.03 low back at its rest pose.
+    void settleSelection();
+    glm::mat4 restPose(const scene::SceneObject* object) const;
+    bool held(Action action) const { return actions.isHeld(action); }
 
     GlfwInput glfwInput;
-    Input* input = nullptr;
+    KeyboardMouseActions keyboardMouse;
+    ActionSource* actionSource = nullptr;
+    ActionState actions;
+    // One-shot actions act once per press: which presses have acted, and when each began.
+    std::bitset<actionCount> wasHeld;
+    std::bitset<actionCount> pressActed;
+    std::uint32_t pressStart[actionCount] = {};
+    // The object the bob has moved down (while bobDown), and its body (-1 for a ring).
+    scene::SceneObject* bobbed = nullptr;
+    int bobbedBody = -1;
+    // What the last successful save wrote, and where.
+    std::string lastSavedPath;
+    std::string lastSavedContent;
+    FileStamp lastSavedStamp;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 };

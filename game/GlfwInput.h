@@ -7,7 +7,7 @@ namespace pelk {
 
 class GlfwInput : public Input {
 public:
-    explicit GlfwInput(GLFWwindow* window) : window(window) {}
+    explicit GlfwInput(GLFWwindow* glfwWindow) : window(glfwWindow) {}
     bool isKeyPressed(int key) override;
     void getCursorPos(double& x, double& y) override;
     void setCursorPos(double x, double y) override;

@@ -24,4 +24,6 @@ double seconds() {
 
 void setClockSource(ClockSource* source) { installedSource = source; }
 
+ClockSource* clockSource() { return installedSource; }
+
 }  // namespace pelk::platform

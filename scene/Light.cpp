@@ -1,18 +1,19 @@
 #include "scene/Light.h"
 
-#include "app/Globals.h"
+#include "platform/DataPaths.h"
+#include "scene/SceneGlobals.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
 namespace pelk::scene {
 
-Light::Light(const glm::mat4& modelMatrix) : SceneObject(modelMatrix), shader(defaultProgram) {
+Light::Light(const glm::mat4& model) : SceneObject(model), shader(defaultProgram) {
     std::vector<glm::vec3> cornerPositions;
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
-    loadObjMesh("PELK_Zorvel/Objects/V2/light.obj", cornerPositions, cornerUvs, cornerNormals);
+    loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals);
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-    texture = std::make_unique<Texture>("PELK_Zorvel/Textures/light.jpg");
+    texture = std::make_unique<Texture>(data::texture("light.jpg"));
     mesh.upload(shader->programHandle, positions, normals, uvs, indices);
 }
 

@@ -1,6 +1,7 @@
 #include "scene/Murble.h"
 
-#include "app/Globals.h"
+#include "platform/DataPaths.h"
+#include "scene/SceneGlobals.h"
 #include "scene/MurbleHead.h"
 #include "scene/NormalMapping.h"
 #include "scene/ShaderProgram.h"
@@ -12,12 +13,12 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& modelMatrix) : SceneObject(modelMatrix), shader(lampertPhongProgram) {
+Murble::Murble(const glm::mat4& model) : SceneObject(model), shader(lampertPhongProgram) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
-    loadNormalMappedMesh(*this, "PELK_Zorvel/Objects/V2/shpere.obj", indices, positions, uvs, normals, tangents,
+    loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
                          bitangents);
-    diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex.jpg");
-    normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex-normal.jpg");
+    diffuseTexture = std::make_unique<Texture>(data::texture("murbleTex.jpg"));
+    normalTexture = std::make_unique<Texture>(data::texture("murbleTex-normal.jpg"));
     mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
     head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader);
 }

@@ -1,18 +1,19 @@
 #include "scene/MurbleHead.h"
 
+#include "platform/DataPaths.h"
 #include "scene/NormalMapping.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
 namespace pelk::scene {
 
-MurbleHead::MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader)
-    : SceneObject(modelMatrix), shader(shader) {
+MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program)
+    : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
-    loadNormalMappedMesh(*this, "PELK_Zorvel/Objects/V2/murbleHead.obj", indices, positions, uvs, normals, tangents,
+    loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents,
                          bitangents);
-    diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2.jpg");
-    normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/murbleTex2-normal.jpg");
+    diffuseTexture = std::make_unique<Texture>(data::texture("murbleTex2.jpg"));
+    normalTexture = std::make_unique<Texture>(data::texture("murbleTex2-normal.jpg"));
     mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kMaxVertices = 65536;
 }  // namespace
 
-SceneObject::SceneObject(const glm::mat4& modelMatrix) : modelMatrix(modelMatrix) {}
+SceneObject::SceneObject(const glm::mat4& model) : modelMatrix(model) {}
 
 SceneObject::~SceneObject() = default;
 

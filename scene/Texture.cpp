@@ -189,4 +189,24 @@ void registerTexture(GLuint name) { textureRegistry().push_back(name); }
 
 std::vector<GLuint> getTextureHandles() { return textureRegistry(); }
 
+namespace {
+
+void setFilterOfAllTextures(GLenum parameter, GLint value) {
+    for (GLuint name : getTextureHandles()) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, parameter, value);
+    }
+}
+
+}  // namespace
+
+void setMagnificationOfAllTextures(bool nearest) {
+    setFilterOfAllTextures(GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+}
+
+void setMinificationOfAllTextures(bool nearest) {
+    setFilterOfAllTextures(GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+}
+
 }  // namespace pelk

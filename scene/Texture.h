@@ -40,4 +40,9 @@ std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned 
 void registerTexture(GLuint name);
 std::vector<GLuint> getTextureHandles();
 
+// The filter keys: nearest or linear magnification, nearest or trilinear
+// minification, for every registered texture. No texture, no GL call.
+void setMagnificationOfAllTextures(bool nearest);
+void setMinificationOfAllTextures(bool nearest);
+
 }  // namespace pelk

@@ -19,11 +19,11 @@ glm::vec3 normalisedOrZero(const glm::vec3& v) {
 
 }  // namespace
 
-void ViewFrustum::setInternals(float halfAngle, float aspectRatio, float nearDistance, float farDistance) {
-    this->halfAngle = halfAngle;
-    this->aspectRatio = aspectRatio;
-    this->nearDistance = nearDistance;
-    this->farDistance = farDistance;
+void ViewFrustum::setInternals(float angle, float aspect, float nearPlane, float farPlane) {
+    halfAngle = angle;
+    aspectRatio = aspect;
+    nearDistance = nearPlane;
+    farDistance = farPlane;
     // The trigonometry happens once here so testSphere needs none. The float
     // roundings are deliberate: they fix which spheres land on which side of an edge.
     tanHalfAngle = static_cast<float>(std::tan(static_cast<double>(halfAngle)));

@@ -40,7 +40,17 @@ glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 class ControlsTest : public test::GameFixture {
 protected:
     // One update with the keys held, then all released.
+    // Pressed for one update, then released for one: a one-shot key acts once per press,
+    // so the controller must see the release before the same key can act again.
     void tap(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
+        input.held.insert(keys);
+        update(milliseconds);
+        for (int key : keys) input.held.erase(key);
+        update(0);
+    }
+    // Pressed for one update and released without another: what that update did is
+    // what the test sees.
+    void pressOnce(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
         input.held.insert(keys);
         update(milliseconds);
         for (int key : keys) input.held.erase(key);
@@ -99,7 +109,7 @@ TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
     EXPECT_EQ(glm::vec3(ringList[1]->modelMatrix[3]), glm::vec3(4, 1, 0));
 }
 
-TEST_F(ControlsTest, LoadTrackReportsAMissingFileAndTurnsAZeroBestTimeIntoTenMillion) {
+TEST_F(ControlsTest, LoadTrackReportsAMissingFileKeepsAnAbsentBestTimeAndTurnsZeroIntoTenMillion) {
     const struct {
         const char* content;  // nullptr: no file
         const char* output;
@@ -108,7 +118,8 @@ TEST_F(ControlsTest, LoadTrackReportsAMissingFileAndTurnsAZeroBestTimeIntoTenMil
     } cases[] = {
         {nullptr, "Impossible to open the file !\nPELK_Zorvel/Tracks/none.track", 777.0, 0, 0},
         {"besttime 0\n", "0\n", 10000000.0, 0, 0},
-        {"ring 1 0 0 0 0 1 0 0 0 0 1 0 9 9 9 1\nright 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n", "0\n", 10000000.0, 1, 1},
+        // Only a "besttime" record changes the best time.
+        {"ring 1 0 0 0 0 1 0 0 0 0 1 0 9 9 9 1\nright 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n", "777\n", 777.0, 1, 1},
         {"left 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ramp 1 0 0 0 0 1 0 0 0 0 1 0 1 2 3 1 besttime 1234.5\n", "1234.5\n",
          1234.5, 2, 0},
     };
@@ -155,17 +166,58 @@ TEST_F(ControlsTest, SaveTrackWritesPiecesRingsAndBestTimeThatLoadBack) {
     EXPECT_DOUBLE_EQ(data.bestTime, 4321.0);
 }
 
-TEST_F(ControlsTest, HeldOneShotKeyRepeatsOnlyAfterMoreThan100Milliseconds) {
-    input.held.insert(GLFW_KEY_F2);
-    const struct {
-        std::uint32_t advance;
-        bool expected;
-    } updates[] = {{17, true}, {50, true}, {50, true}, {1, false}, {100, false}, {1, true}, {200, false}};
-    for (const auto& u : updates) {
-        update(u.advance);
-        EXPECT_EQ(controls->showStats, u.expected) << "after " << u.advance << " ms";
+// A person's press lasts 50 to 300 ms, many updates at a high frame rate: each press
+// acts once, however long it is held.
+TEST_F(ControlsTest, AOneShotKeyActsOncePerPressHoweverLongItIsHeld) {
+    for (const std::uint32_t holdMilliseconds : {50u, 150u, 300u, 2000u}) {
+        SCOPED_TRACE(std::to_string(holdMilliseconds) + " ms press");
+        const bool before = controls->showStats;
+        input.held.insert(GLFW_KEY_F2);
+        for (std::uint32_t held = 0; held < holdMilliseconds; held += 10) update(10);
+        EXPECT_NE(controls->showStats, before) << "the press acted";
+        input.held.erase(GLFW_KEY_F2);
+        update(10);
+        update(200);
+        EXPECT_NE(controls->showStats, before) << "and only once";
     }
-    EXPECT_DOUBLE_EQ(controls->lastKeyTime, clock.ticks);
+    EXPECT_EQ(controls->showStats, false) << "four presses toggle twice";
+}
+
+// Between different keys the 100 ms gate still holds; a press that meets a closed gate
+// acts as soon as it opens, if still held.
+TEST_F(ControlsTest, TheGateBetweenDifferentKeysDelaysAPressWithoutLosingIt) {
+    tap({GLFW_KEY_F2}, 17);
+    ASSERT_TRUE(controls->showStats);
+    input.held.insert(GLFW_KEY_F3);
+    update(50);  // 50 ms since F2 acted
+    EXPECT_FALSE(controls->wireframe);
+    update(60);  // 110 ms
+    EXPECT_TRUE(controls->wireframe);
+    update(200);
+    EXPECT_TRUE(controls->wireframe) << "held on: still one action";
+    EXPECT_DOUBLE_EQ(controls->lastKeyTime, clock.ticks - 200);
+}
+
+// Only the selection keys run on while held, after the delay of a key repeat.
+TEST_F(ControlsTest, OnlyTheSelectionKeysRepeatWhileHeld) {
+    enterEditor();
+    clearCourse();
+    for (int i = 0; i < 6; ++i) ringList.push_back(new scene::Ring(placedAt({static_cast<float>(i), 0, 0}), defaultProgram));
+    update(200);  // past the gate of the E that opened the editor
+    input.held.insert(GLFW_KEY_I);
+    update(10);
+    EXPECT_EQ(controls->selectedRing, 1u);
+    for (int i = 0; i < 30; ++i) update(10);  // 310 ms held
+    EXPECT_EQ(controls->selectedRing, 1u) << "no repeat before 0.4 s";
+    for (int i = 0; i < 10; ++i) update(10);  // 410 ms
+    EXPECT_EQ(controls->selectedRing, 2u) << "repeats after 0.4 s";
+    for (int i = 0; i < 22; ++i) update(10);  // 620 ms: then as often as the 100 ms gate allows
+    EXPECT_EQ(controls->selectedRing, 4u);
+    input.held.erase(GLFW_KEY_I);
+
+    input.held.insert(GLFW_KEY_0);
+    for (int i = 0; i < 100; ++i) update(10);
+    EXPECT_EQ(ringList.size(), 7u) << "adding never repeats";
 }
 
 TEST_F(ControlsTest, OneShotKeysHeldInTheSameUpdateAllAct) {
@@ -263,14 +315,14 @@ TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
 
 TEST_F(ControlsTest, ChaseCameraSitsSixAboveAndBehindTheMarbleWhateverItsSpin) {
     update();
-    const glm::vec3 marble(physics->getMarbleModelMatrix()[3]);
-    EXPECT_EQ(controls->center, marble);
+    const glm::vec3 marblePosition(physics->getMarbleModelMatrix()[3]);
+    EXPECT_EQ(controls->center, marblePosition);
     EXPECT_EQ(controls->eye, controls->position);
-    const glm::vec3 offset = controls->eye - marble;
+    const glm::vec3 offset = controls->eye - marblePosition;
     EXPECT_NEAR(offset.y, 6.0f, 1e-5f);
     EXPECT_NEAR(offset.z, -6.0f, 1e-3f);
     EXPECT_NEAR(offset.x, 6.0f * std::sin(3.14f), 1e-5f);
-    expectMatrixNear(controls->view, glm::lookAt(controls->eye, marble, glm::vec3(0, 1, 0)), 1e-6f);
+    expectMatrixNear(controls->view, glm::lookAt(controls->eye, marblePosition, glm::vec3(0, 1, 0)), 1e-6f);
 
     // Spinning the marble does not move the camera; vertical mouse movement neither.
     btTransform pose;
@@ -352,10 +404,10 @@ TEST_F(ControlsTest, EnterStartsARaceAndCopiesTheBestTime) {
     EXPECT_FALSE(controls->editMode);
     EXPECT_EQ(controls->selectedPiece, 0u);
     EXPECT_EQ(controls->selectedRing, 0u);
-    const glm::mat4 marble = physics->getMarbleModelMatrix();
-    expectVecNear(glm::vec3(marble[3]), glm::vec3(-0.88f, 65.8f, 21.2f), 1e-5f);
+    const glm::mat4 marblePose = physics->getMarbleModelMatrix();
+    expectVecNear(glm::vec3(marblePose[3]), glm::vec3(-0.88f, 65.8f, 21.2f), 1e-5f);
     EXPECT_EQ(toGlm(physics->marbleBody->getLinearVelocity()), glm::vec3(-1, 0, 0));
-    EXPECT_EQ(controls->center, glm::vec3(marble[3])) << "the camera follows the new marble at once";
+    EXPECT_EQ(controls->center, glm::vec3(marblePose[3])) << "the camera follows the new marble at once";
 }
 
 TEST_F(ControlsTest, NAndLeavingTheEditorRestartWithoutCopyingTheBestTime) {
@@ -415,7 +467,7 @@ TEST_F(ControlsTest, EditorOnePlacesAnUnselectedRampAtTheCamera) {
     enterEditor();
     controls->position = glm::vec3(3.5f, 7.0f, -2.25f);
     const glm::mat4 straightBefore = trackList[0]->modelMatrix;
-    tap({GLFW_KEY_1});
+    pressOnce({GLFW_KEY_1});
     ASSERT_EQ(trackList.size(), 2u);
     EXPECT_EQ(piece(1)->getName(), "ramp");
     EXPECT_EQ(trackList[1]->modelMatrix, placedAt({3.5f, 7.0f, -2.25f})) << "exactly at the camera, not nudged";
@@ -457,7 +509,7 @@ TEST_F(ControlsTest, SelectingWithAnEmptyListEditsNothingAndTheIndexIsRepairedLa
     EXPECT_FALSE(controls->bobDown);
 
     controls->position = glm::vec3(1, 2, 3);
-    tap({GLFW_KEY_U, GLFW_KEY_2});  // adds a straight, selects pieces
+    pressOnce({GLFW_KEY_U, GLFW_KEY_2});  // adds a straight, selects pieces
     ASSERT_EQ(trackList.size(), 1u);
     EXPECT_EQ(controls->selectedPiece, 0u) << "repaired before use";
     EXPECT_TRUE(controls->bobDown);

@@ -56,7 +56,7 @@ void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, float 
 // An offscreen colour + depth target for pixel checks.
 class RenderTarget {
 public:
-    RenderTarget(int width, int height) : width(width), height(height) {
+    RenderTarget(int targetWidth, int targetHeight) : width(targetWidth), height(targetHeight) {
         glGenTextures(1, &colour);
         glBindTexture(GL_TEXTURE_2D, colour);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -643,23 +643,20 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         if (HasFatalFailure()) return;
-        savedControls = pelk::controls;
-        pelk::controls = controls.get();
         renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f));
+        // As game setup wires it.
+        renderer->blendingSwitch = &controls->particleBlending;
     }
     void TearDown() override {
         resetGlState();
         renderer.reset();
-        pelk::controls = savedControls;
         GameFixture::TearDown();
     }
 
-    Controls* savedControls = nullptr;
     std::unique_ptr<scene::ParticleRenderer> renderer;
 };
 
-TEST_F(ParticleRendererTest, ConstructionFindsItsUniformsAndTheController) {
-    EXPECT_EQ(renderer->controls, controls.get());
+TEST_F(ParticleRendererTest, ConstructionFindsItsUniforms) {
     EXPECT_NE(renderer->camRightLocation, -1);
     EXPECT_NE(renderer->camUpLocation, -1);
     EXPECT_NE(renderer->vpLocation, -1);
@@ -701,7 +698,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
     for (const Case& c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, false}}) {
         SCOPED_TRACE(std::string("controller ") + (c.hasController ? "yes" : "no") + ", blending " +
                      (c.blending ? "on" : "off"));
-        renderer->controls = c.hasController ? controls.get() : nullptr;
+        renderer->blendingSwitch = c.hasController ? &controls->particleBlending : nullptr;
         controls->particleBlending = c.blending;
         if (c.blendBefore) glEnable(GL_BLEND); else glDisable(GL_BLEND);
         renderer->draw();

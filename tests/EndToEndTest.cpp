@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
                          ::testing::Values(WindowCase{"WindowedOneArgumentIgnored", false, {"800"}, "1680x1050"},
                                            WindowCase{"WindowedSized", false, {"800", "600", "1"}, "800x600"},
                                            WindowCase{"FullScreen", true, {}, "1680x1050"}),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<WindowCase>& testCase) { return testCase.param.name; });
 
 struct FailureCase {
     const char* name;
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "PELK_Zorvel/Shader/lampertPhong.frag",
                                   "Failed to open shader file: PELK_Zorvel/Shader/lampertPhong.frag",
                                   255}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace pelk

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Failed to link shader program",
                   true,
                   255}),
-    [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FatalCase>& testCase) { return testCase.param.name; });
 
 // ---------------------------------------------------------------- survivable paths
 
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty textures, and not a word about them.
         SurvivableCase{"MissingPictures", "PELK_Zorvel/Textures", bestTimeLine},
         SurvivableCase{"MissingMeshes", meshes, allMeshesMissing}),
-    [](const ::testing::TestParamInfo<SurvivableCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SurvivableCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace pelk

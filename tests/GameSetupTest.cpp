@@ -2,7 +2,7 @@
 // data tree, and the real program ending inside setup when a shader file is missing.
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Rotationposition.h"
+#include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
@@ -162,7 +162,7 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(controls->myCollision, myCollision);
     EXPECT_EQ(controls->normalmapProgram, normalmapProgram);
     EXPECT_EQ(controls->defaultProgram, defaultProgram);
-    EXPECT_EQ(particleRenderer->controls, controls);
+    EXPECT_EQ(particleRenderer->blendingSwitch, &controls->particleBlending);
     EXPECT_EQ(light->shader, defaultProgram);
 
     // The window size reached every object that copies it.
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingShaderCase{"SharedProgramsBeforeShadowMap", {"death.vert", "SkyBox.frag"}, "SkyBox.frag", false},
         MissingShaderCase{"ShadowMapBeforeText", {"Text.vert", "death.frag"}, "death.frag", false},
         MissingShaderCase{"ControllerBeforeTextBeforeParticles", {"Particle.vert", "Text.frag"}, "Text.frag", true}),
-    [](const ::testing::TestParamInfo<MissingShaderCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MissingShaderCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace pelk

@@ -265,7 +265,7 @@ TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, KillSafeSave,
                          ::testing::Values(KillCase{"WinScreen", Saver::WinScreen}, KillCase{"Editor", Saver::Editor}),
-                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KillCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace pelk

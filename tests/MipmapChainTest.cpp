@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(MipmapChain, MipmapChainSizes,
                                          ChainCase{"Wide", 8, 2, {{4, 1}, {2, 1}, {1, 1}}},
                                          ChainCase{"SingleTexel", 1, 1, {}},
                                          ChainCase{"Empty", 0, 0, {}}),
-                         [](const testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ChainCase>& testCase) { return testCase.param.name; });
 
 TEST(MipmapChain, TexelsAreRoundedMeansOfTwoByTwoBlocks) {
     // 3 x 2, one channel of interest: the odd third column is left out.

@@ -149,7 +149,9 @@ TEST(ParticlePoolTest, SortsLiveFarToNearAndExpiredBehind) {
             ASSERT_GT(p.life, 0.0f) << i;
             const glm::vec3 d = p.position - kCamera;
             EXPECT_FLOAT_EQ(p.cameraDistance, glm::dot(d, d)) << i;
-            if (i > 0) EXPECT_GE(pool.particles[i - 1].cameraDistance, p.cameraDistance) << i;
+            if (i > 0) {
+                EXPECT_GE(pool.particles[i - 1].cameraDistance, p.cameraDistance) << i;
+            }
         } else {
             ASSERT_LT(p.life, 0.0f) << i;
             ASSERT_EQ(p.cameraDistance, -1.0f) << i;

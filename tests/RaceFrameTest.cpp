@@ -3,7 +3,7 @@
 // about half a second with the software renderer, so each test renders only a few.
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "app/Rotationposition.h"
+#include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ShadowMap.h"
@@ -34,6 +34,14 @@ GLint glInt(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
     return value;
+}
+
+// GL_POLYGON_MODE answers two integers (front and back).
+GLint polygonMode() {
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], modes[1]) << "front and back polygon modes differ";
+    return modes[0];
 }
 
 // RGBA pixels, bottom row first, as GL reads them.
@@ -223,7 +231,7 @@ TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeed
         glGetIntegerv(GL_VIEWPORT, viewport);
         EXPECT_EQ(viewport[2], windowWidth);
         EXPECT_EQ(viewport[3], windowHeight);
-        EXPECT_EQ(glInt(GL_POLYGON_MODE), GL_FILL);
+        EXPECT_EQ(polygonMode(), GL_FILL);
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "the shadow pass switches culling on for good";
         EXPECT_EQ(glInt(GL_CULL_FACE_MODE), GL_BACK);
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
@@ -417,7 +425,7 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     // Filled, the sky covers every pixel; as lines, most of the target keeps its clear colour.
     EXPECT_LT(filledScene.share(0, 0, w, h, black), 0.01);
     EXPECT_GT(wireScene.share(0, 0, w, h, black), 0.5);
-    EXPECT_EQ(glInt(GL_POLYGON_MODE), GL_FILL);
+    EXPECT_EQ(polygonMode(), GL_FILL);
 
     // Every line in the picture reaches the window: the composite quad was filled,
     // not just its border and diagonal.

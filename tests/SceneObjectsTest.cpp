@@ -104,7 +104,9 @@ protected:
     }
 
     void removeScratch() {
-        if (!scratch.empty()) EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
+        if (!scratch.empty()) {
+            EXPECT_EQ(std::system(("rm -rf '" + scratch + "'").c_str()), 0);
+        }
         scratch.clear();
     }
 
@@ -115,8 +117,12 @@ protected:
         scratch = pattern;
         const std::string base = scratch + "/straight";
         const std::string source = std::string(kStraight);
-        if (withObj) EXPECT_EQ(std::system(("cp '" + source + ".obj' '" + base + ".obj'").c_str()), 0);
-        if (withStl) EXPECT_EQ(std::system(("cp '" + source + ".stl' '" + base + ".stl'").c_str()), 0);
+        if (withObj) {
+            EXPECT_EQ(std::system(("cp '" + source + ".obj' '" + base + ".obj'").c_str()), 0);
+        }
+        if (withStl) {
+            EXPECT_EQ(std::system(("cp '" + source + ".stl' '" + base + ".stl'").c_str()), 0);
+        }
         return base;
     }
 

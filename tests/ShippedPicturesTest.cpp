@@ -540,9 +540,9 @@ TEST(ShippedPictures, GeneratorRecreatesEveryShippedPicture) {
     EXPECT_EQ(filesIn(committed), expected) << "the data tree holds exactly the generated pictures";
     for (const Shipped& shipped : kShipped) {
         SCOPED_TRACE(shipped.name);
-        const std::string made = fileBytes(out + "/Textures/" + shipped.name);
-        EXPECT_FALSE(made.empty());
-        EXPECT_TRUE(made == fileBytes(committed + shipped.name)) << "differs from the committed file";
+        const std::string bytes = fileBytes(out + "/Textures/" + shipped.name);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == fileBytes(committed + shipped.name)) << "differs from the committed file";
     }
     test::removeTree(out);
 }

@@ -1,5 +1,6 @@
 #include "track/Ring.h"
 
+#include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -8,14 +9,16 @@
 
 namespace pelk::scene {
 
-Ring::Ring(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), program(program) {
+Ring::Ring(const glm::mat4& model, ShaderProgram* shader) : SceneObject(model), program(shader) {
+    // Without a program there is no GL: the ring is its placement only.
+    if (!program) return;
     std::vector<glm::vec3> cornerPositions;
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
     // Without its mesh a ring still has a position and can be collected.
-    loadObjMesh("PELK_Zorvel/Objects/V2/ring.obj", cornerPositions, cornerUvs, cornerNormals);
+    loadObjMesh(std::string(data::objectFolder) + "ring.obj", cornerPositions, cornerUvs, cornerNormals);
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-    colorTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/ring.jpg");
+    colorTexture = std::make_unique<Texture>(std::string(data::textureFolder) + "ring.jpg");
     mesh.upload(program->programHandle, positions, normals, uvs, indices);
 }
 
@@ -27,6 +30,7 @@ void Ring::update(float deltaTime) {
 }
 
 void Ring::draw() {
+    if (!program) return;
     const GLuint handle = program->programHandle;
     glUseProgram(handle);
     glUniform1i(glGetUniformLocation(handle, "color_texture"), 0);
@@ -36,6 +40,8 @@ void Ring::draw() {
     mesh.draw();
 }
 
-void Ring::drawDepth() { mesh.drawDepth(); }
+void Ring::drawDepth() {
+    if (program) mesh.drawDepth();
+}
 
 }  // namespace pelk::scene

@@ -1,6 +1,7 @@
 #include "track/Track.h"
 
 #include "physics/PhysicsWorld.h"
+#include "platform/DataPaths.h"
 #include "scene/NormalMapping.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
@@ -9,20 +10,23 @@
 
 namespace pelk::scene {
 
-Track::Track(const glm::mat4& model, ShaderProgram* program, PhysicsWorld* physics, std::string basePath)
-    : SceneObject(model), program(program), physics(physics) {
+Track::Track(const glm::mat4& model, ShaderProgram* shader, PhysicsWorld* world, std::string basePath)
+    : SceneObject(model), program(shader), physics(world) {
     const std::size_t slash = basePath.rfind('/');
     name = slash == std::string::npos ? basePath : basePath.substr(slash + 1);
 
     // Neither read is checked: a missing mesh draws nothing, a missing collision
-    // file gives a body without triangles; either way piece i keeps body i.
-    loadNormalMappedMesh(*this, basePath + ".obj", indices, positions, uvs, normals, tangents, bitangents);
+    // file gives a body without triangles; either way piece i keeps body i. Without a
+    // program there is no GL: the piece is its placement and its body only.
+    if (program) loadNormalMappedMesh(*this, basePath + ".obj", indices, positions, uvs, normals, tangents, bitangents);
     std::vector<glm::vec3> collisionVertices;
     loadStlPositions(basePath + ".stl", collisionVertices);
     bodyIndex = physics->addTrackBody(std::move(collisionVertices), modelMatrix);
 
-    diffuseTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/wood.png");
-    normalTexture = std::make_unique<Texture>("PELK_Zorvel/Textures/wood-normal.png");
+    if (!program) return;
+    const std::string pictures = data::textureFolder;
+    diffuseTexture = std::make_unique<Texture>(pictures + "wood.png");
+    normalTexture = std::make_unique<Texture>(pictures + "wood-normal.png");
     mesh.upload(program->programHandle, positions, normals, uvs, tangents, bitangents, indices);
 }
 
@@ -33,11 +37,14 @@ Track::~Track() = default;
 void Track::update(float) {}
 
 void Track::draw() {
+    if (!program) return;
     const glm::vec3 origin(modelMatrix[3]);
     const glm::vec3 lightPosition(origin.x + lightOffsetX, origin.y + 6.0f, origin.z + lightOffsetZ);
     drawNormalMapped(*program, *diffuseTexture, *normalTexture, lightPosition, modelMatrix, mesh);
 }
 
-void Track::drawDepth() { mesh.drawDepth(); }
+void Track::drawDepth() {
+    if (program) mesh.drawDepth();
+}
 
 }  // namespace pelk::scene

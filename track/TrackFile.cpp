@@ -16,13 +16,18 @@
 
 namespace pelk {
 
+bool isPieceKeyword(std::string_view word) {
+    for (const char* keyword : pieceKeywords) {
+        if (word == keyword) return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool isElementKeyword(std::string_view word) {
-    return word == "ramp" || word == "straight" || word == "left" || word == "right" || word == "ring";
-}
+bool isElementKeyword(std::string_view word) { return isPieceKeyword(word) || word == "ring"; }
 
 // Numbers are read in the "C" locale whatever the process locale is, so a file
 // saved on one machine reads the same on another.
@@ -39,7 +44,7 @@ public:
 
 class WordReader {
 public:
-    explicit WordReader(std::string_view text) : text(text) {}
+    explicit WordReader(std::string_view input) : text(input) {}
 
     // The next run of non-blank characters; false at the end of the text.
     bool nextWord(std::string_view& word) {

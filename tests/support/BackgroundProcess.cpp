@@ -13,8 +13,8 @@
 namespace pelk::test {
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv, const std::string& workingDirectory,
-                                     const std::string& outputPath)
-    : outputPath(outputPath) {
+                                     const std::string& outputFile)
+    : outputPath(outputFile) {
     pid = fork();
     if (pid == 0) {
         if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);

@@ -80,7 +80,7 @@ void GameFixture::SetUp() {
     myCollision = referee;
 
     testing::internal::CaptureStdout();
-    controls = std::make_unique<Controls>(glWindow());
+    controls = std::make_unique<Controls>(glWindow(), referee);
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
 }

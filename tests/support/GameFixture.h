@@ -6,8 +6,10 @@
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "game/Input.h"
+#include "game/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
+#include "platform/SimulatedClock.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
@@ -25,18 +27,7 @@
 namespace pelk::test {
 
 // Both game clocks under the test's control.
-class SimulatedClock : public platform::ClockSource {
-public:
-    std::uint32_t tickCount() override { return ticks; }
-    double seconds() override { return time; }
-    void advanceMilliseconds(std::uint32_t ms) {
-        ticks += ms;
-        time += ms / 1000.0;
-    }
-
-    std::uint32_t ticks = 1000000;
-    double time = 100.0;
-};
+using SimulatedClock = platform::SimulatedClock;
 
 // Keys held and the cursor as the test sets them; records where the controller puts the cursor.
 class ScriptedInput : public Input {
@@ -59,13 +50,7 @@ public:
 };
 
 // The referee's marble: only its model matrix matters.
-class MarbleStub : public scene::SceneObject {
-public:
-    MarbleStub() : SceneObject(glm::mat4(1.0f)) {}
-    void update(float) override {}
-    void draw() override {}
-    void drawDepth() override {}
-};
+using MarbleStub = MarbleStandIn;
 
 glm::mat4 placedAt(const glm::vec3& position);
 

@@ -317,7 +317,9 @@ TEST(MeshToolkit, WeldRefusesMoreThan65536Vertices) {
             EXPECT_EQ(out.positions.size(), 65536u);
             EXPECT_EQ(out.indices.size(), in.positions.size());
             EXPECT_EQ(out.indices[65535], 65535);
-            if (c.duplicates > 0) EXPECT_EQ(out.indices.back(), static_cast<std::uint16_t>((c.duplicates - 1) * 7));
+            if (c.duplicates > 0) {
+                EXPECT_EQ(out.indices.back(), static_cast<std::uint16_t>((c.duplicates - 1) * 7));
+            }
             EXPECT_EQ(capture.text(), "");
         } else {
             EXPECT_TRUE(out == before);

@@ -1,4 +1,4 @@
-#include "app/Rotationposition.h"
+#include "game/Rotationposition.h"
 
 #include <cmath>
 

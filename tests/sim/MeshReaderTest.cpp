@@ -137,7 +137,7 @@ TEST_P(ObjMeshAccepted, GivesOneEntryPerCornerInFaceOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeshReader, ObjMeshAccepted, ::testing::ValuesIn(acceptedObjCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A line of more than 999 characters is skipped in pieces: after the first
 // 999 characters the rest is read word by word, so a record there counts.
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"IndexBeyondInt", "f 1/1/1 2/1/1 99999999999999999999999/1/1\n"},
         {"IndexWrappingToOne", "f 4294967297/1/1 2/1/1 3/1/1\n"},
     }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(MeshReader, AppendsToWhatTheArraysHold) {
     Vec3s positions{{5, 5, 5}};

@@ -1,0 +1,78 @@
+#pragma once
+#include <bitset>
+#include <cstddef>
+
+namespace pelk {
+
+// What the player asks of the controller, whatever device asks it. The keyboard and
+// mouse are one source (KeyboardMouseActions); the autopilot is another.
+enum class Action : int {
+    // Race flow and switches: act once per press.
+    StartRace,        // Enter
+    ShowWinScreen,    // B
+    ToggleStats,      // F2
+    ToggleWireframe,  // F3
+    ToggleNearestMagnification,  // F4
+    ToggleNearestMinification,   // F5
+    ToggleParticleBlending,      // F9
+    ToggleFrustumCulling,        // F8
+    ToggleEditor,     // E
+    ResetBestTime,    // C
+    // Held.
+    QuickRestart,     // N (in the editor it also prints the camera's yaw)
+    SteerForward,     // W
+    SteerBack,        // S
+    SteerLeft,        // A
+    SteerRight,       // D
+    // The editor.
+    FlyForward,       // W or Up
+    FlyBack,          // S or Down
+    FlyLeft,          // A or Left
+    FlyRight,         // D or Right
+    FlyUp,            // Space
+    FlyDown,          // Left Shift
+    SaveTrack,        // Left Ctrl + S
+    AddRing,          // 0
+    AddRamp,          // 1
+    AddStraight,      // 2
+    AddLeftCurve,     // 3
+    AddRightCurve,    // 4
+    SelectNextPiece,  // U
+    SelectNextRing,   // I
+    MoveSelection,    // T
+    RotateSelection,  // R
+    ScaleSelection,   // Z
+    Pad4,
+    Pad6,
+    Pad8,
+    Pad5,
+    Pad9,
+    Pad7,
+    Pad1,
+    Pad2,
+    PadFaster,        // keypad 0
+    Count
+};
+
+constexpr std::size_t actionCount = static_cast<std::size_t>(Action::Count);
+
+// One update's worth of input: the actions held and how far the view turned, in
+// mouse pixels (positive x turns left, positive y looks up, as the cursor moving
+// left and up from the window's centre does).
+struct ActionState {
+    std::bitset<actionCount> held;
+    double lookX = 0.0;
+    double lookY = 0.0;
+
+    bool isHeld(Action action) const { return held.test(static_cast<std::size_t>(action)); }
+    void set(Action action, bool on = true) { held.set(static_cast<std::size_t>(action), on); }
+};
+
+// Where the controller's actions come from; asked once per controller update.
+class ActionSource {
+public:
+    virtual ~ActionSource() = default;
+    virtual void poll(ActionState& state) = 0;
+};
+
+}  // namespace pelk

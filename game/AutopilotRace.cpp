@@ -1,0 +1,85 @@
+#include "game/AutopilotRace.h"
+
+#include "track/Ring.h"
+#include "track/TrackFile.h"
+
+#include <algorithm>
+
+namespace pelk {
+
+namespace {
+
+constexpr float groundContactY = -4.75f + 0.05f;
+constexpr int stallFrames = 60 * 5;
+constexpr float stallSpeed = 0.05f;
+
+// Builds the world before the controller exists: the controller's constructor needs
+// the marble's body and the referee.
+PhysicsWorld& prepared(PhysicsWorld& world) {
+    world.createGroundBody();
+    world.createMarbleBody();
+    return world;
+}
+
+}  // namespace
+
+AutopilotRace::AutopilotRace(const TrackFileData& course)
+    : referee(&marble),
+      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, ""}),
+      autopilot(&physics, &referee),
+      simulation(&controls, &physics, &marble, &referee, nullptr) {
+    referee.rings = &rings;
+    controls.loadCourse(course);
+    // The time to beat does not matter here: any finish counts as a win.
+    controls.bestTime = 1e12;
+    referee.bestTime = controls.bestTime;
+    controls.setActionSource(&autopilot);
+}
+
+AutopilotRace::~AutopilotRace() {
+    for (scene::SceneObject* piece : pieces) delete piece;
+    for (scene::Ring* ring : rings) delete ring;
+}
+
+AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe) {
+    platform::ClockSource* previous = platform::clockSource();
+    platform::setClockSource(&clock);
+    const double startSeconds = clock.time;
+    const std::uint32_t startTicks = clock.ticks;
+
+    AutopilotResult result;
+    auto frame = [&] {
+        ++result.frames;
+        clock.time = startSeconds + static_cast<double>(result.frames) / 60.0;
+        clock.ticks = startTicks + static_cast<std::uint32_t>(result.frames * 1000 / 60);
+        simulation.step(1.0 / 60.0);
+        if (observe) observe(*this);
+    };
+
+    autopilot.pressStart();
+    frame();
+    const std::uint32_t raceStart = clock.ticks;
+    int slowFrames = 0;
+    while (referee.state == GameState::Playing && result.frames < frameLimit) {
+        frame();
+        const glm::vec3 position(marble.modelMatrix[3]);
+        const float speed = physics.marbleBody->getLinearVelocity().length();
+        result.topSpeed = std::max(result.topSpeed, speed);
+        if (position.y < groundContactY) {
+            result.grounded = true;
+            break;
+        }
+        slowFrames = speed < stallSpeed ? slowFrames + 1 : 0;
+        if (slowFrames >= stallFrames) {
+            result.stalled = true;
+            break;
+        }
+    }
+    result.state = referee.state;
+    result.raceMilliseconds = clock.ticks - raceStart;
+    result.collectedRings = referee.collectedRings;
+    platform::setClockSource(previous);
+    return result;
+}
+
+}  // namespace pelk

@@ -1,0 +1,55 @@
+#pragma once
+#include "game/Autopilot.h"
+#include "game/Controls.h"
+#include "game/MarbleStandIn.h"
+#include "game/RaceRules.h"
+#include "game/Simulation.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/SimulatedClock.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace pelk {
+
+struct TrackFileData;
+
+// How an autopilot race ended.
+struct AutopilotResult {
+    GameState state = GameState::Start;  // Won, Lost or still Playing when it gave up
+    bool grounded = false;               // the marble reached the ground plane
+    bool stalled = false;                // it stopped and could not go on
+    std::uint32_t raceMilliseconds = 0;  // simulated, when the race ended
+    long long frames = 0;
+    float topSpeed = 0.0f;
+    std::vector<int> collectedRings;     // in pickup order
+};
+
+// A private race of a course by the autopilot: its own physics world, course lists,
+// race rules and controller (no programs, so no GL and no window), stepped by the one
+// simulation step at a steady 60 Hz on a simulated clock. Touches no file and none of
+// the game's process-wide course. The clock source is installed only while run() runs.
+class AutopilotRace {
+public:
+    explicit AutopilotRace(const TrackFileData& course);
+    ~AutopilotRace();
+    AutopilotRace(const AutopilotRace&) = delete;
+    AutopilotRace& operator=(const AutopilotRace&) = delete;
+
+    // Presses Enter, then drives until the race ends, the marble reaches the ground,
+    // stalls for 5 s or frameLimit frames have passed. observe (optional) sees every frame.
+    AutopilotResult run(long long frameLimit = 60 * 180, const std::function<void(const AutopilotRace&)>& observe = {});
+
+    std::vector<scene::SceneObject*> pieces;
+    std::vector<scene::Ring*> rings;
+    PhysicsWorld physics;
+    MarbleStandIn marble;
+    RaceRules referee;
+    platform::SimulatedClock clock;
+    Controls controls;
+    Autopilot autopilot;
+    Simulation simulation;
+};
+
+}  // namespace pelk

@@ -1,0 +1,8 @@
+#include "game/GameGlobals.h"
+
+namespace pelk {
+
+Controls* controls = nullptr;
+Rotationposition* rotationPosition = nullptr;
+
+}  // namespace pelk

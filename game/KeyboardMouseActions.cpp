@@ -1,0 +1,94 @@
+#include "game/KeyboardMouseActions.h"
+
+#include "game/Input.h"
+#include "platform/Display.h"
+
+#include <GLFW/glfw3.h>
+
+#include <map>
+
+namespace pelk {
+
+namespace {
+
+struct KeyBinding {
+    Action action;
+    int key;
+    int otherKey;  // a second key for the same action, or GLFW_KEY_UNKNOWN
+};
+
+const KeyBinding bindings[] = {
+    {Action::StartRace, GLFW_KEY_ENTER, GLFW_KEY_UNKNOWN},
+    {Action::ShowWinScreen, GLFW_KEY_B, GLFW_KEY_UNKNOWN},
+    {Action::ToggleStats, GLFW_KEY_F2, GLFW_KEY_UNKNOWN},
+    {Action::ToggleWireframe, GLFW_KEY_F3, GLFW_KEY_UNKNOWN},
+    {Action::ToggleNearestMagnification, GLFW_KEY_F4, GLFW_KEY_UNKNOWN},
+    {Action::ToggleNearestMinification, GLFW_KEY_F5, GLFW_KEY_UNKNOWN},
+    {Action::ToggleParticleBlending, GLFW_KEY_F9, GLFW_KEY_UNKNOWN},
+    {Action::ToggleFrustumCulling, GLFW_KEY_F8, GLFW_KEY_UNKNOWN},
+    {Action::ToggleEditor, GLFW_KEY_E, GLFW_KEY_UNKNOWN},
+    {Action::ResetBestTime, GLFW_KEY_C, GLFW_KEY_UNKNOWN},
+    {Action::QuickRestart, GLFW_KEY_N, GLFW_KEY_UNKNOWN},
+    {Action::SteerForward, GLFW_KEY_W, GLFW_KEY_UNKNOWN},
+    {Action::SteerBack, GLFW_KEY_S, GLFW_KEY_UNKNOWN},
+    {Action::SteerLeft, GLFW_KEY_A, GLFW_KEY_UNKNOWN},
+    {Action::SteerRight, GLFW_KEY_D, GLFW_KEY_UNKNOWN},
+    {Action::FlyForward, GLFW_KEY_W, GLFW_KEY_UP},
+    {Action::FlyBack, GLFW_KEY_S, GLFW_KEY_DOWN},
+    {Action::FlyLeft, GLFW_KEY_A, GLFW_KEY_LEFT},
+    {Action::FlyRight, GLFW_KEY_D, GLFW_KEY_RIGHT},
+    {Action::FlyUp, GLFW_KEY_SPACE, GLFW_KEY_UNKNOWN},
+    {Action::FlyDown, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_UNKNOWN},
+    {Action::AddRing, GLFW_KEY_0, GLFW_KEY_UNKNOWN},
+    {Action::AddRamp, GLFW_KEY_1, GLFW_KEY_UNKNOWN},
+    {Action::AddStraight, GLFW_KEY_2, GLFW_KEY_UNKNOWN},
+    {Action::AddLeftCurve, GLFW_KEY_3, GLFW_KEY_UNKNOWN},
+    {Action::AddRightCurve, GLFW_KEY_4, GLFW_KEY_UNKNOWN},
+    {Action::SelectNextPiece, GLFW_KEY_U, GLFW_KEY_UNKNOWN},
+    {Action::SelectNextRing, GLFW_KEY_I, GLFW_KEY_UNKNOWN},
+    {Action::MoveSelection, GLFW_KEY_T, GLFW_KEY_UNKNOWN},
+    {Action::RotateSelection, GLFW_KEY_R, GLFW_KEY_UNKNOWN},
+    {Action::ScaleSelection, GLFW_KEY_Z, GLFW_KEY_UNKNOWN},
+    {Action::Pad4, GLFW_KEY_KP_4, GLFW_KEY_UNKNOWN},
+    {Action::Pad6, GLFW_KEY_KP_6, GLFW_KEY_UNKNOWN},
+    {Action::Pad8, GLFW_KEY_KP_8, GLFW_KEY_UNKNOWN},
+    {Action::Pad5, GLFW_KEY_KP_5, GLFW_KEY_UNKNOWN},
+    {Action::Pad9, GLFW_KEY_KP_9, GLFW_KEY_UNKNOWN},
+    {Action::Pad7, GLFW_KEY_KP_7, GLFW_KEY_UNKNOWN},
+    {Action::Pad1, GLFW_KEY_KP_1, GLFW_KEY_UNKNOWN},
+    {Action::Pad2, GLFW_KEY_KP_2, GLFW_KEY_UNKNOWN},
+    {Action::PadFaster, GLFW_KEY_KP_0, GLFW_KEY_UNKNOWN},
+};
+
+}  // namespace
+
+void KeyboardMouseActions::poll(ActionState& state) {
+    state = ActionState{};
+    if (!input) return;
+    // Each key is read once a poll: with sticky keys a tap reads as pressed only once, and
+    // W, S, A and D each serve two actions.
+    std::map<int, bool> keys;
+    const auto down = [&](int key) {
+        const auto known = keys.find(key);
+        if (known != keys.end()) return known->second;
+        return keys[key] = input->isKeyPressed(key);
+    };
+    for (const KeyBinding& binding : bindings) {
+        if (down(binding.key) || (binding.otherKey != GLFW_KEY_UNKNOWN && down(binding.otherKey))) {
+            state.set(binding.action);
+        }
+    }
+    if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_S)) state.set(Action::SaveTrack);
+
+    // The cursor's offset from the centre is the turn; then it goes back to the centre.
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    input->getCursorPos(cursorX, cursorY);
+    const int centreX = windowWidth / 2;
+    const int centreY = windowHeight / 2;
+    input->setCursorPos(centreX, centreY);
+    state.lookX = centreX - cursorX;
+    state.lookY = centreY - cursorY;
+}
+
+}  // namespace pelk

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+namespace scene {
+class SceneObject;
+class Ring;
+}  // namespace scene
+
+enum class GameState : int { Start = 0, Playing = 1, Won = 2, Lost = 3 };
+
+// The race's rules without any drawing: which rings are taken, when the race ends,
+// whether it beat the best time, and the race display's texts. The referee with
+// its screens (MyCollision) is these rules plus the pictures.
+class RaceRules {
+public:
+    explicit RaceRules(scene::SceneObject* marble);  // reads ringList
+    virtual ~RaceRules();
+    RaceRules(const RaceRules&) = delete;
+    RaceRules& operator=(const RaceRules&) = delete;
+
+    // Ring pickup within 1.0 of the marble; the race ends on the update after the last ring.
+    void checkRace();
+    bool isCollected(int index) const;
+    // Milliseconds since the race started (modulo 2^32, so never negative across the wrap).
+    double raceMilliseconds() const;
+    std::string elapsedTimeText() const;  // empty unless Playing
+    std::string bestTimeText(double milliseconds) const;
+    std::string ringCountText() const;
+    // mm:ss:hh (minutes wrap at 60, hh is hundredths of a second)
+    static std::string formatTime(double milliseconds);
+
+    std::vector<int> collectedRings;
+    GameState state = GameState::Start;
+    std::vector<scene::Ring*>* rings = nullptr;
+    scene::SceneObject* marble = nullptr;
+    double raceStartTime = 0.0;  // tick count, milliseconds
+    double bestTime = 0.0;
+};
+
+}  // namespace pelk

@@ -1,0 +1,7 @@
+#include "physics/PhysicsGlobals.h"
+
+namespace pelk {
+
+PhysicsWorld* physicsWorld = nullptr;
+
+}  // namespace pelk

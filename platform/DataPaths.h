@@ -1,0 +1,16 @@
+#pragma once
+// Where the game finds its data tree: relative to the working folder, always.
+#include <string>
+
+namespace pelk::data {
+
+inline constexpr const char* shaderFolder = "PELK_Zorvel/Shader/";
+inline constexpr const char* textureFolder = "PELK_Zorvel/Textures/";
+inline constexpr const char* objectFolder = "PELK_Zorvel/Objects/V2/";
+inline constexpr const char* trackFile = "PELK_Zorvel/Tracks/1.track";
+
+inline std::string shader(const std::string& name) { return shaderFolder + name; }
+inline std::string texture(const std::string& name) { return textureFolder + name; }
+inline std::string object(const std::string& name) { return objectFolder + name; }
+
+}  // namespace pelk::data

@@ -1,0 +1,71 @@
+// Layers point downward: a layer's sources include only their own layer and the
+// layers below it. The libraries are linked the same way, so a program of the lower
+// layers (the simulation) builds without the drawing and the program entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#ifndef ZORVEL_SOURCE_DIR
+#error "ZORVEL_SOURCE_DIR must name the source tree"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each layer and what it may include besides itself.
+const std::map<std::string, std::set<std::string>>& allowedIncludes() {
+    static const std::map<std::string, std::set<std::string>> table = {
+        {"platform", {}},
+        {"scene", {"platform"}},
+        {"physics", {"platform"}},
+        {"track", {"platform", "scene", "physics"}},
+        {"game", {"platform", "scene", "physics", "track"}},
+        {"ghost", {"platform", "scene", "physics", "track"}},
+        {"audio", {"platform"}},
+        {"coursegen", {"platform", "scene", "physics", "track", "game"}},
+        {"effects", {"platform", "scene", "physics", "track", "game"}},
+        {"app", {"platform", "scene", "physics", "track", "game", "ghost", "audio", "coursegen", "effects"}},
+    };
+    return table;
+}
+
+TEST(LayeringTest, EveryLayerIncludesOnlyItselfAndTheLayersBelow) {
+    const std::regex projectInclude(R"re(^\s*#\s*include\s*"([A-Za-z_]+)/)re");
+    std::set<std::string> knownFolders;
+    for (const auto& entry : allowedIncludes()) knownFolders.insert(entry.first);
+    knownFolders.insert("tests");
+    knownFolders.insert("tools");
+    knownFolders.insert("bench");
+
+    int filesRead = 0;
+    for (const auto& [layer, allowed] : allowedIncludes()) {
+        const fs::path folder = fs::path(ZORVEL_SOURCE_DIR) / layer;
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".h" && extension != ".cpp") continue;
+            ++filesRead;
+            std::ifstream file(entry.path());
+            std::string line;
+            int lineNumber = 0;
+            while (std::getline(file, line)) {
+                ++lineNumber;
+                std::smatch match;
+                if (!std::regex_search(line, match, projectInclude)) continue;
+                const std::string target = match[1];
+                if (!knownFolders.count(target) || target == layer) continue;
+                EXPECT_TRUE(allowed.count(target)) << entry.path().string() << ":" << lineNumber << " (" << layer
+                                                   << ") includes " << target << "/: " << line;
+            }
+        }
+    }
+    EXPECT_GT(filesRead, 50) << "the source tree was not found at " << ZORVEL_SOURCE_DIR;
+}
+
+}  // namespace

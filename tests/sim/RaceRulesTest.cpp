@@ -1,0 +1,226 @@
+// The race's rules without any drawing: ring pickup, the race's end, the best time and
+// the race display's texts. No GL: the rings have no program, so they are placements only.
+#include "game/MarbleStandIn.h"
+#include "game/RaceRules.h"
+#include "platform/SimulatedClock.h"
+#include "track/CourseGlobals.h"
+#include "track/Ring.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pelk {
+namespace {
+
+glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
+
+class RaceRulesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        savedRings.swap(ringList);
+        platform::setClockSource(&clock);
+        referee = std::make_unique<RaceRules>(&marble);
+    }
+
+    void TearDown() override {
+        referee.reset();
+        for (scene::Ring* ring : ringList) delete ring;
+        ringList.clear();
+        ringList.swap(savedRings);
+        platform::setClockSource(nullptr);
+    }
+
+    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), nullptr)); }
+    void putMarble(const glm::vec3& position) { marble.modelMatrix = placedAt(position); }
+    void startRace(double best) {
+        referee->state = GameState::Playing;
+        referee->collectedRings.clear();
+        referee->raceStartTime = clock.ticks;
+        referee->bestTime = best;
+    }
+
+    platform::SimulatedClock clock;
+    MarbleStandIn marble;
+    std::unique_ptr<RaceRules> referee;
+    std::vector<scene::Ring*> savedRings;
+};
+
+TEST_F(RaceRulesTest, StartsInStartStateWithTheSharedRingList) {
+    EXPECT_EQ(referee->state, GameState::Start);
+    EXPECT_TRUE(referee->collectedRings.empty());
+    EXPECT_EQ(referee->rings, &ringList);
+    EXPECT_EQ(referee->marble, &marble);
+}
+
+TEST_F(RaceRulesTest, CollectsARingWithinOneUnitOfTheMarble) {
+    const struct {
+        glm::vec3 offset;
+        bool collected;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.0f}, true},  {{0.5f, 0.0f, 0.0f}, true},   {{0.0f, 1.0f, 0.0f}, true},
+        {{0.0f, 0.0f, -1.0f}, true}, {{1.001f, 0.0f, 0.0f}, false}, {{0.0f, -1.01f, 0.0f}, false},
+        {{0.8f, 0.8f, 0.0f}, false},
+    };
+    const glm::vec3 marblePosition(3.0f, 2.0f, -7.0f);
+    putMarble(marblePosition);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y << ", " << c.offset.z);
+        addRing(marblePosition + c.offset);
+        startRace(1e9);
+        referee->checkRace();
+        EXPECT_EQ(referee->isCollected(0), c.collected);
+        EXPECT_EQ(referee->collectedRings.size(), c.collected ? 1u : 0u);
+        delete ringList.back();
+        ringList.clear();
+    }
+}
+
+TEST_F(RaceRulesTest, CollectsSeveralRingsOfOneUpdateInIndexOrderAndEachOnce) {
+    addRing({0, 0, 0.5f});   // 0: near
+    addRing({10, 0, 0});     // 1: far
+    addRing({0, 0.5f, 0});   // 2: near
+    putMarble({0, 0, 0});
+    startRace(1e9);
+    referee->checkRace();
+    EXPECT_EQ(referee->collectedRings, (std::vector<int>{0, 2}));
+    referee->checkRace();
+    EXPECT_EQ(referee->collectedRings, (std::vector<int>{0, 2}));
+    putMarble({10, 0, 0.2f});
+    referee->checkRace();
+    EXPECT_EQ(referee->collectedRings, (std::vector<int>{0, 2, 1}));
+    EXPECT_FALSE(referee->isCollected(3));
+    EXPECT_EQ(referee->state, GameState::Playing);
+}
+
+TEST_F(RaceRulesTest, RaceEndsOnTheUpdateAfterTheLastRingAndTimesThatUpdate) {
+    addRing({0, 0, 0});
+    addRing({5, 0, 0});
+    putMarble({0, 0, 0});
+    startRace(60000.0);
+    const std::uint32_t start = clock.ticks;
+    referee->checkRace();
+    clock.advanceMilliseconds(1000);
+    putMarble({5, 0, 0});
+    referee->checkRace();
+    EXPECT_EQ(referee->collectedRings.size(), 2u);
+    EXPECT_EQ(referee->state, GameState::Playing) << "the last pickup does not end the race by itself";
+    clock.advanceMilliseconds(250);
+    referee->checkRace();
+    EXPECT_EQ(referee->state, GameState::Won);
+    EXPECT_DOUBLE_EQ(referee->bestTime, static_cast<double>(clock.ticks - start));
+    EXPECT_DOUBLE_EQ(referee->bestTime, 1250.0);
+    // A finished race stays finished.
+    clock.advanceMilliseconds(5000);
+    referee->checkRace();
+    EXPECT_EQ(referee->state, GameState::Won);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 1250.0);
+}
+
+TEST_F(RaceRulesTest, OnlyAStrictlyShorterTimeWins) {
+    const struct {
+        double best;
+        std::uint32_t raceTime;
+        GameState expected;
+        double bestAfter;
+    } cases[] = {
+        {4000.0, 3999, GameState::Won, 3999.0},
+        {4000.0, 4000, GameState::Lost, 4000.0},
+        {4000.0, 4001, GameState::Lost, 4000.0},
+        {0.0, 10, GameState::Lost, 0.0},  // an unreadable track file: every race is lost
+    };
+    addRing({0, 0, 0});
+    putMarble({0, 0, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "best " << c.best << ", race " << c.raceTime);
+        startRace(c.best);
+        referee->checkRace();
+        clock.advanceMilliseconds(c.raceTime);
+        referee->checkRace();
+        EXPECT_EQ(referee->state, c.expected);
+        EXPECT_DOUBLE_EQ(referee->bestTime, c.bestAfter);
+    }
+}
+
+TEST_F(RaceRulesTest, ARaceWithoutRingsNeverEnds) {
+    putMarble({0, 0, 0});
+    startRace(1e9);
+    for (int i = 0; i < 10; ++i) {
+        clock.advanceMilliseconds(1000);
+        referee->checkRace();
+    }
+    EXPECT_EQ(referee->state, GameState::Playing);
+    EXPECT_EQ(referee->ringCountText(), "0/0");
+}
+
+TEST_F(RaceRulesTest, OnlyAPlayingRaceEnds) {
+    addRing({0, 0, 0});
+    putMarble({0, 0, 0});
+    for (GameState state : {GameState::Start, GameState::Won, GameState::Lost}) {
+        referee->state = state;
+        referee->collectedRings.clear();
+        referee->bestTime = 1e9;
+        referee->checkRace();
+        EXPECT_TRUE(referee->isCollected(0)) << "pickups run in every state";
+        referee->checkRace();
+        EXPECT_EQ(referee->state, state);
+        EXPECT_DOUBLE_EQ(referee->bestTime, 1e9);
+    }
+}
+
+TEST_F(RaceRulesTest, ARaceAcrossTheTickCounterWrapIsTimedModulo2To32) {
+    addRing({0, 0, 0});
+    putMarble({0, 0, 0});
+    clock.ticks = 4294967296u - 300u;
+    startRace(5000.0);
+    referee->checkRace();
+    clock.advanceMilliseconds(1000);  // wraps to 700
+    ASSERT_EQ(clock.ticks, 700u);
+    EXPECT_EQ(referee->elapsedTimeText(), "00:01:00");
+    referee->checkRace();
+    EXPECT_EQ(referee->state, GameState::Won);
+    EXPECT_DOUBLE_EQ(referee->bestTime, 1000.0);
+}
+
+TEST_F(RaceRulesTest, FormatsTimesAsMinutesSecondsAndHundredths) {
+    const struct {
+        double milliseconds;
+        const char* text;
+    } cases[] = {
+        {0.0, "00:00:00"},     {9.0, "00:00:00"},       {10.0, "00:00:01"},    {1370.0, "00:01:37"},
+        {59999.0, "00:59:99"}, {60000.0, "01:00:00"},   {255555.0, "04:15:55"}, {3599999.0, "59:59:99"},
+        {3600000.0, "00:00:00"}, {10000000.0, "46:40:00"}, {1370.9, "00:01:37"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RaceRules::formatTime(c.milliseconds), c.text) << c.milliseconds << " ms";
+        EXPECT_EQ(referee->bestTimeText(c.milliseconds), c.text) << c.milliseconds << " ms";
+    }
+}
+
+TEST_F(RaceRulesTest, ElapsedTimeIsShownOnlyWhilePlaying) {
+    startRace(1e9);
+    clock.advanceMilliseconds(1370);
+    EXPECT_EQ(referee->elapsedTimeText(), "00:01:37");
+    for (GameState state : {GameState::Start, GameState::Won, GameState::Lost}) {
+        referee->state = state;
+        EXPECT_EQ(referee->elapsedTimeText(), "") << static_cast<int>(state);
+    }
+}
+
+TEST_F(RaceRulesTest, RingCountShowsCollectedOverTotal) {
+    addRing({0, 0, 0});
+    addRing({0, 0, 0.5f});
+    addRing({20, 0, 0});
+    putMarble({0, 0, 0});
+    startRace(1e9);
+    EXPECT_EQ(referee->ringCountText(), "0/3");
+    referee->checkRace();
+    EXPECT_EQ(referee->ringCountText(), "2/3");
+}
+
+// The screens draw a half-transparent picture over what is already there: the
+// start screen clears colour first, win and lose keep the old colour. All three
+// clear depth, so a depth buffer full of 0 never hides them.
+}  // namespace
+}  // namespace pelk

@@ -1,0 +1,8 @@
+#include "track/CourseGlobals.h"
+
+namespace pelk {
+
+std::vector<scene::SceneObject*> trackList;
+std::vector<scene::Ring*> ringList;
+
+}  // namespace pelk
