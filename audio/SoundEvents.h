@@ -26,10 +26,18 @@ public:
     virtual void screenShown(Screen screen) = 0;
     virtual void toggleMute() = 0;
     virtual bool muted() const = 0;
+    // The mute key's state in every frame: a press toggles once, however long it is held.
+    void muteKey(bool down) {
+        if (down && !muteKeyDown_) toggleMute();
+        muteKeyDown_ = down;
+    }
     // Once per frame after the events: smooths the rolling sound and runs the timers.
     virtual void update(float dt) = 0;
     // False when nothing can be heard because there is no output device.
     virtual bool hasOutput() const = 0;
+
+private:
+    bool muteKeyDown_ = false;
 };
 
 }  // namespace pelk::audio

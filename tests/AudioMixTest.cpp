@@ -195,9 +195,9 @@ TEST_F(Mix, FallWhooshesOnce) {
 }
 
 TEST_F(Mix, MuteSilencesEverythingAndUnmuteBringsTheRollingBack) {
-    sound->toggleMute();
-    EXPECT_TRUE(sound->muted());
+    // M held for a while mutes once.
     const std::vector<float> muted = run(1.0, [&](int f) {
+        sound->muteKey(f < 40);
         sound->rolling(8.0f, true);
         if (f == 5) sound->raceStarted();
         if (f == 10) sound->ringCollected(2, 5);
@@ -205,8 +205,9 @@ TEST_F(Mix, MuteSilencesEverythingAndUnmuteBringsTheRollingBack) {
         if (f == 20) sound->fell();
         if (f == 25) sound->screenShown(Screen::Won);
     });
+    EXPECT_TRUE(sound->muted());
     EXPECT_EQ(0.0f, rms(muted, 0.0, 1.0));
-    sound->toggleMute();
+    sound->muteKey(true);
     EXPECT_FALSE(sound->muted());
     const std::vector<float> heard = run(0.5, [&](int) { sound->rolling(8.0f, true); });
     EXPECT_GT(rms(heard, 0.25, 0.5), 0.05f);
