@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -214,8 +215,11 @@ TEST_F(Mix, MuteSilencesEverythingAndUnmuteBringsTheRollingBack) {
 }
 
 TEST_F(Mix, AnUnusableFileSilencesOnlyItsOwnSoundWithOneLineNamingIt) {
-    const std::string folder = test::makeStagedCopy() + "/";
-    const std::string sounds = folder + "PELK_Zorvel/Sounds/";
+    char pattern[] = "/tmp/zorvel-sounds-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    ASSERT_NE(nullptr, folder);
+    const std::string sounds = std::string(folder) + "/Sounds/";
+    std::filesystem::copy("PELK_Zorvel/Sounds", sounds);
     std::filesystem::remove(sounds + "impact.wav");
     std::ofstream(sounds + "chime.wav", std::ios::binary) << "garbage, not a sound";
     std::filesystem::resize_file(sounds + "fall.wav", 5000);
@@ -255,12 +259,12 @@ TEST(GameAudio, WithoutADeviceRunsSilentlyAndSaysSoInOneLine) {
     } else {
         EXPECT_EQ("No audio device: the game runs without sound.\n", out);
     }
-    // Every event is taken either way.
+    // Every event is taken either way (muted first: a machine with speakers stays quiet).
+    sound->toggleMute();
+    EXPECT_TRUE(sound->muted());
     sound->raceStarted();
     sound->rolling(3.0f, true);
     sound->update(1.0f / 60.0f);
-    sound->toggleMute();
-    EXPECT_TRUE(sound->muted());
 }
 
 }  // namespace

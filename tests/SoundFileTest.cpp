@@ -54,7 +54,10 @@ TEST(SoundFile, RollingLoopJoinsItsEndToItsStartWithoutAStep) {
 class BrokenSoundFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = test::makeStagedCopy() + "/";
+        char pattern[] = "/tmp/zorvel-sounds-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(nullptr, made);
+        folder = std::string(made) + "/";
         write("empty.wav", "");
         write("garbage.wav", std::string("\x7f\x01 not a sound at all \x00\xff", 24) + std::string(4000, '\x5a'));
         write("text.wav", "RIFF but then only words\n");
