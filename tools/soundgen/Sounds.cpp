@@ -99,14 +99,16 @@ std::vector<double> makeFall() {
     std::vector<double> out(samplesOf(seconds), 0.0);
     Synth random(404);
     Resonator air;
-    double phase = 0.0;
+    double phase = 0.0, soft = 0.0;
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double progress = t / seconds;
         const double centre = 2400.0 * std::pow(250.0 / 2400.0, progress);
         const double envelope = std::sin(0.5 * kPi * std::min(t / 0.4, 1.0)) * std::pow(1.0 - progress, 1.5);
         phase += 2.0 * kPi * (900.0 * std::pow(300.0 / 900.0, progress)) / kSampleRate;
-        out[i] = envelope * (air.run(random.noise(), centre, 2.0) + 0.08 * std::sin(phase));
+        // A gentle low pass takes the hiss off the top.
+        soft += 0.45 * (air.run(random.noise(), centre, 3.0) - soft);
+        out[i] = envelope * (soft + 0.08 * std::sin(phase));
     }
     normalise(out, 0.8);
     return out;
