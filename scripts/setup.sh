@@ -9,6 +9,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
+  libopenal-dev libsndfile1-dev libasound2-dev
   xvfb xdotool x11-utils
 )
 

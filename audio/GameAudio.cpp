@@ -1,0 +1,20 @@
+#include "audio/GameAudio.h"
+
+#include "audio/AudioDevice.h"
+#include "audio/OpenALSound.h"
+#include "audio/SilentSound.h"
+
+#include <cstdio>
+
+namespace pelk::audio {
+
+std::unique_ptr<SoundEvents> openGameAudio(const std::string& folder) {
+    std::unique_ptr<AudioDevice> device = AudioDevice::openDefault();
+    if (!device) {
+        std::printf("No audio device: the game runs without sound.\n");
+        return std::make_unique<SilentSound>();
+    }
+    return std::make_unique<OpenALSound>(std::move(device), folder);
+}
+
+}  // namespace pelk::audio

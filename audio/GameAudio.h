@@ -1,0 +1,13 @@
+#pragma once
+#include "audio/SoundEvents.h"
+
+#include <memory>
+#include <string>
+
+namespace pelk::audio {
+
+// The game's sound: the default output device with every sound of folder, or,
+// without a device, silence and one line saying so.
+std::unique_ptr<SoundEvents> openGameAudio(const std::string& folder = "PELK_Zorvel/Sounds/");
+
+}  // namespace pelk::audio

@@ -1,0 +1,43 @@
+#pragma once
+
+namespace pelk::audio {
+
+// What the frame shows, with the values of the referee's game state.
+enum class Screen { Start = 0, Playing = 1, Won = 2, Lost = 3 };
+
+// Everything the game tells the sound. All calls are cheap and never block:
+// every sound is decoded when the implementation is made.
+class SoundEvents {
+public:
+    virtual ~SoundEvents() = default;
+
+    // A race was started. Repeated calls in quick succession (N held) give one cue.
+    virtual void raceStarted() = 0;
+    // Ring index (0-based) of total was picked up; later rings chime higher.
+    virtual void ringCollected(int index, int total) = 0;
+    // The largest contact impulse on the marble this frame (MarbleContacts);
+    // only a hit above kImpactThreshold sounds.
+    virtual void contact(float impulse) = 0;
+    // The marble's speed and whether it touches anything, once per frame.
+    virtual void rolling(float speed, bool touching) = 0;
+    // The marble dropped below the course (FallWatch says when).
+    virtual void fell() = 0;
+    // The screen of this frame; a jingle plays when it changes to Won or Lost.
+    virtual void screenShown(Screen screen) = 0;
+    virtual void toggleMute() = 0;
+    virtual bool muted() const = 0;
+    // The mute key's state in every frame: a press toggles once, however long it is held.
+    void muteKey(bool down) {
+        if (down && !muteKeyDown_) toggleMute();
+        muteKeyDown_ = down;
+    }
+    // Once per frame after the events: smooths the rolling sound and runs the timers.
+    virtual void update(float dt) = 0;
+    // False when nothing can be heard because there is no output device.
+    virtual bool hasOutput() const = 0;
+
+private:
+    bool muteKeyDown_ = false;
+};
+
+}  // namespace pelk::audio
