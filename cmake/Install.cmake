@@ -28,7 +28,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvel.png DESTINATION ${CMAKE_INSTA
 # The desktop entry names the launcher by its absolute path, known only at install time.
 install(CODE "
   set(ZORVEL_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/zorvel.desktop.in\")
-  set(ZORVEL_DESKTOP_WORK_DIR \"${CMAKE_BINARY_DIR}/packaging\")
   set(ZORVEL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(ZORVEL_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
   include(\"${CMAKE_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")")

@@ -25,9 +25,9 @@ endfunction()
 
 zorvel_exec_argument("${bindir}/zorvel" ZORVEL_DESKTOP_EXEC)
 zorvel_exec_argument("${bindir}/zorvel-fullscreen" ZORVEL_DESKTOP_EXEC_FULLSCREEN)
-# A folder of its own for each destination, as installs into two prefixes may run at once.
-string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-set(entry "${ZORVEL_DESKTOP_WORK_DIR}/desktop-${destination}/zorvel.desktop")
-configure_file("${ZORVEL_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
-# file(INSTALL) adds DESTDIR and records the file in install_manifest.txt.
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ZORVEL_APPLICATIONS_DIR}" TYPE FILE FILES "${entry}")
+# Written straight into the destination: the build folder may not be writable by whoever
+# installs. Listed in install_manifest.txt like the files install() copies.
+set(entry "${CMAKE_INSTALL_PREFIX}/${ZORVEL_APPLICATIONS_DIR}/zorvel.desktop")
+message(STATUS "Installing: $ENV{DESTDIR}${entry}")
+configure_file("${ZORVEL_DESKTOP_TEMPLATE}" "$ENV{DESTDIR}${entry}" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
