@@ -6,6 +6,11 @@
 #     what is installed where, nothing else (no tests, no tools), the data tree as
 #     committed and read-only, and a desktop entry that desktop-file-validate accepts
 #     and that starts the installed launcher.
+#   installed-game.sh launcher BUILD_DIR SOURCE_DIR
+#     the launcher alone, with stand-ins for the programs: it picks the program by its
+#     name (also through a symlink), passes arguments on untouched, runs it in the
+#     player's folder, ignores a relative XDG_DATA_HOME, restores a shipped file the
+#     player lost without touching the player's track, and fails without a home.
 #   installed-game.sh play BUILD_DIR SOURCE_DIR
 #     the launcher on a read-only prefix with a fresh HOME, on an Xvfb of its own:
 #     Enter, B (the win screen saves the track) and Escape end with status 0, the
@@ -91,6 +96,61 @@ if [ "$mode" = layout ]; then
   grep -qxF "Exec=\"$prefix/bin/zorvel\"" "$entry" || fail "Exec does not start $prefix/bin/zorvel: $(grep ^Exec= "$entry")"
   grep -qxF "Exec=\"$prefix/bin/zorvel-fullscreen\"" "$entry" || fail "no full-screen action starting the launcher"
   grep -qx 'Icon=zorvel' "$entry" || fail "the entry does not name the zorvel icon"
+  finish
+fi
+
+if [ "$mode" = launcher ]; then
+  for program in zorvel zorvel-fullscreen; do
+    cat >"$prefix/libexec/zorvel/$program" <<'STUB'
+#!/usr/bin/env bash
+# Stands in for the game: where it runs and what it was given.
+{
+  echo "program=${0##*/}"
+  echo "cwd=$PWD"
+  for argument in "$@"; do echo "argument=$argument"; done
+} >"$STUB_LOG"
+STUB
+  done
+  chmod -R a-w "$prefix"
+  checksums "$prefix" >"$work/prefix-before"
+  player_home="$work/ho me"
+  mkdir -p "$player_home" "$work/my bin" "$work/somewhere else"
+  ln -s "$prefix/bin/zorvel-fullscreen" "$work/my bin/zorvel-fullscreen"
+  log="$work/stub.log"
+  launch() {  # launcher arguments...: the launcher's status; its output in $work/launch.txt
+    rm -f "$log"
+    (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME HOME="$player_home" STUB_LOG="$log" "$@") \
+      >"$work/launch.txt" 2>&1 </dev/null
+  }
+  data="$player_home/.local/share/zorvel"
+
+  launch "$work/my bin/zorvel-fullscreen" "two words" '*' '$HOME' '' -x || fail "the launcher failed: $(cat "$work/launch.txt")"
+  printf '%s\n' program=zorvel-fullscreen "cwd=$data" "argument=two words" 'argument=*' 'argument=$HOME' argument= \
+    argument=-x >"$work/expected"
+  diff -u "$work/expected" "$log" || fail "the game was not started as asked, in the player's folder"
+  diff -r "$prefix/share/zorvel/PELK_Zorvel" "$data/PELK_Zorvel" >/dev/null || fail "the first start did not copy the data tree"
+  [ -z "$(find "$data/PELK_Zorvel" -type f ! -perm -u+w)" ] || fail "the player's copy is not writable"
+
+  # The player lost a shader and raced a best time.
+  rm "$data/PELK_Zorvel/Shader/color.frag"
+  sed -i 's/^besttime .*/besttime 12345/' "$data/PELK_Zorvel/Tracks/1.track"
+  cp "$data/PELK_Zorvel/Tracks/1.track" "$work/players-track"
+  launch env XDG_DATA_HOME=relative "$prefix/bin/zorvel" || fail "the second start failed: $(cat "$work/launch.txt")"
+  grep -qx "program=zorvel" "$log" || fail "bin/zorvel did not start the windowed program"
+  grep -qxF "cwd=$data" "$log" || fail "a relative XDG_DATA_HOME was not ignored: $(grep cwd= "$log")"
+  [ -e "$work/somewhere else/relative" ] && fail "the launcher wrote under a relative XDG_DATA_HOME"
+  cmp -s "$prefix/share/zorvel/PELK_Zorvel/Shader/color.frag" "$data/PELK_Zorvel/Shader/color.frag" ||
+    fail "the lost shader was not restored"
+  cmp -s "$work/players-track" "$data/PELK_Zorvel/Tracks/1.track" || fail "the player's track was touched"
+
+  rm -f "$log"
+  (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME -u HOME STUB_LOG="$log" "$prefix/bin/zorvel") \
+    >"$work/launch.txt" 2>&1 && fail "the launcher went on without a home"
+  grep -q "neither XDG_DATA_HOME nor HOME is set" "$work/launch.txt" || fail "no message without a home: $(cat "$work/launch.txt")"
+  [ -e "$log" ] && fail "the game was started without a home"
+
+  checksums "$prefix" >"$work/prefix-after"
+  diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the launcher changed the installed prefix"
   finish
 fi
 
