@@ -25,6 +25,8 @@ source="${3:?source directory}"
 
 work="$(mktemp -d /tmp/zorvel-installed.XXXXXX)"
 prefix="$work/pre fix"
+# The desktop entry must also quote what its Exec syntax reserves.
+[ "$mode" = layout ] && prefix="$work/pre fix \$x 100%"
 xvfb_pid=""
 game_pid=""
 failures=0
@@ -92,9 +94,12 @@ if [ "$mode" = layout ]; then
     fail "desktop-file-validate rejects $entry"
   }
   [ -s "$work/validate.log" ] && { echo "desktop-file-validate hints:"; cat "$work/validate.log"; }
-  # The Exec lines name the launchers by their absolute path, quoted for the space.
-  grep -qxF "Exec=\"$prefix/bin/zorvel\"" "$entry" || fail "Exec does not start $prefix/bin/zorvel: $(grep ^Exec= "$entry")"
-  grep -qxF "Exec=\"$prefix/bin/zorvel-fullscreen\"" "$entry" || fail "no full-screen action starting the launcher"
+  # The Exec lines name the launchers by their absolute path, quoted.
+  # In quotes "$" takes a backslash, which the string escapes double; "%" is written "%%".
+  quoted="${prefix//\$/\\\\\$}"
+  quoted="${quoted//%/%%}"
+  grep -qxF "Exec=\"$quoted/bin/zorvel\"" "$entry" || fail "Exec does not start $prefix/bin/zorvel: $(grep ^Exec= "$entry")"
+  grep -qxF "Exec=\"$quoted/bin/zorvel-fullscreen\"" "$entry" || fail "no full-screen action starting the launcher"
   grep -qx 'Icon=zorvel' "$entry" || fail "the entry does not name the zorvel icon"
   finish
 fi
@@ -223,10 +228,11 @@ start "$work/first.txt" -- "$prefix/bin/zorvel"
 track="$default_data/Tracks/1.track"
 sleep 2
 saved=""
-for _ in $(seq 1 15); do
-  hold 0.3 Return
+# Longer holds each time, in case frames are slow on a busy machine.
+for seconds in 0.3 0.5 0.8 1.2 1.5 1.5 2 2 2 2; do
+  hold "$seconds" Return
   sleep 0.3
-  hold 0.3 b
+  hold "$seconds" b
   sleep 0.5
   if [ "$track" -nt "$work/before-first" ]; then saved=yes; break; fi
 done
