@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev libasound2-dev
   xvfb xdotool x11-utils
+  desktop-file-utils
 )
 
 missing=()

@@ -15,6 +15,8 @@ bool makeParticlePicture(const std::string& folder);
 bool makeFontAtlas(const std::string& folder);
 bool makeScreens(const std::string& folder);
 bool makeSkyFaces(const std::string& folder);
+// The 256 x 256 desktop icon, written to the given file (it is no part of the data tree).
+bool makeIcon(const std::string& path);
 
 // The marble's colour at a point of the unit sphere (shared with the screens,
 // which paint the same marble).

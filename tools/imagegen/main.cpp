@@ -1,6 +1,7 @@
 // zorvel-imagegen OUTDIR: writes every picture of the data tree into
-// OUTDIR/Textures/. The output depends on nothing but this code and the fonts,
-// so a re-run reproduces the shipped files byte for byte.
+// OUTDIR/Textures/. zorvel-imagegen --icon FILE: writes only the desktop icon.
+// The output depends on nothing but this code and the fonts, so a re-run
+// reproduces the shipped files byte for byte.
 #include "tools/imagegen/Pictures.h"
 
 #include <FreeImage.h>
@@ -21,8 +22,14 @@ const char* const kSansBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 
 int main(int argc, char** argv) {
     using namespace pelk::imagegen;
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        if (makeIcon(argv[2])) return 0;
+        std::fprintf(stderr, "failed to write the icon %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR   (OUTDIR is the PELK_Zorvel data tree)\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR   (OUTDIR is the PELK_Zorvel data tree)\n"
+                             "       %s --icon FILE\n", argv[0], argv[0]);
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Textures";

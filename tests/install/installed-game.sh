@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# The game as cmake --install lays it out, checked from outside like a player would
+# meet it. Every prefix and home here holds a space, so unquoted paths break.
+#
+#   installed-game.sh layout BUILD_DIR SOURCE_DIR
+#     what is installed where, nothing else (no tests, no tools), the data tree as
+#     committed and read-only, and a desktop entry that desktop-file-validate accepts
+#     and that starts the installed launcher.
+#   installed-game.sh launcher BUILD_DIR SOURCE_DIR
+#     the launcher alone, with stand-ins for the programs: it picks the program by its
+#     name (also through a symlink), passes arguments on untouched, runs it in the
+#     player's folder, ignores a relative XDG_DATA_HOME, restores a shipped file the
+#     player lost without touching the player's track, and fails without a home.
+#   installed-game.sh play BUILD_DIR SOURCE_DIR
+#     the launcher on a read-only prefix with a fresh HOME, on an Xvfb of its own:
+#     Enter, B (the win screen saves the track) and Escape end with status 0, the
+#     player's files land in ~/.local/share/zorvel and the prefix stays unchanged.
+#     Then a "new version" (changed picture, track and ghost, one new file in the
+#     prefix): the next run refreshes what we ship and keeps the player's track and
+#     ghost. Last, XDG_DATA_HOME moves the player's files, and arguments reach the game.
+set -uo pipefail
+mode="${1:?mode: layout or play}"
+build="${2:?build directory}"
+source="${3:?source directory}"
+
+work="$(mktemp -d /tmp/zorvel-installed.XXXXXX)"
+prefix="$work/pre fix"
+# The desktop entry must also quote what its Exec syntax reserves.
+[ "$mode" = layout ] && prefix="$work/pre fix \$x 100%"
+xvfb_pid=""
+game_pid=""
+failures=0
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+must() {  # stops at once: what follows depends on it
+  echo "FAIL: $*"
+  exit 1
+}
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "installed-game $mode: $failures failures"
+    exit 1
+  fi
+  echo "installed-game $mode: passed"
+  exit 0
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+  cat "$work/install.log"
+  must "cmake --install failed"
+}
+
+checksums() {  # every path with its mode, and every file's content
+  (cd "$1" && find . -printf '%M %p\n' | sort && find . -type f -exec sha256sum {} + | sort -k 2)
+}
+
+if [ "$mode" = layout ]; then
+  expected="$work/expected" actual="$work/actual"
+  {
+    printf '%s\n' ./bin/zorvel ./bin/zorvel-fullscreen ./libexec/zorvel/zorvel ./libexec/zorvel/zorvel-fullscreen \
+      ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png
+    (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
+  } | sort >"$expected"
+  (cd "$prefix" && find . -type f) | sort >"$actual"
+  diff -u "$expected" "$actual" >"$work/layout.diff" || {
+    cat "$work/layout.diff"
+    fail "the prefix holds other files than the programs, launchers, data tree, desktop entry and icon"
+  }
+  for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen; do
+    [ -x "$prefix/$f" ] || fail "$f is not executable"
+  done
+  head -n 1 "$prefix/bin/zorvel" | grep -q '^#!' || fail "bin/zorvel is not a script"
+  cmp -s "$prefix/libexec/zorvel/zorvel" "$build/zorvel" || fail "libexec/zorvel/zorvel is not the built program"
+  diff -r "$source/PELK_Zorvel" "$prefix/share/zorvel/PELK_Zorvel" >/dev/null || fail "the installed data tree differs"
+  writable="$(find "$prefix/share/zorvel" -type f -perm /222 | head -n 3)"
+  [ -z "$writable" ] || fail "installed data files are writable: $writable"
+  cmp -s "$source/packaging/zorvel.png" "$prefix/share/icons/hicolor/256x256/apps/zorvel.png" || fail "wrong icon"
+
+  entry="$prefix/share/applications/zorvel.desktop"
+  desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || {
+    cat "$work/validate.log"
+    fail "desktop-file-validate rejects $entry"
+  }
+  [ -s "$work/validate.log" ] && { echo "desktop-file-validate hints:"; cat "$work/validate.log"; }
+  # The Exec lines name the launchers by their absolute path, quoted.
+  # In quotes "$" takes a backslash, which the string escapes double; "%" is written "%%".
+  quoted="${prefix//\$/\\\\\$}"
+  quoted="${quoted//%/%%}"
+  grep -qxF "Exec=\"$quoted/bin/zorvel\"" "$entry" || fail "Exec does not start $prefix/bin/zorvel: $(grep ^Exec= "$entry")"
+  grep -qxF "Exec=\"$quoted/bin/zorvel-fullscreen\"" "$entry" || fail "no full-screen action starting the launcher"
+  grep -qx 'Icon=zorvel' "$entry" || fail "the entry does not name the zorvel icon"
+  finish
+fi
+
+if [ "$mode" = launcher ]; then
+  for program in zorvel zorvel-fullscreen; do
+    cat >"$prefix/libexec/zorvel/$program" <<'STUB'
+#!/usr/bin/env bash
+# Stands in for the game: where it runs and what it was given.
+{
+  echo "program=${0##*/}"
+  echo "cwd=$PWD"
+  for argument in "$@"; do echo "argument=$argument"; done
+} >"$STUB_LOG"
+STUB
+  done
+  chmod -R a-w "$prefix"
+  checksums "$prefix" >"$work/prefix-before"
+  player_home="$work/ho me"
+  mkdir -p "$player_home" "$work/my bin" "$work/somewhere else"
+  ln -s "$prefix/bin/zorvel-fullscreen" "$work/my bin/zorvel-fullscreen"
+  log="$work/stub.log"
+  launch() {  # launcher arguments...: the launcher's status; its output in $work/launch.txt
+    rm -f "$log"
+    (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME HOME="$player_home" STUB_LOG="$log" "$@") \
+      >"$work/launch.txt" 2>&1 </dev/null
+  }
+  data="$player_home/.local/share/zorvel"
+
+  launch "$work/my bin/zorvel-fullscreen" "two words" '*' '$HOME' '' -x || fail "the launcher failed: $(cat "$work/launch.txt")"
+  printf '%s\n' program=zorvel-fullscreen "cwd=$data" "argument=two words" 'argument=*' 'argument=$HOME' argument= \
+    argument=-x >"$work/expected"
+  diff -u "$work/expected" "$log" || fail "the game was not started as asked, in the player's folder"
+  diff -r "$prefix/share/zorvel/PELK_Zorvel" "$data/PELK_Zorvel" >/dev/null || fail "the first start did not copy the data tree"
+  [ -z "$(find "$data/PELK_Zorvel" -type f ! -perm -u+w)" ] || fail "the player's copy is not writable"
+
+  # The player lost a shader and raced a best time.
+  rm "$data/PELK_Zorvel/Shader/color.frag"
+  sed -i 's/^besttime .*/besttime 12345/' "$data/PELK_Zorvel/Tracks/1.track"
+  cp "$data/PELK_Zorvel/Tracks/1.track" "$work/players-track"
+  launch env XDG_DATA_HOME=relative "$prefix/bin/zorvel" || fail "the second start failed: $(cat "$work/launch.txt")"
+  grep -qx "program=zorvel" "$log" || fail "bin/zorvel did not start the windowed program"
+  grep -qxF "cwd=$data" "$log" || fail "a relative XDG_DATA_HOME was not ignored: $(grep cwd= "$log")"
+  [ -e "$work/somewhere else/relative" ] && fail "the launcher wrote under a relative XDG_DATA_HOME"
+  cmp -s "$prefix/share/zorvel/PELK_Zorvel/Shader/color.frag" "$data/PELK_Zorvel/Shader/color.frag" ||
+    fail "the lost shader was not restored"
+  cmp -s "$work/players-track" "$data/PELK_Zorvel/Tracks/1.track" || fail "the player's track was touched"
+
+  rm -f "$log"
+  (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME -u HOME STUB_LOG="$log" "$prefix/bin/zorvel") \
+    >"$work/launch.txt" 2>&1 && fail "the launcher went on without a home"
+  grep -q "neither XDG_DATA_HOME nor HOME is set" "$work/launch.txt" || fail "no message without a home: $(cat "$work/launch.txt")"
+  [ -e "$log" ] && fail "the game was started without a home"
+
+  checksums "$prefix" >"$work/prefix-after"
+  diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the launcher changed the installed prefix"
+  finish
+fi
+
+[ "$mode" = play ] || must "unknown mode $mode"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || must "needs Xvfb and xdotool"
+
+# Xvfb picks a free display itself and writes its number once it takes clients.
+Xvfb -displayfd 9 -screen 0 1680x1050x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  grep -q . "$work/display" 2>/dev/null && break
+  sleep 0.1
+done
+number="$(head -n 1 "$work/display" 2>/dev/null)"
+[ -n "$number" ] || must "Xvfb reported no display"
+display=":$number"
+xdo() { DISPLAY="$display" xdotool "$@" >/dev/null 2>&1; }
+hold() {  # seconds key: down for longer than a frame, as the game polls keys once per frame
+  xdo keydown "$2" sleep "$1" keyup "$2"
+}
+
+player_home="$work/ho me"
+mkdir -p "$player_home" "$work/somewhere else"
+default_data="$player_home/.local/share/zorvel/PELK_Zorvel"
+
+# Starts a launcher (from a folder of no importance, as a menu would) and waits for
+# its window. The launcher execs the game, so the pid is the game's.
+start() {  # output-file environment... -- launcher arguments...
+  local output="$1"
+  shift
+  local environment=()
+  while [ "$1" != -- ]; do
+    environment+=("$1")
+    shift
+  done
+  shift
+  (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME DISPLAY="$display" HOME="$player_home" \
+    "${environment[@]}" "$@" >"$output" 2>&1 </dev/null) &
+  game_pid=$!
+  window="$(DISPLAY="$display" timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Zorvel$' 2>/dev/null | head -n 1)"
+  [ -n "$window" ] || {
+    cat "$output"
+    must "the launcher opened no game window"
+  }
+  xdo windowfocus --sync "$window"
+}
+
+# Escape held until the game is gone; its exit status.
+stop() {
+  xdo keydown Escape
+  for _ in $(seq 1 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdo keyup Escape
+  kill -0 "$game_pid" 2>/dev/null && must "Escape did not end the game"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  return "$status"
+}
+
+chmod -R a-w "$prefix"
+checksums "$prefix" >"$work/prefix-before"
+
+# ---- first run: fresh HOME, XDG_DATA_HOME unset ----
+touch "$work/before-first"
+sleep 1.1  # a save within the same second must still look newer
+start "$work/first.txt" -- "$prefix/bin/zorvel"
+track="$default_data/Tracks/1.track"
+sleep 2
+saved=""
+# Longer holds each time, in case frames are slow on a busy machine.
+for seconds in 0.3 0.5 0.8 1.2 1.5 1.5 2 2 2 2; do
+  hold "$seconds" Return
+  sleep 0.3
+  hold "$seconds" b
+  sleep 0.5
+  if [ "$track" -nt "$work/before-first" ]; then saved=yes; break; fi
+done
+stop
+status=$?
+[ "$status" -eq 0 ] || fail "the first run ended with status $status"
+[ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
+grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
+# Only the track the game saved may differ.
+diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" | grep -v "/Tracks/1.track differ$" >"$work/first.diff"
+[ -s "$work/first.diff" ] && { cat "$work/first.diff"; fail "the player's copy is not the shipped tree"; }
+[ -n "$(find "$track" -perm -u+w)" ] || fail "the player's track is not writable"
+checksums "$prefix" >"$work/prefix-after"
+diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first run changed the installed prefix"
+
+# ---- a new version: a changed picture, track and ghost, one file more ----
+shipped="$prefix/share/zorvel/PELK_Zorvel"
+echo "my ghost" >"$default_data/Tracks/1.ghost"
+cp "$track" "$work/players-track"
+chmod -R u+w "$prefix"
+cp "$shipped/Textures/YouWin.png" "$shipped/Textures/Startscreen.png"
+sed -i 's/^besttime .*/besttime 42000/' "$shipped/Tracks/1.track"
+echo "shipped ghost" >"$shipped/Tracks/1.ghost"
+echo "# new" >"$shipped/Objects/V2/new.obj"
+chmod -R a-w "$prefix"
+checksums "$prefix" >"$work/prefix-before"
+
+start "$work/second.txt" -- "$prefix/bin/zorvel"
+sleep 2
+stop
+status=$?
+[ "$status" -eq 0 ] || fail "the second run ended with status $status"
+cmp -s "$shipped/Textures/Startscreen.png" "$default_data/Textures/Startscreen.png" || fail "the changed picture was not refreshed"
+cmp -s "$shipped/Objects/V2/new.obj" "$default_data/Objects/V2/new.obj" || fail "the new file was not copied"
+cmp -s "$work/players-track" "$track" || fail "the player's track was touched"
+[ "$(cat "$default_data/Tracks/1.ghost")" = "my ghost" ] || fail "the player's ghost was touched"
+checksums "$prefix" >"$work/prefix-after"
+diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the second run changed the installed prefix"
+
+# ---- XDG_DATA_HOME chosen, and a window size given ----
+xdg="$work/da ta"
+start "$work/third.txt" XDG_DATA_HOME="$xdg" -- "$prefix/bin/zorvel" 800 600
+size="$(DISPLAY="$display" xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry:/ { print $2 }')"
+stop
+status=$?
+[ "$status" -eq 0 ] || fail "the run with XDG_DATA_HOME ended with status $status"
+[ "$size" = 800x600 ] || fail "the launcher did not pass 800 600 on: the window is $size"
+cmp -s "$shipped/Tracks/1.track" "$xdg/zorvel/PELK_Zorvel/Tracks/1.track" || fail "no copy of the data tree in \$XDG_DATA_HOME/zorvel"
+finish
