@@ -22,8 +22,11 @@ constexpr double boxPadding = 0.15;
 
 // Pieces placed in one candidate's search before it gives up.
 constexpr int searchBudget = 20000;
-// How often each kind is tried first: mostly downhill, the curves evenly.
-constexpr std::array<std::uint32_t, pieceKindCount> kindWeights = {3, 2, 2, 2};
+// How often each kind is tried first: mostly downhill, fewer curves, and a
+// curve mostly followed by a second one the same way, the hairpins that turn
+// the course into its next lane.
+constexpr std::array<std::uint32_t, pieceKindCount> kindWeights = {8, 5, 3, 3};
+constexpr std::uint32_t hairpinWeight = 16;
 // What a rolling marble can take: no long runs of ramps building speed, no
 // long flat stretches losing it, no curve after two ramps, at most a hairpin
 // (two curves the same way) at once and no S-bends.
@@ -85,13 +88,16 @@ std::vector<PieceKind> choiceOrder(const std::vector<GeneratedPiece>& pieces, Sp
     for (const PieceKindInfo& info : pieceKinds) {
         if (followsRules(info.kind, pieces)) left.push_back(info.kind);
     }
+    const auto weight = [&](PieceKind k) {
+        return isCurve(k) && isCurve(pieces.back().kind) ? hairpinWeight : kindWeights[static_cast<int>(k)];
+    };
     std::vector<PieceKind> order;
     while (!left.empty()) {
         std::uint32_t total = 0;
-        for (PieceKind k : left) total += kindWeights[static_cast<int>(k)];
+        for (PieceKind k : left) total += weight(k);
         std::uint32_t pick = rng.below(total);
         std::size_t i = 0;
-        while (pick >= kindWeights[static_cast<int>(left[i])]) pick -= kindWeights[static_cast<int>(left[i++])];
+        while (pick >= weight(left[i])) pick -= weight(left[i++]);
         order.push_back(left[i]);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
     }
