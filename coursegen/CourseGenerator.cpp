@@ -25,13 +25,15 @@ constexpr int searchBudget = 20000;
 // How often each kind is tried first: mostly downhill, fewer curves, and a
 // curve mostly followed by a second one the same way, the hairpins that turn
 // the course into its next lane.
-constexpr std::array<std::uint32_t, pieceKindCount> kindWeights = {8, 5, 3, 3};
-constexpr std::uint32_t hairpinWeight = 16;
-// What a rolling marble can take: no long runs of ramps building speed, no
-// long flat stretches losing it, no curve after two ramps, at most a hairpin
-// (two curves the same way) at once and no S-bends.
-constexpr int maxRampsInRow = 2;
-constexpr int maxLevelInRow = 3;
+constexpr std::array<std::uint32_t, pieceKindCount> kindWeights = {6, 5, 4, 4};
+constexpr std::uint32_t hairpinWeight = 12;
+// What a rolling marble can take: a level piece after every ramp, since
+// beyond about 12 m/s the seams between pieces throw it over the rails; no
+// curve straight off a ramp but the first (the marble starts there from rest);
+// no long flat stretches losing the speed; at most a hairpin (two curves the
+// same way) at once and no S-bends.
+constexpr int maxRampsInRow = 1;
+constexpr int maxLevelInRow = 4;
 constexpr int maxCurvesInRow = 2;
 
 bool isCurve(PieceKind kind) { return kind == PieceKind::Left || kind == PieceKind::Right; }
@@ -78,7 +80,7 @@ bool followsRules(PieceKind kind, const std::vector<GeneratedPiece>& pieces) {
     if (kind == PieceKind::Ramp) return ramps < maxRampsInRow;
     if (level >= maxLevelInRow) return false;
     if (!isCurve(kind)) return true;
-    if (ramps >= maxRampsInRow || curves >= maxCurvesInRow) return false;
+    if ((ramps > 0 && pieces.size() > 1) || curves >= maxCurvesInRow) return false;
     return curves == 0 || pieces.back().kind == kind;
 }
 

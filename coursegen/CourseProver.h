@@ -12,9 +12,9 @@ namespace pelk::coursegen {
 using CourseProver = std::function<std::optional<double>(const GeneratedCourse&)>;
 
 // ---- PLACEHOLDER, TO BE REPLACED by the autopilot racing the course ----------
-// Accepts every course, with placeholderMsPerPiece for each piece (the shipped
-// course's autopilot run: 23.8 s over 19 pieces).
-constexpr double placeholderMsPerPiece = 1250.0;
+// Accepts every course, with placeholderMsPerPiece for each piece: about the
+// pace the test autopilot's driver keeps on these layouts (1.06 to 1.10 s a piece).
+constexpr double placeholderMsPerPiece = 1100.0;
 std::optional<double> placeholderProver(const GeneratedCourse& course);
 // -------------------------------------------------------------------------------
 

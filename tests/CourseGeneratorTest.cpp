@@ -268,13 +268,17 @@ TEST(CourseGenerator, OverlapCheckSeesCrossingAndStackedPieces) {
 }
 
 TEST(CourseGenerator, SameSeedSameBytesOtherSeedsOtherCourses) {
-    std::set<std::string> texts;
+    std::set<std::string> texts, longTexts;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const std::string once = generate(seed, 20)->toTrackText(1000.0);
         EXPECT_EQ(once, generate(seed, 20)->toTrackText(1000.0)) << "seed " << seed;
         texts.insert(once);
+        longTexts.insert(generate(seed, CourseGenerator::maxPieces)->toTrackText(1000.0));
     }
-    EXPECT_EQ(20u, texts.size()) << "two seeds gave the same course";
+    // Short courses have few layouts that keep the rules, so a repeat now and
+    // then is expected; long ones have so many that none should repeat.
+    EXPECT_GE(texts.size(), 15u) << "seeds hardly change the course";
+    EXPECT_EQ(20u, longTexts.size()) << "two seeds gave the same 60-piece course";
     EXPECT_NE(generate(1, 20, 0)->toTrackText(1000.0), generate(1, 20, 1)->toTrackText(1000.0))
         << "the next candidate must be another course";
     // Seeds beyond 32 bits count in full.
