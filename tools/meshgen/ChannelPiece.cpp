@@ -124,27 +124,9 @@ int ChannelPiece::collisionSegments(PieceKind kind) {
     return 1;
 }
 
-glm::dvec3 ChannelPiece::floorCentre(PieceKind kind, double t) {
-    using namespace channel;
-    const double a = t * pi / 2.0;
-    switch (kind) {
-    case PieceKind::Ramp:
-        // Cosine profile: level at both ends, so neither the entry nor the exit has a kink.
-        return {0.0, -rampDrop * 0.5 * (1.0 - std::cos(pi * t)), rampLength * t};
-    case PieceKind::Straight: return {0.0, 0.0, straightLength * t};
-    case PieceKind::Left: return {curveRadius * (1.0 - std::cos(a)), 0.0, curveRadius * std::sin(a)};
-    case PieceKind::Right: return {-curveRadius * (1.0 - std::cos(a)), 0.0, curveRadius * std::sin(a)};
-    }
-    return glm::dvec3(0.0);
-}
+glm::dvec3 ChannelPiece::floorCentre(PieceKind kind, double t) { return pieceCentreLine(kind, t); }
 
-double ChannelPiece::heading(PieceKind kind, double t) {
-    switch (kind) {
-    case PieceKind::Left: return t * pi / 2.0;
-    case PieceKind::Right: return -t * pi / 2.0;
-    default: return 0.0;
-    }
-}
+double ChannelPiece::heading(PieceKind kind, double t) { return pieceHeading(kind, t); }
 
 double ChannelPiece::bank(PieceKind kind, double t) {
     const double most = channel::curveBankDegrees * pi / 180.0 * std::sin(pi * t);

@@ -45,9 +45,9 @@ glm::dvec3 CourseLayout::turn(const glm::dvec3& local, int quarterTurns) {
 
 void CourseLayout::add(PieceKind kind) {
     pieces.push_back({kind, entry, quarterTurns});
-    const ExitFrame& exit = exitFrame(kind);
-    entry += turn({exit.x, exit.y, exit.z}, quarterTurns);
-    quarterTurns += exit.quarterTurns;
+    const PieceKindInfo& info = pieceKindInfo(kind);
+    entry += turn({info.exitX, info.exitY, info.exitZ}, quarterTurns);
+    quarterTurns += info.exitQuarterTurns;
 }
 
 void CourseLayout::addRing(double t) {
@@ -74,7 +74,7 @@ std::string CourseLayout::toTrackFile(double bestTime) const {
     std::ostringstream out;
     out << "Writing this to a file.\n";
     for (const Placement& piece : pieces) {
-        out << exitFrame(piece.kind).keyword;
+        out << pieceKindInfo(piece.kind).keyword;
         writeMatrix(out, pieceMatrix(piece));
         out << '\n';
     }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+using namespace pelk;
 using namespace pelk::meshgen;
 
 namespace {
@@ -60,12 +61,12 @@ CourseLayout shippedCourse() {
 bool exitFramesMatchPaths() {
     for (int k = 0; k < pieceKindCount; ++k) {
         const PieceKind kind = static_cast<PieceKind>(k);
-        const ExitFrame& exit = exitFrame(kind);
+        const PieceKindInfo& info = pieceKindInfo(kind);
         const glm::dvec3 end = ChannelPiece::floorCentre(kind, 1.0);
         const double turn = ChannelPiece::heading(kind, 1.0) / (3.14159265358979323846 / 2.0);
-        if (glm::length(end - glm::dvec3(exit.x, exit.y, exit.z)) > 1e-9 ||
-            std::abs(turn - exit.quarterTurns) > 1e-9 || std::abs(ChannelPiece::bank(kind, 1.0)) > 1e-9) {
-            std::printf("exit frame of %s does not match its path\n", exit.keyword);
+        if (glm::length(end - glm::dvec3(info.exitX, info.exitY, info.exitZ)) > 1e-9 ||
+            std::abs(turn - info.exitQuarterTurns) > 1e-9 || std::abs(ChannelPiece::bank(kind, 1.0)) > 1e-9) {
+            std::printf("exit frame of %s does not match its path\n", info.keyword);
             return false;
         }
     }
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int k = 0; k < pieceKindCount; ++k) {
         const PieceKind kind = static_cast<PieceKind>(k);
-        const std::string name = exitFrame(kind).keyword;
+        const std::string name = pieceKindInfo(kind).baseName;
         const ChannelPiece piece(kind);
         ok = write(objects / (name + ".obj"), piece.drawn().toObj("track piece " + name)) && ok;
         ok = write(objects / (name + ".stl"), piece.collision().toStl(name)) && ok;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     const CourseLayout course = shippedCourse();
     ok = write(tracks / "1.track", course.toTrackFile(parBestTime)) && ok;
     for (const CourseLayout::Placement& p : course.getPieces()) {
-        std::printf("  %-8s entry (%g, %g, %g) heading %d\n", exitFrame(p.kind).keyword, p.entry.x, p.entry.y,
+        std::printf("  %-8s entry (%g, %g, %g) heading %d\n", pieceKindInfo(p.kind).keyword, p.entry.x, p.entry.y,
                     p.entry.z, p.quarterTurns);
     }
     std::printf("  %zu pieces, %zu rings, course ends at (%g, %g, %g)\n", course.getPieces().size(),

@@ -1,0 +1,37 @@
+// Generating one candidate course against its length, over several seeds (the
+// depth-first search backtracks more on some), and writing it as a track file.
+#include "coursegen/CourseGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+using pelk::coursegen::CourseGenerator;
+
+void BM_Candidate(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        const CourseGenerator generator(++seed % 16, pieces);
+        benchmark::DoNotOptimize(generator.candidate(0));
+    }
+    state.SetItemsProcessed(state.iterations() * pieces);
+}
+BENCHMARK(BM_Candidate)->Arg(CourseGenerator::minPieces)->Arg(CourseGenerator::defaultPieces)
+    ->Arg(CourseGenerator::maxPieces)->Unit(benchmark::kMillisecond);
+
+void BM_TrackText(benchmark::State& state) {
+    const auto course = CourseGenerator(7, CourseGenerator::maxPieces).candidate(0);
+    if (!course) {
+        state.SkipWithError("seed 7 gave no course");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(course->toTrackText(30000.0));
+}
+BENCHMARK(BM_TrackText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#include "coursegen/CourseGenOptions.h"
+
+#include "coursegen/CourseGenerator.h"
+
+#include <limits>
+
+namespace pelk::coursegen {
+
+namespace {
+
+// Decimal digits only (no sign, no spaces), within max.
+bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    std::uint64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (result > (max - digit) / 10) return false;
+        result = result * 10 + digit;
+    }
+    value = result;
+    return true;
+}
+
+}  // namespace
+
+std::string CourseGenOptions::usage() {
+    return "usage: zorvel-coursegen --seed N [--pieces K] --out FILE\n"
+           "  --seed N     any whole number from 0 to 18446744073709551615\n"
+           "  --pieces K   track pieces in the course, " +
+           std::to_string(CourseGenerator::minPieces) + " to " + std::to_string(CourseGenerator::maxPieces) +
+           " (default " + std::to_string(CourseGenerator::defaultPieces) +
+           ")\n"
+           "  --out FILE   the track file to write\n";
+}
+
+std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    CourseGenOptions options;
+    bool haveSeed = false, havePieces = false, haveOut = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag != "--seed" && flag != "--pieces" && flag != "--out") {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        bool& seen = flag == "--seed" ? haveSeed : flag == "--pieces" ? havePieces : haveOut;
+        if (seen) {
+            error = flag + " given twice";
+            return std::nullopt;
+        }
+        seen = true;
+        if (flag == "--seed") {
+            if (!parseNumber(value, std::numeric_limits<std::uint64_t>::max(), options.seed)) {
+                error = "--seed must be a whole number, not " + value;
+                return std::nullopt;
+            }
+        } else if (flag == "--pieces") {
+            std::uint64_t pieces = 0;
+            if (!parseNumber(value, 1000, pieces) || pieces < CourseGenerator::minPieces ||
+                pieces > CourseGenerator::maxPieces) {
+                error = "--pieces must be from " + std::to_string(CourseGenerator::minPieces) + " to " +
+                        std::to_string(CourseGenerator::maxPieces) + ", not " + value;
+                return std::nullopt;
+            }
+            options.pieces = static_cast<int>(pieces);
+        } else {
+            if (value.empty()) {
+                error = "--out needs a file name";
+                return std::nullopt;
+            }
+            options.out = value;
+        }
+    }
+    if (!haveSeed || !haveOut) {
+        error = !haveSeed ? "--seed is missing" : "--out is missing";
+        return std::nullopt;
+    }
+    if (!havePieces) options.pieces = CourseGenerator::defaultPieces;
+    return options;
+}
+
+}  // namespace pelk::coursegen

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of zorvel-coursegen: --seed N [--pieces K] --out FILE.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelk::coursegen {
+
+class CourseGenOptions {
+public:
+    std::uint64_t seed = 0;
+    int pieces = 0;
+    std::string out;
+
+    // The arguments after the program name. Nothing, and why in error, for a
+    // missing, repeated, unknown or out-of-range option.
+    static std::optional<CourseGenOptions> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace pelk::coursegen
