@@ -1,9 +1,19 @@
 #include "coursegen/CourseProver.h"
 
+#include "game/AutopilotRace.h"
+#include "track/TrackFile.h"
+
 namespace pelk::coursegen {
 
-std::optional<double> placeholderProver(const GeneratedCourse& course) {
-    return placeholderMsPerPiece * static_cast<double>(course.pieces.size());
+std::optional<double> autopilotProver(const GeneratedCourse& course) {
+    // Through the course file's own text, so the race sees what a player's game loads.
+    TrackFileData data;
+    parseTrack(course.toTrackText(0.0), data);
+    AutopilotRace race(data);
+    // Three simulated minutes is far beyond any course of 60 pieces.
+    const AutopilotResult result = race.run(60 * 180);
+    if (result.state != GameState::Won) return std::nullopt;
+    return static_cast<double>(result.raceMilliseconds);
 }
 
 std::optional<ProvenCourse> findProvenCourse(const CourseGenerator& generator, int candidateLimit,

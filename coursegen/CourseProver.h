@@ -11,12 +11,9 @@ namespace pelk::coursegen {
 // The race time in milliseconds when the course was won, nothing when it was not.
 using CourseProver = std::function<std::optional<double>(const GeneratedCourse&)>;
 
-// ---- PLACEHOLDER, TO BE REPLACED by the autopilot racing the course ----------
-// Accepts every course, with placeholderMsPerPiece for each piece: about the
-// pace the test autopilot's driver keeps on these layouts (1.06 to 1.10 s a piece).
-constexpr double placeholderMsPerPiece = 1100.0;
-std::optional<double> placeholderProver(const GeneratedCourse& course);
-// -------------------------------------------------------------------------------
+// The autopilot races the course in a private race (no GL, a simulated clock) on the
+// piece meshes of PELK_Zorvel/ in the working folder: its time when it wins.
+std::optional<double> autopilotProver(const GeneratedCourse& course);
 
 // The par written into a proven course: beatable by a good player.
 constexpr double bestTimeFactor = 1.3;

@@ -3,10 +3,12 @@
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
+#include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,19 @@ int main(int argc, char** argv) {
     }
     std::printf("seed %" PRIu64 ", pieces %d, out %s\n", options->seed, options->pieces, options->out.c_str());
 
+    // The autopilot races on the game's own piece meshes.
+    if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
+        std::printf("zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
+        return 1;
+    }
     const CourseGenerator generator(options->seed, options->pieces);
-    // The placeholder stands in until the autopilot can race generated courses.
-    const std::optional<ProvenCourse> proven =
-        findProvenCourse(generator, defaultCandidateLimit, placeholderProver);
+    const std::optional<ProvenCourse> proven = findProvenCourse(generator, defaultCandidateLimit, autopilotProver);
     if (!proven) {
         std::printf("no course of seed %" PRIu64 " proven within %d candidates\n", options->seed,
                     defaultCandidateLimit);
         return 1;
     }
-    std::printf("candidate %d of %d tried: %zu pieces, %zu rings, race time %.0f ms (placeholder prover), besttime %.0f\n",
+    std::printf("candidate %d of %d tried: %zu pieces, %zu rings, autopilot time %.0f ms, besttime %.0f\n",
                 proven->course.candidate, proven->candidatesTried, proven->course.pieces.size(),
                 proven->course.rings.size(), proven->raceTime, proven->bestTime);
     if (!pelk::writeFileAtomically(options->out, proven->course.toTrackText(proven->bestTime))) {

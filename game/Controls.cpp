@@ -8,6 +8,7 @@
 #include "scene/SceneGlobals.h"
 #include "scene/Texture.h"
 #include "track/CourseGlobals.h"
+#include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 #include "track/TrackFile.h"
@@ -207,9 +208,8 @@ void Controls::loadCourse(const TrackFileData& data) {
     for (const TrackRecord& record : data.records) {
         if (record.keyword == "ring") {
             ringList->push_back(new scene::Ring(record.matrix, defaultProgram));
-        } else if (isPieceKeyword(record.keyword)) {
-            trackList->push_back(
-                new scene::Track(record.matrix, normalmapProgram, physicsWorld, data::objectFolder + record.keyword));
+        } else if (const auto kind = pieceKindFromKeyword(record.keyword)) {
+            trackList->push_back(new scene::Track(record.matrix, normalmapProgram, physicsWorld, pieceBasePath(*kind)));
         }
     }
     bestTime = data.bestTime;

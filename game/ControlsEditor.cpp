@@ -6,7 +6,7 @@
 #include "platform/DataPaths.h"
 #include "track/Ring.h"
 #include "track/Track.h"
-#include "track/TrackFile.h"
+#include "track/PieceKinds.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -32,13 +32,13 @@ void Controls::editorStep(float deltaTime, bool keyReady, const glm::vec3& direc
     // New objects go to the end of their list; a new piece adds its body in its
     // constructor, so piece and body indices stay equal.
     if (oneShot(Action::AddRing, keyReady, ticks)) ringList->push_back(new scene::Ring(placement, defaultProgram));
-    // Keys 1 to 4 add the four kinds of piece in their keyword order.
-    static const Action pieceActions[4] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
-                                           Action::AddRightCurve};
-    for (int kind = 0; kind < 4; ++kind) {
+    // Keys 1 to 4 add the four kinds of piece in the table's order.
+    static const Action pieceActions[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
+                                                        Action::AddRightCurve};
+    for (int kind = 0; kind < pieceKindCount; ++kind) {
         if (oneShot(pieceActions[kind], keyReady, ticks)) {
-            trackList->push_back(new scene::Track(placement, normalmapProgram, physicsWorld,
-                                                  std::string(data::objectFolder) + pieceKeywords[kind]));
+            trackList->push_back(
+                new scene::Track(placement, normalmapProgram, physicsWorld, pieceBasePath(pieceKinds[kind].kind)));
         }
     }
 

@@ -11,7 +11,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -226,14 +228,35 @@ std::optional<GeneratedCourse> generate(std::uint64_t seed, int pieces, int cand
     return CourseGenerator(seed, pieces).candidate(candidate);
 }
 
-TEST(CourseGenerator, TwentySeedsGivePlayableCourses) {
+// Every seed's course is laid out as a player could race it, and the autopilot has won it.
+TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
     ASSERT_FALSE(collisionCorners("ramp").empty()) << "run from the staged data tree";
+    std::vector<double> times;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        const std::optional<GeneratedCourse> course = generate(seed, CourseGenerator::defaultPieces);
-        ASSERT_TRUE(course.has_value()) << "seed " << seed;
-        expectPlayable(parse(course->toTrackText(1000.0)), CourseGenerator::defaultPieces,
+        const CourseGenerator generator(seed, CourseGenerator::defaultPieces);
+        const auto proven =
+            pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
+                                              pelk::coursegen::autopilotProver);
+        ASSERT_TRUE(proven.has_value()) << "seed " << seed << ": no candidate won";
+        expectPlayable(parse(proven->course.toTrackText(proven->bestTime)), CourseGenerator::defaultPieces,
                        "seed " + std::to_string(seed));
+        EXPECT_DOUBLE_EQ(proven->bestTime, 1.3 * proven->raceTime);
+        times.push_back(proven->raceTime);
+        std::printf("seed %u: candidate %d, autopilot %.0f ms\n", static_cast<unsigned>(seed),
+                    proven->course.candidate, proven->raceTime);
     }
+    std::sort(times.begin(), times.end());
+    std::printf("autopilot times over 20 seeds: %.0f to %.0f ms, median %.0f ms\n", times.front(), times.back(),
+                times[times.size() / 2]);
+}
+
+// A course whose pieces were taken away cannot be won: the prover says so.
+TEST(CourseProver, TheAutopilotProverRejectsACourseItCannotWin) {
+    std::optional<GeneratedCourse> course = generate(3, CourseGenerator::minPieces);
+    ASSERT_TRUE(course.has_value());
+    ASSERT_TRUE(pelk::coursegen::autopilotProver(*course).has_value()) << "the whole course is won";
+    course->pieces.resize(2);  // the rings further on hang in the air
+    EXPECT_FALSE(pelk::coursegen::autopilotProver(*course).has_value());
 }
 
 TEST(CourseGenerator, LongestCoursesStayPlayable) {
@@ -319,6 +342,8 @@ protected:
         const char* made = mkdtemp(pattern);
         ASSERT_NE(nullptr, made);
         dir = made;
+        // The program races on the game's piece meshes in its working folder.
+        std::filesystem::create_directory_symlink(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel", dir + "/PELK_Zorvel");
     }
     void TearDown() override {
         if (!dir.empty()) pelk::test::removeTree(dir);
@@ -345,8 +370,11 @@ TEST_F(CourseGenProgram, WritesTheSameFileForTheSameSeedAtBothPieceLimits) {
         expectPlayable(parse(text), static_cast<std::size_t>(pieces), "program output");
         TrackFileData data;
         pelk::parseTrack(text, data);
-        EXPECT_NEAR(pelk::coursegen::bestTimeFactor * pelk::coursegen::placeholderMsPerPiece * pieces, data.bestTime,
-                    1.0);
+        const std::size_t at = a.output.find("autopilot time ");
+        ASSERT_NE(std::string::npos, at) << a.output;
+        const double raceTime = std::atof(a.output.c_str() + at + 15);
+        EXPECT_GT(raceTime, 1000.0 * pieces * 0.5) << "a race of about a second a piece";
+        EXPECT_NEAR(pelk::coursegen::bestTimeFactor * raceTime, data.bestTime, 1.0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "track/PieceKinds.h"
 
+#include "platform/DataPaths.h"
+
 #include <cmath>
 
 namespace pelk {
@@ -18,7 +20,7 @@ std::optional<PieceKind> pieceKindFromKeyword(std::string_view word) {
 bool isPieceKeyword(std::string_view word) { return pieceKindFromKeyword(word).has_value(); }
 
 std::string pieceBasePath(PieceKind kind) {
-    return std::string("PELK_Zorvel/Objects/V2/") + pieceKindInfo(kind).baseName;
+    return data::object(pieceKindInfo(kind).baseName);
 }
 
 glm::dvec3 pieceCentreLine(PieceKind kind, double t) {

@@ -1,5 +1,7 @@
 #include "track/TrackFile.h"
 
+#include "track/PieceKinds.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cerrno>
@@ -15,13 +17,6 @@
 #include <unistd.h>
 
 namespace pelk {
-
-bool isPieceKeyword(std::string_view word) {
-    for (const char* keyword : pieceKeywords) {
-        if (word == keyword) return true;
-    }
-    return false;
-}
 
 namespace {
 

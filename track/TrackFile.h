@@ -10,11 +10,6 @@
 
 namespace pelk {
 
-// The four kinds of piece, in the editor's key order (1 ramp, 2 straight, 3 left, 4
-// right); each keyword is also the base name of the piece's mesh files.
-inline constexpr const char* pieceKeywords[4] = {"ramp", "straight", "left", "right"};
-bool isPieceKeyword(std::string_view word);
-
 struct TrackRecord {
     std::string keyword;  // one of the five element keywords
     glm::mat4 matrix;     // identity where numbers were missing or unreadable

@@ -1,6 +1,7 @@
 #pragma once
 // The shipped course for the data tests: its pieces' collision triangles in
 // world coordinates and a downward ray against them.
+#include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 
 #include <glm/glm.hpp>
@@ -11,7 +12,12 @@
 namespace pelk::test {
 
 inline const char* const shippedTrackPath = "PELK_Zorvel/Tracks/1.track";
-inline const char* const pieceKeywords[] = {"ramp", "straight", "left", "right"};
+// The four pieces' keywords, from the game's own table.
+inline const std::vector<const char*> pieceKeywords = [] {
+    std::vector<const char*> keywords;
+    for (const PieceKindInfo& info : pieceKinds) keywords.push_back(info.keyword);
+    return keywords;
+}();
 std::string meshPath(const std::string& name, const char* extension);  // PELK_Zorvel/Objects/V2/name.ext
 
 struct WorldTriangle {
