@@ -33,10 +33,14 @@ bool GhostRecorder::append(std::uint32_t raceTime, const glm::mat4& marbleModel,
     for (int i = 0; i < 3; ++i) {
         if (!(std::fabs(sample.position[i]) <= GhostRun::kMaxCoordinate)) return false;
     }
-    // The body's matrix is a pure rotation; normalising absorbs float drift.
+    // The body's matrix is a pure rotation: anything else (NaN, zero, scaled) is no pose.
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(glm::length(glm::vec3(marbleModel[i])) - 1.0f) <= 1.0e-2f)) return false;
+    }
+    // Normalising absorbs float drift.
     const glm::quat q = glm::quat_cast(glm::mat3(marbleModel));
     const float length = glm::length(q);
-    if (!(length > 0.5f && length < 2.0f)) return false;  // NaN, zero or a scaled matrix
+    if (!(length > 0.5f)) return false;
     sample.orientation = q / length;
     current.samples.push_back(sample);
     return true;
