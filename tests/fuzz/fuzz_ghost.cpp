@@ -70,7 +70,8 @@ void checkAccepted(const GhostRun& run, const std::uint8_t* data, std::size_t si
     }
 
     // Recording what the ghost shows gives a run fit to store.
-    pelk::ghost::GhostRecorder recorder;
+    // Reused: each recorder reserves its full 2 MiB up front.
+    static pelk::ghost::GhostRecorder recorder;
     recorder.start(digest, run.ringTimes.size());
     for (const pelk::ghost::GhostSample& s : run.samples) {
         recorder.record(s.time, glm::translate(glm::mat4(1.0f), s.position) * glm::mat4_cast(s.orientation));
