@@ -21,17 +21,23 @@ void Ghost::startRace(std::uint64_t courseDigest, std::size_t ringCount) {
     }
     recording.start(courseDigest, ringCount);
     split.clear();
+    racing = true;
 }
 
-void Ghost::recordFrame(std::uint32_t raceTime, const glm::mat4& marbleModel) { recording.record(raceTime, marbleModel); }
+void Ghost::recordFrame(std::uint32_t raceTime, const glm::mat4& marbleModel) {
+    if (racing) recording.record(raceTime, marbleModel);
+}
 
 void Ghost::ringCollected(int ringIndex, std::uint32_t raceTime) {
+    if (!racing) return;
     recording.ringCollected(ringIndex, raceTime);
     std::uint32_t ghostTime = 0;
     if (haveBest && best.ringTime(ringIndex, ghostTime)) split.show(raceTime, ghostTime);
 }
 
 bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest) {
+    if (!racing) return true;
+    racing = false;
     recording.finish(raceTime, marbleModel);
     if (!newBest) return true;
     const GhostRun& run = recording.run();

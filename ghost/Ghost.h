@@ -28,8 +28,10 @@ public:
     void recordFrame(std::uint32_t raceTime, const glm::mat4& marbleModel);
     // For each ring newly taken this frame: records it and shows the split.
     void ringCollected(int ringIndex, std::uint32_t raceTime);
-    // Once, on the update the race ends. A new best is written to the file and
-    // becomes the ghost; false only when that write failed (one line printed).
+    // On the update the race ends. A new best is written to the file and becomes
+    // the ghost; false only when that write failed (one line printed). Only the
+    // first call after startRace counts, so the file is written once per best;
+    // recording stops until the next race.
     bool finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest);
 
     bool hasGhost() const { return haveBest; }
@@ -46,6 +48,7 @@ private:
     GhostRecorder recording;
     GhostRun best;
     bool haveBest = false;
+    bool racing = false;
     GhostSplit split;
 };
 

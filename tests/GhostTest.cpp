@@ -479,6 +479,13 @@ TEST_F(GhostFolder, GameFlowWritesEachNewBestOnceAndReplaysIt) {
     EXPECT_TRUE(ghost.finishRace(1000, marbleAt(glm::vec3(10, 0, 0), 0.0f), true));
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(ghost.hasGhost());
+    // The win screen lasts many updates: a repeated finish neither records nor writes again.
+    const auto firstWrite = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, firstWrite - std::chrono::hours(2));
+    ghost.recordFrame(1100, glm::mat4(1.0f));
+    EXPECT_TRUE(ghost.finishRace(1200, glm::mat4(1.0f), true));
+    EXPECT_EQ(std::filesystem::last_write_time(path), firstWrite - std::chrono::hours(2));
+    EXPECT_EQ(ghost.bestRun().finishTime, 1000u);
 
     // Second race, slower, not a best: splits against the first, file untouched.
     const auto written = std::filesystem::last_write_time(path);
