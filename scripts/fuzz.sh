@@ -18,7 +18,7 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 runs="${FUZZ_RUNS:-2000000}"
 timeout="${FUZZ_TIMEOUT:-10}"
 max_len="${FUZZ_MAX_LEN:-512}"
-all_targets=(fuzz_track fuzz_obj_mesh fuzz_positions fuzz_command_line)
+all_targets=(fuzz_track fuzz_obj_mesh fuzz_positions fuzz_command_line fuzz_ghost)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all_targets[@]}"); fi
 
 bash "$root/scripts/setup.sh"

@@ -1,0 +1,58 @@
+#include "ghost/Ghost.h"
+
+#include "ghost/GhostFile.h"
+
+#include <iostream>
+#include <utility>
+
+namespace pelk::ghost {
+
+Ghost::Ghost(std::string filePath) : path(std::move(filePath)) {}
+
+void Ghost::load(std::uint64_t courseDigest) {
+    haveBest = readGhostFile(path, courseDigest, best);
+    if (!haveBest) best = GhostRun();
+}
+
+void Ghost::startRace(std::uint64_t courseDigest, std::size_t ringCount) {
+    if (haveBest && best.courseDigest != courseDigest) {
+        haveBest = false;
+        best = GhostRun();
+    }
+    recording.start(courseDigest, ringCount);
+    split.clear();
+    racing = true;
+}
+
+void Ghost::recordFrame(std::uint32_t raceTime, const glm::mat4& marbleModel) {
+    if (racing) recording.record(raceTime, marbleModel);
+}
+
+void Ghost::ringCollected(int ringIndex, std::uint32_t raceTime) {
+    if (!racing) return;
+    recording.ringCollected(ringIndex, raceTime);
+    std::uint32_t ghostTime = 0;
+    if (haveBest && best.ringTime(ringIndex, ghostTime)) split.show(raceTime, ghostTime);
+}
+
+bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest) {
+    if (!racing) return true;
+    racing = false;
+    recording.finish(raceTime, marbleModel);
+    if (!newBest) return true;
+    const GhostRun& run = recording.run();
+    // Replay the new best from now on even if it could not be stored.
+    const bool written = writeGhostFile(path, run);
+    if (run.problem().empty()) {
+        best = run;
+        haveBest = true;
+    }
+    if (!written) std::cout << "Ghost " << path << " could not be saved\n" << std::flush;
+    return written;
+}
+
+bool Ghost::modelMatrix(std::uint32_t raceTime, glm::mat4& model) const {
+    return haveBest && best.modelMatrix(raceTime, model);
+}
+
+}  // namespace pelk::ghost

@@ -1,0 +1,55 @@
+#pragma once
+// The time-trial ghost as the game uses it: records the race being driven,
+// replays the best run of this course and gives the split at each ring.
+// Race times are ms since the race began (ticksBetween(raceStart, tickCount())).
+#include "ghost/GhostRecorder.h"
+#include "ghost/GhostRun.h"
+#include "ghost/GhostSplit.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pelk::ghost {
+
+class Ghost {
+public:
+    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost");
+
+    // After the course is loaded: the file's run becomes the ghost if it was
+    // recorded on this course (a refused file prints one line).
+    void load(std::uint64_t courseDigest);
+    // At the start of each race, with the course as it is now: a ghost of
+    // another course (the editor changed it) is dropped.
+    void startRace(std::uint64_t courseDigest, std::size_t ringCount);
+    // Every frame while racing, after the marble's model matrix is updated.
+    void recordFrame(std::uint32_t raceTime, const glm::mat4& marbleModel);
+    // For each ring newly taken this frame: records it and shows the split.
+    void ringCollected(int ringIndex, std::uint32_t raceTime);
+    // On the update the race ends. A new best is written to the file and becomes
+    // the ghost; false only when that write failed (one line printed). Only the
+    // first call after startRace counts, so the file is written once per best;
+    // recording stops until the next race.
+    bool finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest);
+
+    bool hasGhost() const { return haveBest; }
+    // The ghost marble's model matrix at raceTime; false when there is no ghost.
+    bool modelMatrix(std::uint32_t raceTime, glm::mat4& model) const;
+    // The split text while shown (about 2 s after a pickup), else empty.
+    std::string splitText(std::uint32_t raceTime) const { return split.text(raceTime); }
+
+    const GhostRun& bestRun() const { return best; }
+    const GhostRecorder& recorder() const { return recording; }
+
+private:
+    std::string path;
+    GhostRecorder recording;
+    GhostRun best;
+    bool haveBest = false;
+    bool racing = false;
+    GhostSplit split;
+};
+
+}  // namespace pelk::ghost

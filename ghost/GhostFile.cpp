@@ -1,0 +1,202 @@
+#include "ghost/GhostFile.h"
+
+#include "track/TrackFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace pelk::ghost {
+
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'R', 'V', 'G', 'H', 'O', 'S', 'T'};
+constexpr std::size_t kSampleSize = 32;
+constexpr std::size_t kMaxFileSize =
+    kGhostHeaderSize + 4 * GhostRun::kMaxRings + kSampleSize * GhostRun::kMaxSamples;
+
+class Writer {
+public:
+    explicit Writer(std::string& target) : out(target) {}
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xffu));
+    }
+    void u64(std::uint64_t v) {
+        u32(static_cast<std::uint32_t>(v));
+        u32(static_cast<std::uint32_t>(v >> 32));
+    }
+    void f32(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        u32(bits);
+    }
+
+private:
+    std::string& out;
+};
+
+// Reads only what the caller has checked is there.
+class Reader {
+public:
+    explicit Reader(const unsigned char* bytes) : data(bytes) {}
+    std::uint32_t u32() {
+        const std::uint32_t v = static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
+                                static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+        data += 4;
+        return v;
+    }
+    std::uint64_t u64() {
+        const std::uint64_t low = u32();
+        return low | static_cast<std::uint64_t>(u32()) << 32;
+    }
+    float f32() {
+        const std::uint32_t bits = u32();
+        float v = 0.0f;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+
+private:
+    const unsigned char* data;
+};
+
+}  // namespace
+
+std::string encodeGhost(const GhostRun& run) {
+    std::string out;
+    out.reserve(kGhostHeaderSize + 4 * run.ringTimes.size() + kSampleSize * run.samples.size());
+    Writer w(out);
+    out.append(kMagic, sizeof kMagic);
+    w.u32(kGhostFileVersion);
+    w.u64(run.courseDigest);
+    w.u32(run.finishTime);
+    w.u32(static_cast<std::uint32_t>(run.ringTimes.size()));
+    w.u32(static_cast<std::uint32_t>(run.samples.size()));
+    for (std::uint32_t time : run.ringTimes) w.u32(time);
+    for (const GhostSample& s : run.samples) {
+        w.u32(s.time);
+        w.f32(s.position.x);
+        w.f32(s.position.y);
+        w.f32(s.position.z);
+        w.f32(s.orientation.w);
+        w.f32(s.orientation.x);
+        w.f32(s.orientation.y);
+        w.f32(s.orientation.z);
+    }
+    return out;
+}
+
+bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expectedDigest, GhostRun& out,
+                 std::string& error) {
+    if (size == 0) {
+        error = "empty file";
+        return false;
+    }
+    // A cut-off magic is a truncated file, anything else in its place not a ghost file.
+    const std::size_t magicBytes = size < sizeof kMagic ? size : sizeof kMagic;
+    if (std::memcmp(data, kMagic, magicBytes) != 0) {
+        error = "not a ghost file";
+        return false;
+    }
+    if (size < kGhostHeaderSize) {
+        error = "truncated header";
+        return false;
+    }
+    Reader r(data + sizeof kMagic);
+    const std::uint32_t version = r.u32();
+    if (version != kGhostFileVersion) {
+        error = "version " + std::to_string(version) + ", expected " + std::to_string(kGhostFileVersion);
+        return false;
+    }
+    GhostRun run;
+    run.courseDigest = r.u64();
+    if (run.courseDigest != expectedDigest) {
+        error = "recorded on another course";
+        return false;
+    }
+    run.finishTime = r.u32();
+    const std::uint32_t ringCount = r.u32();
+    const std::uint32_t sampleCount = r.u32();
+    if (ringCount > GhostRun::kMaxRings) {
+        error = std::to_string(ringCount) + " rings, at most " + std::to_string(GhostRun::kMaxRings);
+        return false;
+    }
+    if (sampleCount == 0 || sampleCount > GhostRun::kMaxSamples) {
+        error = std::to_string(sampleCount) + " samples, expected 1 to " + std::to_string(GhostRun::kMaxSamples);
+        return false;
+    }
+    const std::size_t expectedSize = kGhostHeaderSize + 4 * std::size_t{ringCount} + kSampleSize * sampleCount;
+    if (size != expectedSize) {
+        error = (size < expectedSize ? "truncated: " : "trailing bytes: ") + std::to_string(size) + " bytes, expected " +
+                std::to_string(expectedSize);
+        return false;
+    }
+    r = Reader(data + kGhostHeaderSize);
+    run.ringTimes.resize(ringCount);
+    for (std::uint32_t& time : run.ringTimes) time = r.u32();
+    run.samples.resize(sampleCount);
+    for (GhostSample& s : run.samples) {
+        s.time = r.u32();
+        s.position.x = r.f32();
+        s.position.y = r.f32();
+        s.position.z = r.f32();
+        s.orientation.w = r.f32();
+        s.orientation.x = r.f32();
+        s.orientation.y = r.f32();
+        s.orientation.z = r.f32();
+    }
+    std::string problem = run.problem();
+    if (!problem.empty()) {
+        error = std::move(problem);
+        return false;
+    }
+    out = std::move(run);
+    return true;
+}
+
+bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return false;  // no best run recorded yet
+        std::cout << "Ghost " << path << " not used: cannot open it (" << std::strerror(errno) << ")\n" << std::flush;
+        return false;
+    }
+    // One byte more than any valid file may hold, so an oversized file is refused unread.
+    std::string bytes;
+    char buffer[65536];
+    bool failed = false;
+    while (bytes.size() <= kMaxFileSize) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failed = true;  // a folder opens but cannot be read
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (failed) {
+        std::cout << "Ghost " << path << " not used: cannot read it\n" << std::flush;
+        return false;
+    }
+    std::string error;
+    if (bytes.size() > kMaxFileSize) {
+        error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+    } else if (decodeGhost(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), expectedDigest, out,
+                           error)) {
+        return true;
+    }
+    std::cout << "Ghost " << path << " not used: " << error << "\n" << std::flush;
+    return false;
+}
+
+bool writeGhostFile(const std::string& path, const GhostRun& run) {
+    if (!run.problem().empty()) return false;
+    return writeFileAtomically(path, encodeGhost(run));
+}
+
+}  // namespace pelk::ghost
