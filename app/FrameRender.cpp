@@ -9,6 +9,9 @@
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
+#include "ghost/Ghost.h"
+#include "ghost/GhostSplit.h"
+#include "platform/Clock.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
 #include "scene/ShaderProgram.h"
@@ -59,10 +62,19 @@ void clearSceneTarget() {
     glDrawBuffers(2, both);
 }
 
+std::uint32_t raceTimeNow() {
+    return platform::ticksBetween(platform::toTicks(myCollision->raceStartTime), platform::tickCount());
+}
+
 void drawRaceDisplay() {
     textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
     textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
     textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+    // The split to the best run at the last ring, for a moment, under the race lines.
+    if (raceGhost && !controls->editMode) {
+        const std::string split = raceGhost->splitText(raceTimeNow());
+        if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
+    }
     if (controls->showStats) {
         textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
         textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);
@@ -120,6 +132,42 @@ int drawPiecesAndLights() {
     return drawn;
 }
 
+// The best run's marble: no head, no shadow, no body; see-through and never hiding
+// what lies behind it.
+void drawGhost() {
+    if (!raceGhost || !controls->showGhost || controls->editMode) return;
+    glm::mat4 pose(1.0f);
+    if (!raceGhost->modelMatrix(raceTimeNow(), pose)) return;
+    bindLitFrameUniforms(lampertPhongProgram);
+    glEnable(GL_BLEND);
+    glBlendColor(0.0f, 0.0f, 0.0f, 0.4f);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glDepthMask(GL_FALSE);
+    murble->drawBody(pose);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Over the win or lose picture: the race just run against the best it met, and the ghost.
+void drawRaceResult() {
+    if (!myCollision->hasResult) return;
+    const double time = myCollision->resultTime;
+    const double best = myCollision->resultBestBefore;
+    const std::string raced = "Time " + RaceRules::formatTime(time);
+    textRenderer->drawText(raced.c_str(), 280, 110, 24);
+    if (best < 10000000.0) {
+        const std::string against = "Best " + RaceRules::formatTime(best) + " " +
+                                    ghost::GhostSplit::format(static_cast<std::int64_t>(time - best));
+        textRenderer->drawText(against.c_str(), 280, 80, 20);
+    }
+    if (raceGhost && raceGhost->hasGhost() && myCollision->state == GameState::Lost) {
+        const double ghostTime = raceGhost->bestRun().finishTime;
+        const std::string ghostLine =
+            "Ghost " + ghost::GhostSplit::format(static_cast<std::int64_t>(time - ghostTime));
+        textRenderer->drawText(ghostLine.c_str(), 280, 55, 20);
+    }
+}
+
 void drawRaceFrame() {
     // The marble casts a shadow but is not a piece: it joins the list for this pass only.
     trackList.push_back(murble);
@@ -138,6 +186,7 @@ void drawRaceFrame() {
     int drawn = drawRings();
     drawn += drawPiecesAndLights();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+    drawGhost();
 
     particleRenderer->cameraView = viewMatrix;
     particleRenderer->cameraProjection = projectionMatrix;
@@ -159,9 +208,11 @@ void renderFrame() {
             return;
         case GameState::Won:
             myCollision->drawWinScreen();
+            drawRaceResult();
             return;
         case GameState::Lost:
             myCollision->drawLoseScreen();
+            drawRaceResult();
             return;
         case GameState::Playing:
             drawRaceFrame();

@@ -8,6 +8,8 @@ namespace pelk {
 void setupGame(GLFWwindow* window);
 // Releases what setupGame built; every released pointer ends null.
 void teardownGame();
+// A little below the lowest piece of the course: where the marble has fallen off.
+float fallHeight();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.

@@ -9,6 +9,11 @@
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
+#include "audio/FallWatch.h"
+#include "audio/GameAudio.h"
+#include "ghost/CourseDigest.h"
+#include "ghost/Ghost.h"
+#include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
 #include "scene/AssetCache.h"
@@ -23,6 +28,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace pelk {
@@ -77,10 +83,36 @@ void setupGame(GLFWwindow* window) {
     light = new scene::Light(glm::mat4(1.0f));
     rotationPosition = new Rotationposition();
     viewFrustum = new ViewFrustum();
-    viewFrustum->setInternals(glm::pi<float>() / 8.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    // The window's own proportions, as the controller's projection has them.
+    viewFrustum->setInternals(glm::pi<float>() / 8.0f, windowAspect(), 0.1f, 100.0f);
+
+    // Beyond the designed objects: what the marble's contacts sound like, the sound
+    // itself and the course's best run.
+    marbleContacts = new MarbleContacts(*physicsWorld);
+    gameAudio = audio::openGameAudio(data::soundFolder).release();
+    fallWatch = new audio::FallWatch(fallHeight());
+    raceGhost = new ghost::Ghost(data::ghostFile);
+    raceGhost->load(ghost::courseDigest(trackList, ringList));
+}
+
+float fallHeight() {
+    // A little below the lowest piece: below it the marble has left the course.
+    float lowest = 0.0f;
+    bool any = false;
+    for (const scene::SceneObject* piece : trackList) {
+        const float y = piece->modelMatrix[3].y;
+        lowest = any ? std::min(lowest, y) : y;
+        any = true;
+    }
+    return lowest - 3.0f;
 }
 
 void teardownGame() {
+    release(raceGhost);
+    release(fallWatch);
+    release(gameAudio);
+    // Before the world it watches.
+    release(marbleContacts);
     release(defaultProgram);
     release(colorProgram);
     release(normalmapProgram);

@@ -1,6 +1,7 @@
 #include "effects/ParticleRenderer.h"
 
 #include "platform/DataPaths.h"
+#include "platform/Display.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -20,7 +21,7 @@ constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxPar
 ParticleRenderer::ParticleRenderer(const glm::mat4& model) : SceneObject(model) {
     // Placeholders until the first draw hands over the real camera.
     cameraView = glm::mat4(1.0f);
-    cameraProjection = glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 100.0f);
+    cameraProjection = glm::perspective(glm::radians(45.0f), windowAspect(), 0.1f, 100.0f);
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

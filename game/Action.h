@@ -51,6 +51,8 @@ enum class Action : int {
     Pad1,
     Pad2,
     PadFaster,        // keypad 0
+    ToggleGhost,      // G
+    ToggleMute,       // M
     Count
 };
 

@@ -5,6 +5,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
+#include "platform/Display.h"
 #include "scene/SceneGlobals.h"
 #include "scene/Texture.h"
 #include "track/CourseGlobals.h"
@@ -32,7 +33,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       normalmapProgram(world.normalmapProgram),
       defaultProgram(world.defaultProgram),
       physicsWorld(world.physicsWorld),
-      projection(glm::perspective(glm::radians(45.0f), 4.0f / 3.0f, 0.1f, 100.0f)),
+      projection(glm::perspective(glm::radians(45.0f), windowAspect(), 0.1f, 100.0f)),
       myCollision(world.referee),
       trackPath(world.trackPath),
       glfwInput(glfwWindow),
@@ -141,7 +142,10 @@ void Controls::update() {
     if (oneShot(Action::ResetBestTime, keyReady, ticks)) {
         myCollision->bestTime = 255555.0;
         bestTime = 255555.0;
+        ++bestTimeResets;
     }
+    if (oneShot(Action::ToggleGhost, keyReady, ticks)) showGhost = !showGhost;
+    if (oneShot(Action::ToggleMute, keyReady, ticks)) soundMuted = !soundMuted;
     if (held(Action::QuickRestart)) startRace(false);
     if (held(Action::SteerForward)) applySteering(0.0f);
     if (held(Action::SteerBack)) applySteering(3.1415f);
@@ -189,6 +193,7 @@ void Controls::startRace(bool copyBest) {
     myCollision->state = GameState::Playing;
     myCollision->collectedRings.clear();
     myCollision->raceStartTime = static_cast<double>(platform::tickCount());
+    myCollision->hasResult = false;
 }
 
 void Controls::loadTrack(std::string path) {

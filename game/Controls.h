@@ -90,6 +90,11 @@ public:
     RaceRules* myCollision = nullptr;
     std::string trackPath;
     bool editMode = false;
+    // Beyond the keys of old: G shows or hides the best run's ghost, M mutes the sound;
+    // C counts here so that whoever keeps the best run can drop it too.
+    bool showGhost = true;
+    bool soundMuted = false;
+    unsigned bestTimeResets = 0;
     bool selectRings = false;
 
 private:

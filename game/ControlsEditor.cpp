@@ -4,6 +4,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
+#include "platform/Display.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 #include "track/PieceKinds.h"
@@ -111,7 +112,7 @@ void Controls::editorStep(float deltaTime, bool keyReady, const glm::vec3& direc
         bobbedBody = bobDown && !selectRings ? static_cast<int>(selectedPiece) : -1;
     }
 
-    projection = glm::perspective(glm::radians(fieldOfView), 4.0f / 3.0f, 0.1f, 100.0f);
+    projection = glm::perspective(glm::radians(fieldOfView), windowAspect(), 0.1f, 100.0f);
     view = glm::lookAt(position, position + direction, up);
     eye = position;
     center = position + direction;

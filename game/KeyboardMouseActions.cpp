@@ -58,6 +58,8 @@ const KeyBinding bindings[] = {
     {Action::Pad1, GLFW_KEY_KP_1, GLFW_KEY_UNKNOWN},
     {Action::Pad2, GLFW_KEY_KP_2, GLFW_KEY_UNKNOWN},
     {Action::PadFaster, GLFW_KEY_KP_0, GLFW_KEY_UNKNOWN},
+    {Action::ToggleGhost, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
+    {Action::ToggleMute, GLFW_KEY_M, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace

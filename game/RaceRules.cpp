@@ -36,6 +36,9 @@ void RaceRules::checkRace() {
     if (!rings) return;
     if (!rings->empty() && state == GameState::Playing && collectedRings.size() == rings->size()) {
         const double raceTime = raceMilliseconds();
+        hasResult = true;
+        resultTime = raceTime;
+        resultBestBefore = bestTime;
         if (bestTime > raceTime) {
             bestTime = raceTime;
             state = GameState::Won;

@@ -38,6 +38,11 @@ public:
     scene::SceneObject* marble = nullptr;
     double raceStartTime = 0.0;  // tick count, milliseconds
     double bestTime = 0.0;
+    // The last race that ended by the rules (not by the win-screen key): its time and
+    // the best time it raced against. Cleared when a race starts.
+    bool hasResult = false;
+    double resultTime = 0.0;
+    double resultBestBefore = 0.0;
 };
 
 }  // namespace pelk

@@ -1,5 +1,8 @@
 #include "ghost/CourseDigest.h"
 
+#include "track/Ring.h"
+#include "track/Track.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <charconv>
@@ -50,6 +53,18 @@ std::uint64_t courseDigest(const std::vector<TrackElement>& pieces, const std::v
     h.count(rings.size());
     for (const glm::mat4& ring : rings) h.matrix(ring);
     return h.value;
+}
+
+std::uint64_t courseDigest(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings) {
+    std::vector<TrackElement> named;
+    named.reserve(pieces.size());
+    for (scene::SceneObject* object : pieces) {
+        if (auto* piece = dynamic_cast<scene::Track*>(object)) named.push_back({piece->getName(), piece->modelMatrix});
+    }
+    std::vector<glm::mat4> placed;
+    placed.reserve(rings.size());
+    for (scene::Ring* ring : rings) placed.push_back(ring->modelMatrix);
+    return courseDigest(named, placed);
 }
 
 std::uint64_t courseDigest(const std::vector<TrackRecord>& records) {

@@ -22,11 +22,18 @@
 #include <cstdint>
 #include <vector>
 
+namespace pelk::scene {
+class SceneObject;
+class Ring;
+}  // namespace pelk::scene
+
 namespace pelk::ghost {
 
 // Records as the track reader gives them: "ring" is a ring, any other keyword a piece.
 std::uint64_t courseDigest(const std::vector<TrackRecord>& records);
 // The course as saving sees it (the same lists formatTrack takes).
 std::uint64_t courseDigest(const std::vector<TrackElement>& pieces, const std::vector<glm::mat4>& rings);
+// The course the game has loaded (only pieces that a file can name count, as saving writes).
+std::uint64_t courseDigest(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings);
 
 }  // namespace pelk::ghost

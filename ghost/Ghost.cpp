@@ -2,10 +2,18 @@
 
 #include "ghost/GhostFile.h"
 
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
 namespace pelk::ghost {
+
+void Ghost::forget() {
+    haveBest = false;
+    best = GhostRun{};
+    split.clear();
+    std::remove(path.c_str());
+}
 
 Ghost::Ghost(std::string filePath) : path(std::move(filePath)) {}
 

@@ -35,6 +35,8 @@ public:
     bool finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest);
 
     bool hasGhost() const { return haveBest; }
+    // The best time was reset: the best run goes, and its file with it.
+    void forget();
     // The ghost marble's model matrix at raceTime; false when there is no ghost.
     bool modelMatrix(std::uint32_t raceTime, glm::mat4& model) const;
     // The split text while shown (about 2 s after a pickup), else empty.

@@ -3,5 +3,6 @@
 namespace pelk {
 
 PhysicsWorld* physicsWorld = nullptr;
+MarbleContacts* marbleContacts = nullptr;
 
 }  // namespace pelk

@@ -8,4 +8,10 @@ extern int windowWidth;   // 1680 unless the command line says otherwise
 extern int windowHeight;  // 1050 unless the command line says otherwise
 extern double frameTime;  // seconds between the starts of the last two frames
 
+// Width over height: what every projection of the window uses, so a sphere stays round.
+inline float windowAspect() {
+    return windowWidth > 0 && windowHeight > 0 ? static_cast<float>(windowWidth) / static_cast<float>(windowHeight)
+                                               : 4.0f / 3.0f;
+}
+
 }  // namespace pelk

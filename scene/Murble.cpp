@@ -47,10 +47,13 @@ void Murble::update(float) {
 }
 
 void Murble::draw() {
-    const glm::vec3 position(modelMatrix[3]);
-    drawNormalMapped(*shader, *diffuseTexture, *normalTexture, position + glm::vec3(0.0f, 6.0f, 0.0f), modelMatrix,
-                     mesh);
+    drawBody(modelMatrix);
     head->draw();
+}
+
+void Murble::drawBody(const glm::mat4& pose) {
+    const glm::vec3 position(pose[3]);
+    drawNormalMapped(*shader, *diffuseTexture, *normalTexture, position + glm::vec3(0.0f, 6.0f, 0.0f), pose, mesh);
 }
 
 // The head casts no shadow.

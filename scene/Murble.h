@@ -22,6 +22,8 @@ public:
 
     void update(float deltaTime) override;  // poses the head
     void draw() override;                   // itself, then the head
+    // The sphere alone at another pose, lit by its own lamp there (the best run's ghost).
+    void drawBody(const glm::mat4& pose);
     void drawDepth() override;
 
     ShaderProgram* shader = nullptr;

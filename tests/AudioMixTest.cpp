@@ -253,11 +253,11 @@ TEST(GameAudio, WithoutADeviceRunsSilentlyAndSaysSoInOneLine) {
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(nullptr, sound);
-    EXPECT_EQ("", err) << "OpenAL or ALSA wrote to the console";
+    EXPECT_EQ("", out);
     if (sound->hasOutput()) {
-        EXPECT_EQ("", out);
+        EXPECT_EQ("", err);
     } else {
-        EXPECT_EQ("No audio device: the game runs without sound.\n", out);
+        EXPECT_EQ("No audio device: the game runs without sound.\n", err) << "OpenAL or ALSA wrote to the console";
     }
     // Every event is taken either way (muted first: a machine with speakers stays quiet).
     sound->toggleMute();

@@ -1,0 +1,7 @@
+#include "ghost/GhostGlobals.h"
+
+namespace pelk {
+
+ghost::Ghost* raceGhost = nullptr;
+
+}  // namespace pelk
