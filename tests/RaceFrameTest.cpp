@@ -21,10 +21,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelk {
@@ -432,6 +434,63 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     EXPECT_GT(lines, w * h / 200);
     EXPECT_LT(lost, lines / 100) << lost << " of " << lines << " line pixels missing from the window";
     keepIfFailed(wireWindow, "wireframe");
+}
+
+// Pixels of a that differ from b: what one object added to a frame.
+std::vector<bool> differing(const Picture& a, const Picture& b) {
+    std::vector<bool> mask(static_cast<size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            mask[static_cast<size_t>(y) * a.width + x] = p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    return mask;
+}
+
+// The pixels outside mask whose nearest mask pixel (in the square metric) is inner to outer pixels away.
+std::vector<std::pair<int, int>> band(const std::vector<bool>& mask, int width, int height, int inner, int outer) {
+    const auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && mask[static_cast<size_t>(y) * width + x];
+    };
+    const auto near = [&](int x, int y, int d) {
+        for (int j = -d; j <= d; ++j)
+            for (int i = -d; i <= d; ++i)
+                if (in(x + i, y + j)) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = outer; y < height - outer; ++y)
+        for (int x = outer; x < width - outer; ++x)
+            if (!near(x, y, inner - 1) && near(x, y, outer)) pixels.emplace_back(x, y);
+    return pixels;
+}
+
+// A ring glows: a few pixels outside its edge the window is clearly brighter with
+// the ring than without it, though the sharp picture there is the same.
+TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
+    const glm::vec3 ring(ringList[0]->modelMatrix[3]);
+    EditorCamera camera(ring + glm::vec3(0.0f, 4.0f, 6.0f), 3.14159f, -0.55f);
+    update();
+    render();
+    const Picture scene = readScenePicture(), window = readWindowPicture();
+    myCollision->collectedRings = {0};
+    render();
+    const Picture sceneWithout = readScenePicture(), windowWithout = readWindowPicture();
+
+    const std::vector<bool> ringPixels = differing(scene, sceneWithout);
+    const auto ringCount = std::count(ringPixels.begin(), ringPixels.end(), true);
+    ASSERT_GT(ringCount, 2000) << "the ring is not in view";
+    const auto halo = band(ringPixels, windowWidth, windowHeight, 3, 5);
+    ASSERT_GT(halo.size(), 500u);
+    double added = 0.0;
+    for (const auto& [x, y] : halo) {
+        EXPECT_EQ(scene.luminance(x, y, 0), sceneWithout.luminance(x, y, 0)) << "band pixel on the ring";
+        added += window.luminance(x, y, 0) - windowWithout.luminance(x, y, 0);
+    }
+    added /= static_cast<double>(halo.size());
+    std::printf("ring halo 3 to 5 pixels out: +%.1f of 255 over %zu pixels\n", added, halo.size());
+    EXPECT_GT(added, 12.0);
+    keepIfFailed(window, "halo");
 }
 
 // ---------------------------------------------------------------- frame update
