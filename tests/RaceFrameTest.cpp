@@ -11,6 +11,7 @@
 #include "physics/PhysicsWorld.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
+#include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
@@ -491,6 +492,71 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
     std::printf("ring halo 3 to 5 pixels out: +%.1f of 255 over %zu pixels\n", added, halo.size());
     EXPECT_GT(added, 12.0);
     keepIfFailed(window, "halo");
+}
+
+// A 1 x 1 texture of one colour.
+GLuint solidTexture(unsigned char r, unsigned char g, unsigned char b) {
+    const unsigned char texel[4] = {r, g, b, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
+// The marble's body drawn with stand-in pictures: its colour must come from its own
+// picture, its shading from its own normal map, its lamp from above. The marble hangs
+// in the open (no shadow) and is seen level from the side.
+TEST_F(RaceFrameTest, TheMarbleShowsItsOwnPicturesLitByItsLampAbove) {
+    const glm::vec3 at(60.0f, 100.0f, 60.0f);
+    EditorCamera camera(at + glm::vec3(0.0f, 0.0f, 4.0f), 3.14159f, 0.0f);
+    update();
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), at);
+    murble->update(0.0f);
+    const GLuint red = solidTexture(255, 0, 0), green = solidTexture(0, 255, 0), white = solidTexture(255, 255, 255);
+    // Tangent-space normals straight out, and tilted well towards +u.
+    const GLuint flat = solidTexture(128, 128, 255), tilted = solidTexture(230, 128, 204);
+    const GLuint ownPicture = murble->diffuseTexture->handle, ownNormals = murble->normalTexture->handle;
+    const auto drawWith = [&](GLuint picture, GLuint normals) {
+        murble->diffuseTexture->handle = picture;
+        murble->normalTexture->handle = normals;
+        render();
+        murble->diffuseTexture->handle = ownPicture;
+        murble->normalTexture->handle = ownNormals;
+        return readScenePicture();
+    };
+    const Picture inRed = drawWith(red, flat), inGreen = drawWith(green, flat);
+    const Picture inWhite = drawWith(white, flat), bumped = drawWith(white, tilted);
+    const GLuint made[] = {red, green, white, flat, tilted};
+    glDeleteTextures(5, made);
+
+    // The body: where its picture shows.
+    const std::vector<bool> body = differing(inRed, inGreen);
+    const glm::vec2 centre = project(at);
+    int pixels = 0, reddish = 0, greenish = 0, shadingChanged = 0;
+    double top = 0.0, bottom = 0.0;
+    int topCount = 0, bottomCount = 0;
+    for (int y = 0; y < windowHeight; ++y)
+        for (int x = 0; x < windowWidth; ++x) {
+            if (!body[static_cast<size_t>(y) * windowWidth + x]) continue;
+            ++pixels;
+            const unsigned char *r = inRed.at(x, y), *g = inGreen.at(x, y);
+            reddish += r[0] > r[1] + 40 && r[0] > r[2] + 40;
+            greenish += g[1] > g[0] + 40 && g[1] > g[2] + 40;
+            shadingChanged += std::abs(inWhite.luminance(x, y, 0) - bumped.luminance(x, y, 0)) > 8.0;
+            if (y > centre.y + 10) top += inWhite.luminance(x, y, 0), ++topCount;
+            if (y < centre.y - 10) bottom += inWhite.luminance(x, y, 0), ++bottomCount;
+        }
+    ASSERT_GT(pixels, 3000) << "the marble's picture shows nowhere";
+    ASSERT_GT(topCount, 500);
+    ASSERT_GT(bottomCount, 500);
+    EXPECT_GT(reddish, pixels * 9 / 10) << "the marble's picture is not what colours it";
+    EXPECT_GT(greenish, pixels * 9 / 10) << "the marble's picture is not what colours it";
+    EXPECT_GT(shadingChanged, pixels / 4) << "the marble's normal map does not bend its light";
+    EXPECT_GT(top / topCount, bottom / bottomCount + 60.0) << "the lamp does not light the marble from above";
+    keepIfFailed(inWhite, "marble-lit");
 }
 
 // ---------------------------------------------------------------- frame update
