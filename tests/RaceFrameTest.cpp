@@ -6,6 +6,7 @@
 #include "app/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
@@ -168,6 +169,35 @@ public:
 private:
     glm::mat4 piece;
 };
+
+// Pixels of a that differ from b: what one object added to a frame.
+std::vector<bool> differing(const Picture& a, const Picture& b) {
+    std::vector<bool> mask(static_cast<size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            mask[static_cast<size_t>(y) * a.width + x] = p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    return mask;
+}
+
+// The pixels outside mask whose nearest mask pixel (in the square metric) is inner to outer pixels away.
+std::vector<std::pair<int, int>> band(const std::vector<bool>& mask, int width, int height, int inner, int outer) {
+    const auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && mask[static_cast<size_t>(y) * width + x];
+    };
+    const auto near = [&](int x, int y, int d) {
+        for (int j = -d; j <= d; ++j)
+            for (int i = -d; i <= d; ++i)
+                if (in(x + i, y + j)) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = outer; y < height - outer; ++y)
+        for (int x = outer; x < width - outer; ++x)
+            if (!near(x, y, inner - 1) && near(x, y, outer)) pixels.emplace_back(x, y);
+    return pixels;
+}
 
 class RaceFrameTest : public test::GlTest {
 protected:
@@ -346,6 +376,25 @@ TEST_F(RaceFrameTest, TheSkyShowsAboveTheHorizonWhenTheCameraLooksLevel) {
     keepIfFailed(window, "sky");
 }
 
+// The sky is drawn first and far off, but only as a backdrop: the course 70 units away,
+// beyond the sky cube's faces, still shows in front of it (about 1.6 % of the picture).
+TEST_F(RaceFrameTest, TheCourseFarAwayShowsInFrontOfTheSky) {
+    const glm::vec3 piece(trackList[0]->modelMatrix[3]);
+    EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 70.0f), 3.14159f, -std::atan(15.0f / 70.0f));
+    update();
+    render();
+    const Picture withCourse = readScenePicture();
+    std::vector<scene::SceneObject*> pieces;
+    std::swap(pieces, trackList);
+    render();
+    std::swap(pieces, trackList);
+    const Picture skyOnly = readScenePicture();
+    const std::vector<bool> course = differing(withCourse, skyOnly);
+    const double share = static_cast<double>(std::count(course.begin(), course.end(), true)) / course.size();
+    EXPECT_GT(share, 0.008) << "the course covers only " << share << " of the picture";
+    keepIfFailed(withCourse, "far-course");
+}
+
 TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     update();
     const GLuint allRings = primitivesOf([this] { render(); });
@@ -435,35 +484,6 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     EXPECT_GT(lines, w * h / 200);
     EXPECT_LT(lost, lines / 100) << lost << " of " << lines << " line pixels missing from the window";
     keepIfFailed(wireWindow, "wireframe");
-}
-
-// Pixels of a that differ from b: what one object added to a frame.
-std::vector<bool> differing(const Picture& a, const Picture& b) {
-    std::vector<bool> mask(static_cast<size_t>(a.width) * a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            mask[static_cast<size_t>(y) * a.width + x] = p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
-        }
-    return mask;
-}
-
-// The pixels outside mask whose nearest mask pixel (in the square metric) is inner to outer pixels away.
-std::vector<std::pair<int, int>> band(const std::vector<bool>& mask, int width, int height, int inner, int outer) {
-    const auto in = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height && mask[static_cast<size_t>(y) * width + x];
-    };
-    const auto near = [&](int x, int y, int d) {
-        for (int j = -d; j <= d; ++j)
-            for (int i = -d; i <= d; ++i)
-                if (in(x + i, y + j)) return true;
-        return false;
-    };
-    std::vector<std::pair<int, int>> pixels;
-    for (int y = outer; y < height - outer; ++y)
-        for (int x = outer; x < width - outer; ++x)
-            if (!near(x, y, inner - 1) && near(x, y, outer)) pixels.emplace_back(x, y);
-    return pixels;
 }
 
 // A ring glows: a few pixels outside its edge the window is clearly brighter with
@@ -557,6 +577,64 @@ TEST_F(RaceFrameTest, TheMarbleShowsItsOwnPicturesLitByItsLampAbove) {
     EXPECT_GT(shadingChanged, pixels / 4) << "the marble's normal map does not bend its light";
     EXPECT_GT(top / topCount, bottom / bottomCount + 60.0) << "the lamp does not light the marble from above";
     keepIfFailed(inWhite, "marble-lit");
+}
+
+// Sparks put where the chase camera sees them: one in the open, one right behind the
+// marble. Both show as camera-facing squares of their size, in their colour, the one
+// behind the marble too (particles are hidden only by each other).
+TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
+    update();
+    const glm::vec3 eye = controls->eye, marble(murble->modelMatrix[3]);
+    const glm::vec3 forward = glm::normalize(controls->center - eye);
+    const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const float size = 0.5f;
+    const struct {
+        const char* name;
+        glm::vec3 position;
+    } sparks[] = {
+        {"in the open", eye + 6.0f * forward + 1.5f * right},
+        {"behind the marble", eye + (glm::length(marble - eye) + 3.0f) * glm::normalize(marble - eye)},
+    };
+    ParticlePool& pool = particleRenderer->pool;
+    const int savedCount = pool.particleCount;
+    pool.particleCount = 0;
+    for (const auto& spark : sparks) {
+        const float packed[4] = {spark.position.x, spark.position.y, spark.position.z, size};
+        std::copy(packed, packed + 4, pool.positionSizeData.begin() + 4 * pool.particleCount);
+        const unsigned char magenta[4] = {255, 0, 255, 255};
+        std::copy(magenta, magenta + 4, pool.colourData.begin() + 4 * pool.particleCount);
+        ++pool.particleCount;
+    }
+    render();
+    const Picture withSparks = readScenePicture();
+    pool.particleCount = 0;
+    render();
+    const Picture without = readScenePicture();
+    pool.particleCount = savedCount;
+
+    for (const auto& spark : sparks) {
+        SCOPED_TRACE(spark.name);
+        const glm::vec2 c = project(spark.position);
+        // Half the sprite's width in pixels at its distance along the view axis.
+        const float depth = glm::dot(spark.position - eye, forward);
+        const int half = static_cast<int>(0.5f * size * projectionMatrix[1][1] * 0.5f * windowHeight / depth);
+        ASSERT_GT(half, 6);
+        const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+        // The inner half of the square: brighter in red and blue, not in green.
+        int changed = 0, count = 0;
+        for (int y = cy - half / 2; y <= cy + half / 2; ++y)
+            for (int x = cx - half / 2; x <= cx + half / 2; ++x) {
+                const unsigned char *p = withSparks.at(x, y), *q = without.at(x, y);
+                changed += p[0] + p[2] > q[0] + q[2] + 40 && p[1] <= q[1] + 8;
+                ++count;
+            }
+        EXPECT_GT(changed, count * 3 / 4) << "no spark at " << cx << "," << cy << " (" << half << " px)";
+        // Nothing three sizes away.
+        EXPECT_EQ(withSparks.share(cx + 3 * half, cy - half, cx + 5 * half, cy + half,
+                                   [&](const unsigned char* p) { return p[0] > 250 && p[1] < 5 && p[2] > 250; }),
+                  0.0);
+    }
+    keepIfFailed(withSparks, "sparks");
 }
 
 // ---------------------------------------------------------------- frame update
