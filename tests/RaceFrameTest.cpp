@@ -514,6 +514,34 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
     keepIfFailed(window, "halo");
 }
 
+// Wood, sky and text feed nothing to the glow: with the rings collected, the marble and
+// the sparks gone and the lamps drawing nothing, the glow image stays black.
+TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
+    controls->showStats = true;  // more text
+    update();
+    myCollision->collectedRings.clear();
+    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->collectedRings.push_back(static_cast<int>(i));
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
+    murble->update(0.0f);
+    const int sparks = particleRenderer->pool.particleCount;
+    particleRenderer->pool.particleCount = 0;
+    const GLsizei lampIndices = light->mesh.indexCount;
+    light->mesh.indexCount = 0;
+    render();
+    light->mesh.indexCount = lampIndices;
+    particleRenderer->pool.particleCount = sparks;
+
+    Picture glow{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
+                 gaussBlur->width, gaussBlur->height};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow.rgba.data());
+    const Picture scene = readScenePicture();
+    EXPECT_LT(scene.share(0, 0, windowWidth, windowHeight, skyBlue), 0.9) << "nothing but sky in view";
+    EXPECT_EQ(glow.share(0, 0, windowWidth, windowHeight, [](const unsigned char* p) { return !black(p); }), 0.0);
+    keepIfFailed(glow, "glow-source");
+}
+
 // A 1 x 1 texture of one colour.
 GLuint solidTexture(unsigned char r, unsigned char g, unsigned char b) {
     const unsigned char texel[4] = {r, g, b, 255};
