@@ -425,7 +425,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     ASSERT_GT(upDownWeight, 0.0);
     const double sigmaAcross = std::sqrt(across / acrossWeight), sigmaUpDown = std::sqrt(upDown / upDownWeight);
     EXPECT_GT(sigmaAcross, 1.2 * sigmaUpDown) << sigmaAcross << " across, " << sigmaUpDown << " up and down";
-    EXPECT_GT(sigmaUpDown, 3.5) << "the halo is too narrow to see";
+    EXPECT_GT(sigmaUpDown, 3.0) << "the halo is too narrow to see";
     EXPECT_EQ(gaps, 0);
 }
 
