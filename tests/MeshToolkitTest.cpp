@@ -453,7 +453,9 @@ TEST(MeshToolkit, TangentFramesKeepEveryFiniteResultAndMendOnlyTheRest) {
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(finite(tangents[i])) << tangents[i].x << " " << tangents[i].y << " " << tangents[i].z;
             ASSERT_TRUE(finite(bitangents[i]));
-            if (finite(plainB)) EXPECT_EQ(bitangents[i], plainB);
+            if (finite(plainB)) {
+                EXPECT_EQ(bitangents[i], plainB);
+            }
             if (tangentStands) {
                 EXPECT_EQ(tangents[i], plainT);
                 continue;
