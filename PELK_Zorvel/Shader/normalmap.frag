@@ -54,7 +54,8 @@ vec3 shadingNormal(vec3 n) {
 // enough that no tap of the disc lands behind the surface itself at any slope;
 // only a hair of constant bias is left, so contact shadows stay. The four
 // outermost taps go first: when they agree, the pixel is wholly lit or wholly
-// shadowed and the other twelve are skipped.
+// shadowed and a GPU skips the other twelve (llvmpipe runs both sides of the
+// branch, at no measurable extra cost).
 const vec2 shadowDisc[16] = vec2[16](
     vec2(-0.0560, 0.8459), vec2(0.9077, 0.1405), vec2(0.2350, -0.9558), vec2(-0.7704, 0.0165),
     vec2(0.1648, 0.0639), vec2(-0.2853, 0.1112), vec2(0.1746, -0.3546), vec2(0.1311, 0.4490),
