@@ -89,6 +89,8 @@ void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vect
     const std::size_t bitangentBase = bitangents.size();
     tangents.reserve(tangentBase + count);
     bitangents.reserve(bitangentBase + count);
+    std::vector<bool> lostBitangents;
+    lostBitangents.reserve(count);
 
     for (std::size_t i = 0; i < count; i += 3) {
         const glm::vec3 deltaPos1 = positions[i + 1] - positions[i];
@@ -96,22 +98,19 @@ void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vect
         const glm::vec2 deltaUv1 = uvs[i + 1] - uvs[i];
         const glm::vec2 deltaUv2 = uvs[i + 2] - uvs[i];
         const float determinant = deltaUv1.x * deltaUv2.y - deltaUv1.y * deltaUv2.x;
-        // Collinear uvs (determinant 0) have no uv direction: the zero frame is
-        // mended per vertex below instead of spreading inf/NaN.
-        glm::vec3 tangent(0.0f);
-        glm::vec3 bitangent(0.0f);
-        if (determinant != 0.0f) {
-            const float r = 1.0f / determinant;
-            tangent = (deltaPos1 * deltaUv2.y - deltaPos2 * deltaUv1.y) * r;
-            bitangent = (deltaPos2 * deltaUv1.x - deltaPos1 * deltaUv2.x) * r;
-            if (!std::isfinite(r) || !isFinite(tangent) || !isFinite(bitangent)) {
-                tangent = glm::vec3(0.0f);
-                bitangent = glm::vec3(0.0f);
-            }
-        }
+        const float r = 1.0f / determinant;
+        glm::vec3 tangent = (deltaPos1 * deltaUv2.y - deltaPos2 * deltaUv1.y) * r;
+        glm::vec3 bitangent = (deltaPos2 * deltaUv1.x - deltaPos1 * deltaUv2.x) * r;
+        // Collinear uvs (determinant 0) or an overflow leave inf/NaN: a zero
+        // tangent is mended per vertex below, and a bitangent without a
+        // direction of its own follows the mended tangent there.
+        if (!isFinite(tangent)) tangent = glm::vec3(0.0f);
+        const bool bitangentLost = !isFinite(bitangent);
+        if (bitangentLost) bitangent = glm::vec3(0.0f);
         for (int corner = 0; corner < 3; ++corner) {
             tangents.push_back(tangent);
             bitangents.push_back(bitangent);
+            lostBitangents.push_back(bitangentLost);
         }
     }
 
@@ -121,17 +120,12 @@ void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vect
         glm::vec3& b = bitangents[bitangentBase + i];
         const glm::vec3 projected = t - n * glm::dot(n, t);
         const float length = std::sqrt(projected.x * projected.x + projected.y * projected.y + projected.z * projected.z);
-        const glm::vec3 unit = length > 0.0f ? projected * (1.0f / length) : glm::vec3(0.0f);
-        // What survives the projection must be more than rounding noise of a
-        // tangent (almost) along the normal, and the squares must not have
-        // over- or underflowed; otherwise the scaled path decides.
-        if (length > kParallelLimit * largestComponent(t) && isFinite(unit) &&
-            std::fabs(glm::dot(unit, unit) - 1.0f) < 1e-3f) {
-            t = unit;
-        } else {
-            t = projectedTangent(t, n);
-        }
-        if (b == glm::vec3(0.0f)) b = glm::cross(n, t);
+        const glm::vec3 unit = projected * (1.0f / length);
+        // The plain normalisation stands whenever it gives a finite direction;
+        // only inf/NaN (no tangent, underflowed squares) or a zero vector
+        // (overflowed squares) go the scaled way.
+        t = isFinite(unit) && unit != glm::vec3(0.0f) ? unit : projectedTangent(t, n);
+        if (lostBitangents[i]) b = glm::cross(n, t);
         if (glm::dot(glm::cross(n, t), b) < 0.0f) t = -t;
     }
 }

@@ -12,7 +12,8 @@ bool nearlyEqual(float a, float b);
 
 // Per-triangle tangent and bitangent for every corner, tangent then
 // Gram-Schmidt'ed against the normal and flipped to follow the bitangent.
-// Degenerate uvs or normals still give finite tangents.
+// The plain result stands whenever it is finite; only an inf/NaN or zero-length
+// tangent, or an inf/NaN bitangent, is replaced by a finite one.
 void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vector<glm::vec2>& uvs,
                         const std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
                         std::vector<glm::vec3>& bitangents);

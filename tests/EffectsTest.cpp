@@ -384,6 +384,51 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     EXPECT_EQ(window[(static_cast<size_t>(cy) * w + cx) * 4 + 3], 255);
 }
 
+// Two horizontal passes and one vertical: a single glowing texel spreads further
+// across than up and down, and the spread is smooth (no texel skipped).
+TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
+    GaussBlur blur;
+    const int w = blur.width, h = blur.height;
+    const int cx = w / 2, cy = h / 2;
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glViewport(0, 0, w, h);
+    glDrawBuffer(GL_COLOR_ATTACHMENT1);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(cx - 1, cy - 1, 3, 3);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    blur.blur();
+    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
+    // Red summed over the column through cx (or the row through cy), and its spread.
+    double across = 0.0, acrossWeight = 0.0, upDown = 0.0, upDownWeight = 0.0;
+    int gaps = 0;
+    for (int d = -30; d <= 30; ++d) {
+        const double r = blurred[(static_cast<size_t>(cy) * w + cx + d) * 4];
+        const double u = blurred[(static_cast<size_t>(cy + d) * w + cx) * 4];
+        across += r * d * d;
+        acrossWeight += r;
+        upDown += u * d * d;
+        upDownWeight += u;
+        // Moving out from the centre the glow never rises again.
+        if (d > 0) {
+            gaps += r > blurred[(static_cast<size_t>(cy) * w + cx + d - 1) * 4] + 1;
+            gaps += u > blurred[(static_cast<size_t>(cy + d - 1) * w + cx) * 4] + 1;
+        }
+    }
+    ASSERT_GT(acrossWeight, 0.0);
+    ASSERT_GT(upDownWeight, 0.0);
+    const double sigmaAcross = std::sqrt(across / acrossWeight), sigmaUpDown = std::sqrt(upDown / upDownWeight);
+    EXPECT_GT(sigmaAcross, 1.2 * sigmaUpDown) << sigmaAcross << " across, " << sigmaUpDown << " up and down";
+    EXPECT_GT(sigmaUpDown, 3.0) << "the halo is too narrow to see";
+    EXPECT_EQ(gaps, 0);
+}
+
 // The failure path: an impossible window size leaves the scene target incomplete.
 TEST(GaussBlurFailureTest, IncompleteTargetEndsTheGameWithItsMessage) {
     const test::ProcessResult result =

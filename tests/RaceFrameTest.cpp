@@ -6,11 +6,13 @@
 #include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
+#include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
+#include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
@@ -21,10 +23,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelk {
@@ -173,6 +177,35 @@ public:
 private:
     glm::mat4 piece;
 };
+
+// Pixels of a that differ from b: what one object added to a frame.
+std::vector<bool> differing(const Picture& a, const Picture& b) {
+    std::vector<bool> mask(static_cast<size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            mask[static_cast<size_t>(y) * a.width + x] = p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    return mask;
+}
+
+// The pixels outside mask whose nearest mask pixel (in the square metric) is inner to outer pixels away.
+std::vector<std::pair<int, int>> band(const std::vector<bool>& mask, int width, int height, int inner, int outer) {
+    const auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && mask[static_cast<size_t>(y) * width + x];
+    };
+    const auto near = [&](int x, int y, int d) {
+        for (int j = -d; j <= d; ++j)
+            for (int i = -d; i <= d; ++i)
+                if (in(x + i, y + j)) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = outer; y < height - outer; ++y)
+        for (int x = outer; x < width - outer; ++x)
+            if (!near(x, y, inner - 1) && near(x, y, outer)) pixels.emplace_back(x, y);
+    return pixels;
+}
 
 class RaceFrameTest : public test::GlTest {
 protected:
@@ -351,6 +384,25 @@ TEST_F(RaceFrameTest, TheSkyShowsAboveTheHorizonWhenTheCameraLooksLevel) {
     keepIfFailed(window, "sky");
 }
 
+// The sky is drawn first and far off, but only as a backdrop: the course 70 units away,
+// beyond the sky cube's faces, still shows in front of it (about 1.6 % of the picture).
+TEST_F(RaceFrameTest, TheCourseFarAwayShowsInFrontOfTheSky) {
+    const glm::vec3 piece(trackList[0]->modelMatrix[3]);
+    EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 70.0f), 3.14159f, -std::atan(15.0f / 70.0f));
+    update();
+    render();
+    const Picture withCourse = readScenePicture();
+    std::vector<scene::SceneObject*> pieces;
+    std::swap(pieces, trackList);
+    render();
+    std::swap(pieces, trackList);
+    const Picture skyOnly = readScenePicture();
+    const std::vector<bool> course = differing(withCourse, skyOnly);
+    const double share = static_cast<double>(std::count(course.begin(), course.end(), true)) / course.size();
+    EXPECT_GT(share, 0.008) << "the course covers only " << share << " of the picture";
+    keepIfFailed(withCourse, "far-course");
+}
+
 TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     update();
     const GLuint allRings = primitivesOf([this] { render(); });
@@ -440,6 +492,185 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     EXPECT_GT(lines, w * h / 200);
     EXPECT_LT(lost, lines / 100) << lost << " of " << lines << " line pixels missing from the window";
     keepIfFailed(wireWindow, "wireframe");
+}
+
+// A ring glows: a few pixels outside its edge the window is clearly brighter with
+// the ring than without it, though the sharp picture there is the same.
+TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
+    const glm::vec3 ring(ringList[0]->modelMatrix[3]);
+    EditorCamera camera(ring + glm::vec3(0.0f, 4.0f, 6.0f), 3.14159f, -0.55f);
+    update();
+    render();
+    const Picture scene = readScenePicture(), window = readWindowPicture();
+    myCollision->collectedRings = {0};
+    render();
+    const Picture sceneWithout = readScenePicture(), windowWithout = readWindowPicture();
+
+    const std::vector<bool> ringPixels = differing(scene, sceneWithout);
+    const auto ringCount = std::count(ringPixels.begin(), ringPixels.end(), true);
+    ASSERT_GT(ringCount, 2000) << "the ring is not in view";
+    const auto halo = band(ringPixels, windowWidth, windowHeight, 3, 5);
+    ASSERT_GT(halo.size(), 500u);
+    double added = 0.0;
+    for (const auto& [x, y] : halo) {
+        EXPECT_EQ(scene.luminance(x, y, 0), sceneWithout.luminance(x, y, 0)) << "band pixel on the ring";
+        added += window.luminance(x, y, 0) - windowWithout.luminance(x, y, 0);
+    }
+    added /= static_cast<double>(halo.size());
+    std::printf("ring halo 3 to 5 pixels out: +%.1f of 255 over %zu pixels\n", added, halo.size());
+    EXPECT_GT(added, 12.0);
+    keepIfFailed(window, "halo");
+}
+
+// Wood, sky and text feed nothing to the glow: with the rings collected, the marble and
+// the sparks gone and the lamps drawing nothing, the glow image stays black.
+TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
+    controls->showStats = true;  // more text
+    update();
+    myCollision->collectedRings.clear();
+    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->collectedRings.push_back(static_cast<int>(i));
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
+    murble->update(0.0f);
+    const int sparks = particleRenderer->pool.particleCount;
+    particleRenderer->pool.particleCount = 0;
+    const GLsizei lampIndices = light->mesh.indexCount;
+    light->mesh.indexCount = 0;
+    render();
+    light->mesh.indexCount = lampIndices;
+    particleRenderer->pool.particleCount = sparks;
+
+    Picture glow{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
+                 gaussBlur->width, gaussBlur->height};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow.rgba.data());
+    const Picture scene = readScenePicture();
+    EXPECT_LT(scene.share(0, 0, windowWidth, windowHeight, skyBlue), 0.9) << "nothing but sky in view";
+    EXPECT_EQ(glow.share(0, 0, windowWidth, windowHeight, [](const unsigned char* p) { return !black(p); }), 0.0);
+    keepIfFailed(glow, "glow-source");
+}
+
+// A 1 x 1 texture of one colour.
+GLuint solidTexture(unsigned char r, unsigned char g, unsigned char b) {
+    const unsigned char texel[4] = {r, g, b, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return texture;
+}
+
+// The marble's body drawn with stand-in pictures: its colour must come from its own
+// picture, its shading from its own normal map, its lamp from above. The marble hangs
+// in the open (no shadow) and is seen level from the side.
+TEST_F(RaceFrameTest, TheMarbleShowsItsOwnPicturesLitByItsLampAbove) {
+    const glm::vec3 at(60.0f, 100.0f, 60.0f);
+    EditorCamera camera(at + glm::vec3(0.0f, 0.0f, 4.0f), 3.14159f, 0.0f);
+    update();
+    murble->modelMatrix = glm::translate(glm::mat4(1.0f), at);
+    murble->update(0.0f);
+    const GLuint red = solidTexture(255, 0, 0), green = solidTexture(0, 255, 0), white = solidTexture(255, 255, 255);
+    // Tangent-space normals straight out, and tilted well towards +u.
+    const GLuint flat = solidTexture(128, 128, 255), tilted = solidTexture(230, 128, 204);
+    const GLuint ownPicture = murble->diffuseTexture->handle, ownNormals = murble->normalTexture->handle;
+    const auto drawWith = [&](GLuint picture, GLuint normals) {
+        murble->diffuseTexture->handle = picture;
+        murble->normalTexture->handle = normals;
+        render();
+        murble->diffuseTexture->handle = ownPicture;
+        murble->normalTexture->handle = ownNormals;
+        return readScenePicture();
+    };
+    const Picture inRed = drawWith(red, flat), inGreen = drawWith(green, flat);
+    const Picture inWhite = drawWith(white, flat), bumped = drawWith(white, tilted);
+    const GLuint made[] = {red, green, white, flat, tilted};
+    glDeleteTextures(5, made);
+
+    // The body: where its picture shows.
+    const std::vector<bool> body = differing(inRed, inGreen);
+    const glm::vec2 centre = project(at);
+    int pixels = 0, reddish = 0, greenish = 0, shadingChanged = 0;
+    double top = 0.0, bottom = 0.0;
+    int topCount = 0, bottomCount = 0;
+    for (int y = 0; y < windowHeight; ++y)
+        for (int x = 0; x < windowWidth; ++x) {
+            if (!body[static_cast<size_t>(y) * windowWidth + x]) continue;
+            ++pixels;
+            const unsigned char *r = inRed.at(x, y), *g = inGreen.at(x, y);
+            reddish += r[0] > r[1] + 40 && r[0] > r[2] + 40;
+            greenish += g[1] > g[0] + 40 && g[1] > g[2] + 40;
+            shadingChanged += std::abs(inWhite.luminance(x, y, 0) - bumped.luminance(x, y, 0)) > 8.0;
+            if (y > centre.y + 10) top += inWhite.luminance(x, y, 0), ++topCount;
+            if (y < centre.y - 10) bottom += inWhite.luminance(x, y, 0), ++bottomCount;
+        }
+    ASSERT_GT(pixels, 3000) << "the marble's picture shows nowhere";
+    ASSERT_GT(topCount, 500);
+    ASSERT_GT(bottomCount, 500);
+    EXPECT_GT(reddish, pixels * 9 / 10) << "the marble's picture is not what colours it";
+    EXPECT_GT(greenish, pixels * 9 / 10) << "the marble's picture is not what colours it";
+    EXPECT_GT(shadingChanged, pixels / 4) << "the marble's normal map does not bend its light";
+    EXPECT_GT(top / topCount, bottom / bottomCount + 60.0) << "the lamp does not light the marble from above";
+    keepIfFailed(inWhite, "marble-lit");
+}
+
+// Sparks put where the chase camera sees them: one in the open, one right behind the
+// marble. Both show as camera-facing squares of their size, in their colour, the one
+// behind the marble too (particles are hidden only by each other).
+TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
+    update();
+    const glm::vec3 eye = controls->eye, marble(murble->modelMatrix[3]);
+    const glm::vec3 forward = glm::normalize(controls->center - eye);
+    const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const float size = 0.5f;
+    const struct {
+        const char* name;
+        glm::vec3 position;
+    } sparks[] = {
+        {"in the open", eye + 6.0f * forward + 1.5f * right},
+        {"behind the marble", eye + (glm::length(marble - eye) + 3.0f) * glm::normalize(marble - eye)},
+    };
+    ParticlePool& pool = particleRenderer->pool;
+    const int savedCount = pool.particleCount;
+    pool.particleCount = 0;
+    for (const auto& spark : sparks) {
+        const float packed[4] = {spark.position.x, spark.position.y, spark.position.z, size};
+        std::copy(packed, packed + 4, pool.positionSizeData.begin() + 4 * pool.particleCount);
+        const unsigned char magenta[4] = {255, 0, 255, 255};
+        std::copy(magenta, magenta + 4, pool.colourData.begin() + 4 * pool.particleCount);
+        ++pool.particleCount;
+    }
+    render();
+    const Picture withSparks = readScenePicture();
+    pool.particleCount = 0;
+    render();
+    const Picture without = readScenePicture();
+    pool.particleCount = savedCount;
+
+    for (const auto& spark : sparks) {
+        SCOPED_TRACE(spark.name);
+        const glm::vec2 c = project(spark.position);
+        // Half the sprite's width in pixels at its distance along the view axis.
+        const float depth = glm::dot(spark.position - eye, forward);
+        const int half = static_cast<int>(0.5f * size * projectionMatrix[1][1] * 0.5f * windowHeight / depth);
+        ASSERT_GT(half, 6);
+        const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+        // The inner half of the square: brighter in red and blue, not in green.
+        int changed = 0, count = 0;
+        for (int y = cy - half / 2; y <= cy + half / 2; ++y)
+            for (int x = cx - half / 2; x <= cx + half / 2; ++x) {
+                const unsigned char *p = withSparks.at(x, y), *q = without.at(x, y);
+                changed += p[0] + p[2] > q[0] + q[2] + 40 && p[1] <= q[1] + 8;
+                ++count;
+            }
+        EXPECT_GT(changed, count * 3 / 4) << "no spark at " << cx << "," << cy << " (" << half << " px)";
+        // Nothing three sizes away.
+        EXPECT_EQ(withSparks.share(cx + 3 * half, cy - half, cx + 5 * half, cy + half,
+                                   [&](const unsigned char* p) { return p[0] > 250 && p[1] < 5 && p[2] > 250; }),
+                  0.0);
+    }
+    keepIfFailed(withSparks, "sparks");
 }
 
 // ---------------------------------------------------------------- frame update

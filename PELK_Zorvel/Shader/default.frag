@@ -31,5 +31,7 @@ void main() {
     float luminance = dot(albedo, vec3(0.2126, 0.7152, 0.0722));
     float emissive = smoothstep(0.82, 0.97, luminance);
     fragColor = vec4(mix(lit, albedo * 1.1, emissive), 1.0);
-    glowColor = vec4(albedo * (0.18 + 0.8 * emissive) + vec3(1.0, 0.9, 0.6) * specular * 0.6, 1.0);
+    // Most of the metal's own colour goes to the glow, so the blur spreads a
+    // halo around every ring several pixels wide; the lamp's core gives all of it.
+    glowColor = vec4(albedo * (0.75 + 0.5 * emissive) + vec3(1.0, 0.9, 0.6) * specular * 0.6, 1.0);
 }

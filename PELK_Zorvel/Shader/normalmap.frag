@@ -1,6 +1,6 @@
 #version 330 core
 // Wood: Lambert + Phong from the lamp above the piece, a soft sun from the
-// shadow light's direction, tangent-space normal map, 3x3 PCF shadows.
+// shadow light's direction, tangent-space normal map, soft sun shadows.
 in vec2 UV;
 in vec3 positionWorld;
 in vec3 normalWorld;
@@ -47,18 +47,39 @@ vec3 shadingNormal(vec3 n) {
     return normalize(mat3(t, b, n) * m);
 }
 
-float sunShadow(vec3 n) {
+// The sun's shadow: 16 taps of a disc (a golden-angle spiral turned off the texel
+// grid) of radius 1.8 shadow texels over the nearest-filtered compare texture, so
+// an edge steps in sixteenths instead of whole texels. The receiver was moved
+// off its surface along the normal in the vertex shader (shadowCoord), far
+// enough that no tap of the disc lands behind the surface itself at any slope;
+// only a hair of constant bias is left, so contact shadows stay. The four
+// outermost taps go first: when they agree, the pixel is wholly lit or wholly
+// shadowed and a GPU skips the other twelve (llvmpipe runs both sides of the
+// branch, at no measurable extra cost).
+const vec2 shadowDisc[16] = vec2[16](
+    vec2(-0.0560, 0.8459), vec2(0.9077, 0.1405), vec2(0.2350, -0.9558), vec2(-0.7704, 0.0165),
+    vec2(0.1648, 0.0639), vec2(-0.2853, 0.1112), vec2(0.1746, -0.3546), vec2(0.1311, 0.4490),
+    vec2(-0.4535, -0.2750), vec2(0.5750, -0.1145), vec2(-0.3769, 0.5140), vec2(-0.0745, -0.6806),
+    vec2(0.5479, 0.4807), vec2(0.5854, -0.5599), vec2(-0.5527, -0.6897), vec2(-0.7921, 0.5281));
+const float shadowDiscTexels = 1.8;
+const float shadowDepthBias = 0.0002;  // 2.4 cm of the light's 120 m depth range
+
+float sunShadow(float sunFacing) {
     vec3 c = shadowCoord.xyz / shadowCoord.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float cosTheta = clamp(dot(n, sunDirection), 0.05, 1.0);
-    float slope = sqrt(1.0 - cosTheta * cosTheta) / cosTheta;
-    float bias = clamp(0.0003 + 0.0006 * slope, 0.0003, 0.004);
-    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    vec2 radius = shadowDiscTexels / vec2(textureSize(shadowMap, 0));
+    float reference = c.z - shadowDepthBias;
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(shadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - bias));
-    return lit / 9.0;
+    for (int i = 0; i < 4; ++i) lit += texture(shadowMap, vec3(c.xy + shadowDisc[i] * radius, reference));
+    if (lit > 0.0 && lit < 4.0) {
+        for (int i = 4; i < 16; ++i) lit += texture(shadowMap, vec3(c.xy + shadowDisc[i] * radius, reference));
+        lit /= 16.0;
+    } else {
+        lit *= 0.25;
+    }
+    // Towards the terminator the sun adds next to nothing, and a shadow there
+    // would only darken the lamp's light: fade it out with the sun's incidence.
+    return mix(1.0, lit, smoothstep(0.0, 0.15, sunFacing));
 }
 
 void main() {
@@ -72,7 +93,7 @@ void main() {
     toLamp /= max(lampDistance, 1e-4);
     float attenuation = 1.0 / (1.0 + 0.012 * lampDistance * lampDistance);
 
-    float shadow = sunShadow(geometric);
+    float shadow = sunShadow(dot(geometric, sunDirection));
     float lampDiffuse = max(dot(n, toLamp), 0.0) * attenuation;
     float sunDiffuse = max(dot(n, sunDirection), 0.0);
     vec3 reflected = reflect(-toLamp, n);

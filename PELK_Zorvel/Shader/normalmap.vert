@@ -19,6 +19,22 @@ out vec3 bitangentWorld;
 out vec3 cameraWorld;
 out vec4 shadowCoord;
 
+// The shadow map's texel is 100 m / 2048 wide. A receiver looked up at its own
+// surface finds that surface in the map a little nearer the light wherever a
+// filter tap (up to 1.8 texels away, plus half a texel of rasterisation) lands
+// uphill of it: acne on every steep face. Looking up a point lifted off the
+// surface along its normal by that reach times the sine of the sun's incidence
+// keeps every tap in front of the surface, whatever the slope.
+const vec3 sunDirection = vec3(0.0083, 0.99993, 0.0083);  // towards the shadow light
+const float shadowTexelWorld = 100.0 / 2048.0;
+const float shadowReach = (1.8 + 0.75) * shadowTexelWorld;
+
+vec3 shadowReceiverOffset(vec3 n) {
+    float cosTheta = clamp(dot(n, sunDirection), -1.0, 1.0);
+    float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+    return n * (shadowReach * sinTheta + 0.25 * shadowTexelWorld);
+}
+
 void main() {
     vec4 world = M * vec4(position, 1.0);
     gl_Position = P * V * world;
@@ -30,6 +46,6 @@ void main() {
     bitangentWorld = mat3(M) * bitangent;
     // V is rigid, so the eye is -R^T t.
     cameraWorld = -transpose(mat3(V)) * V[3].xyz;
-    shadowCoord = depthBiasVP * world;
+    shadowCoord = depthBiasVP * vec4(world.xyz + shadowReceiverOffset(normalize(normalWorld)), 1.0);
     UV = uv;
 }

@@ -8,7 +8,7 @@ uniform sampler2D gaussianTexture;
 
 layout(location = 0) out vec4 fragColor;
 
-const float bloomStrength = 1.6;
+const float bloomStrength = 2.0;
 
 void main() {
     vec3 picture = texture(renderedTexture, UV).rgb;

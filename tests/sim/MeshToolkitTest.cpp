@@ -405,39 +405,71 @@ TEST(MeshToolkit, TangentFollowsTheBitangentsHandedness) {
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-TEST(MeshToolkit, DegenerateTrianglesStillGetFiniteUnitTangents) {
+// The frame of one triangle exactly as the plain formulas give it (all corners alike).
+void plainFrame(const Triangle& tri, glm::vec3& t, glm::vec3& b) {
+    const glm::vec3 deltaPos1 = tri.p[1] - tri.p[0], deltaPos2 = tri.p[2] - tri.p[0];
+    const glm::vec2 deltaUv1 = tri.uv[1] - tri.uv[0], deltaUv2 = tri.uv[2] - tri.uv[0];
+    const float r = 1.0f / (deltaUv1.x * deltaUv2.y - deltaUv1.y * deltaUv2.x);
+    t = (deltaPos1 * deltaUv2.y - deltaPos2 * deltaUv1.y) * r;
+    b = (deltaPos2 * deltaUv1.x - deltaPos1 * deltaUv2.x) * r;
+    const glm::vec3 projected = t - tri.n * glm::dot(tri.n, t);
+    const float length =
+        std::sqrt(projected.x * projected.x + projected.y * projected.y + projected.z * projected.z);
+    t = projected * (1.0f / length);
+    if (glm::dot(glm::cross(tri.n, t), b) < 0.0f) t = -t;
+}
+
+// Whatever the plain formulas give stays when it is finite (a zero bitangent, a
+// tangent that is mostly along the normal, rounding noise included); only what
+// is not finite, or a tangent of length zero, is replaced: by a finite unit tangent
+// perpendicular to the normal and a frame that stays right-handed.
+TEST(MeshToolkit, TangentFramesKeepEveryFiniteResultAndMendOnlyTheRest) {
     struct Case {
         const char* name;
         Triangle tri;
     };
     const Case cases[] = {
+        {"ZeroBitangent", {{kOrigin, kX, kX}, {{0, 0}, {1, 0}, {1, 1}}, kZ}},
+        {"TangentMostlyAlongTheNormal", {{kOrigin, {1e-5f, 0, 1}, kY}, {{0, 0}, {1, 0}, {0, 1}}, kZ}},
+        {"TangentAgainstTiltedNormal", {{kOrigin, {2, 0, 2}, kY}, {{0, 0}, {1, 0}, {0, 1}}, glm::normalize(glm::vec3(1, 0, 1))}},
         {"SameUvEverywhere", {{kOrigin, kX, kY}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}, kZ}},
         {"CollinearUvs", {{kOrigin, kX, kY}, {{0, 0}, {1, 1}, {2, 2}}, kZ}},
         {"TangentAlongNormal", {{kOrigin, kX, kY}, {{0, 0}, {1, 0}, {0, 1}}, kX}},
-        {"TangentAgainstTiltedNormal", {{kOrigin, {2, 0, 2}, kY}, {{0, 0}, {1, 0}, {0, 1}}, glm::normalize(glm::vec3(1, 0, 1))}},
         {"ZeroNormalCollinearUvs", {{kOrigin, kX, kY}, {{0, 0}, {0, 0}, {1, 0}}, kOrigin}},
         {"AllPositionsEqual", {{kX, kX, kX}, {{0, 0}, {1, 0}, {0, 1}}, kZ}},
         {"DeterminantUnderflowsToHugeR", {{kOrigin, kX, kY}, {{0, 0}, {1e-20f, 0}, {0, 1e-20f}}, kZ}},
         {"HugePositions", {{kOrigin, {1e30f, 0, 0}, {0, 1e30f, 0}}, {{0, 0}, {1, 0}, {0, 1}}, kZ}},
         {"TinyPositions", {{kOrigin, {1e-30f, 0, 0}, {0, 1e-30f, 0}}, {{0, 0}, {1, 0}, {0, 1}}, kZ}},
     };
+    int kept = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Vec3s tangents, bitangents;
         frames(c.tri, tangents, bitangents);
         ASSERT_EQ(tangents.size(), 3u);
         ASSERT_EQ(bitangents.size(), 3u);
+        glm::vec3 plainT, plainB;
+        plainFrame(c.tri, plainT, plainB);
+        const bool tangentStands = finite(plainT) && plainT != glm::vec3(0.0f);
+        kept += tangentStands;
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(finite(tangents[i])) << tangents[i].x << " " << tangents[i].y << " " << tangents[i].z;
             ASSERT_TRUE(finite(bitangents[i]));
+            if (finite(plainB)) {
+                EXPECT_EQ(bitangents[i], plainB);
+            }
+            if (tangentStands) {
+                EXPECT_EQ(tangents[i], plainT);
+                continue;
+            }
             EXPECT_NEAR(glm::length(tangents[i]), 1.0f, 1e-5f);
             if (glm::length(c.tri.n) > 0) {
                 EXPECT_NEAR(glm::dot(tangents[i], glm::normalize(c.tri.n)), 0.0f, 1e-5f);
-                // The frame stays right-handed with respect to the normal.
                 EXPECT_GE(glm::dot(glm::cross(c.tri.n, tangents[i]), bitangents[i]), 0.0f);
             }
         }
     }
+    EXPECT_GE(kept, 2) << "the cases no longer reach the plain path";
 }
 
 TEST(MeshToolkit, TangentFramesRefuseArraysThatAreNotWholeTriangles) {

@@ -39,6 +39,8 @@ TEST(ViewFrustumTest, ClassifiesSpheres) {
     const glm::vec3 ahead(0.0f, 0.0f, -1.0f);
     // Depth 50 and 20: horizontal half-extents 27.61424 and 11.04570 (from the float-rounded tangent).
     const float edge50 = 4.0f / 3.0f * 0.41421357f * 50.0f;
+    // Depth 10: half-extents 5.52285 across and 4.14214 up and down.
+    const float edge10 = 4.0f / 3.0f * 0.41421357f * 10.0f, top10 = 0.41421357f * 10.0f;
     const std::vector<SphereCase> cases = {
         {"middle of the view", origin, ahead, {0, 0, -50}, 1, pelk::Inside},
         {"touching the far face", origin, ahead, {0, 0, -100.5f}, 1, pelk::Intersect},
@@ -51,6 +53,14 @@ TEST(ViewFrustumTest, ClassifiesSpheres) {
         {"point just inside the right edge", origin, ahead, {5.5f, 0, -10}, 0, pelk::Inside},
         {"point just outside the right edge", origin, ahead, {5.6f, 0, -10}, 0, pelk::Outside},
         {"point just outside the left edge", origin, ahead, {-5.6f, 0, -10}, 0, pelk::Outside},
+        // A sphere that only touches one face is partly in view on that side alone; the
+        // sphere reaches its radius / cos(half angle) past the edge at that depth.
+        {"touching only the left edge", origin, ahead, {-edge10 - 1.1f, 0, -10}, 1, pelk::Intersect},
+        {"just beyond the left edge", origin, ahead, {-edge10 - 1.2f, 0, -10}, 1, pelk::Outside},
+        {"touching only the bottom edge", origin, ahead, {0, -top10 - 1.05f, -10}, 1, pelk::Intersect},
+        {"just below the bottom edge", origin, ahead, {0, -top10 - 1.2f, -10}, 1, pelk::Outside},
+        {"touching only the near face", origin, ahead, {0, 0, -0.05f}, 0.1f, pelk::Intersect},
+        {"just short of the near face", origin, ahead, {0, 0, -0.05f}, 0.04f, pelk::Outside},
         {"piece 11.3 beyond the side edge is drawn", origin, ahead, {edge50 + 11.3f, 0, -50}, 10, pelk::Intersect},
         {"piece 11.5 beyond the side edge is culled", origin, ahead, {edge50 + 11.5f, 0, -50}, 10, pelk::Outside},
         // Looking along +X from elsewhere: right is +Z, so the axes must come from the camera.
