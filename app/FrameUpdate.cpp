@@ -1,6 +1,8 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "audio/FallWatch.h"
+#include "coursegen/CourseGenerator.h"
+#include "coursegen/CourseProver.h"
 #include "audio/SoundEvents.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
@@ -12,6 +14,10 @@
 #include "platform/Clock.h"
 #include "scene/Murble.h"
 #include "scene/ViewFrustum.h"
+#include "track/TrackFile.h"
+
+#include <ctime>
+#include <iostream>
 
 namespace pelk {
 
@@ -23,11 +29,30 @@ struct RaceSnapshot {
     std::size_t ringsTaken;
     double raceStartTime;
     unsigned bestTimeResets;
+    unsigned courseRequests;
 };
 
 RaceSnapshot snapshot() {
     return {myCollision->state, myCollision->collectedRings.size(), myCollision->raceStartTime,
-            controls->bestTimeResets};
+            controls->bestTimeResets, controls->courseRequests};
+}
+
+// K in the editor: a new course of a fresh seed, proven winnable by the autopilot, in
+// place of the old one. Left Ctrl + S saves it as any edit.
+void generateCourse() {
+    const std::uint64_t seed = static_cast<std::uint64_t>(std::time(nullptr)) * 1000u + platform::tickCount() % 1000u;
+    const coursegen::CourseGenerator generator(seed, coursegen::CourseGenerator::defaultPieces);
+    const auto proven =
+        coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit, coursegen::autopilotProver);
+    if (!proven) {
+        std::cout << "No course of seed " << seed << " could be won: the course stays." << std::endl;
+        return;
+    }
+    TrackFileData course;
+    parseTrack(proven->course.toTrackText(proven->bestTime), course);
+    controls->replaceCourse(course);
+    std::cout << "Generated course, seed " << seed << ", autopilot " << RaceRules::formatTime(proven->raceTime)
+              << std::endl;
 }
 
 std::uint32_t raceTimeNow() {
@@ -82,6 +107,7 @@ void updateFrame() {
     const double dt = frameTime;
     const RaceSnapshot before = snapshot();
     Simulation(controls, physicsWorld, murble, myCollision, rotationPosition).step(dt);
+    if (controls->courseRequests != before.courseRequests) generateCourse();
     // The editor may have moved the course's lowest piece.
     if (fallWatch && myCollision->raceStartTime != before.raceStartTime) *fallWatch = audio::FallWatch(fallHeight());
     followGhost(before);

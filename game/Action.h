@@ -53,6 +53,7 @@ enum class Action : int {
     PadFaster,        // keypad 0
     ToggleGhost,      // G
     ToggleMute,       // M
+    GenerateCourse,   // K, in the editor
     Count
 };
 

@@ -220,6 +220,21 @@ void Controls::loadCourse(const TrackFileData& data) {
     bestTime = data.bestTime;
 }
 
+void Controls::replaceCourse(const TrackFileData& course) {
+    settleSelection();
+    for (scene::SceneObject* piece : *trackList) delete piece;
+    trackList->clear();
+    for (scene::Ring* ring : *ringList) delete ring;
+    ringList->clear();
+    // Piece i owns body i: both start from nothing together.
+    physicsWorld->removeAllTrackBodies();
+    selectedPiece = 0;
+    selectedRing = 0;
+    myCollision->collectedRings.clear();
+    loadCourse(course);
+    myCollision->bestTime = bestTime;
+}
+
 glm::mat4 Controls::restPose(const scene::SceneObject* object) const {
     glm::mat4 pose = object->modelMatrix;
     // The bob only marks the selection on screen: the file holds where the object rests.

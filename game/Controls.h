@@ -52,6 +52,8 @@ public:
     void loadTrack(std::string path);
     // Adds the records' pieces and rings and takes their best time, as loading a file does.
     void loadCourse(const TrackFileData& course);
+    // Every piece, ring and body goes; the course's records and best time come in.
+    void replaceCourse(const TrackFileData& course);
     void saveTrack(std::string path);
     void startRace(bool copyBest);
     // Tests replace the GLFW keys and cursor; not owned. nullptr restores the window's.
@@ -95,6 +97,9 @@ public:
     bool showGhost = true;
     bool soundMuted = false;
     unsigned bestTimeResets = 0;
+    // K in the editor asks for a newly generated course; whoever can generate one
+    // answers with replaceCourse.
+    unsigned courseRequests = 0;
     bool selectRings = false;
 
 private:

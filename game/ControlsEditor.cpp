@@ -43,6 +43,8 @@ void Controls::editorStep(float deltaTime, bool keyReady, const glm::vec3& direc
         }
     }
 
+    if (oneShot(Action::GenerateCourse, keyReady, ticks)) ++courseRequests;
+
     if (oneShot(Action::SelectNextPiece, keyReady, ticks)) {
         selectRings = false;
         selectedPiece = selectedPiece == trackList->size() - 1 ? 0 : selectedPiece + 1;

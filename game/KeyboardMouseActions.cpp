@@ -60,6 +60,7 @@ const KeyBinding bindings[] = {
     {Action::PadFaster, GLFW_KEY_KP_0, GLFW_KEY_UNKNOWN},
     {Action::ToggleGhost, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
     {Action::ToggleMute, GLFW_KEY_M, GLFW_KEY_UNKNOWN},
+    {Action::GenerateCourse, GLFW_KEY_K, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace
