@@ -5,7 +5,8 @@
 namespace pelk {
 
 // What the player asks of the controller, whatever device asks it. The keyboard and
-// mouse are one source (KeyboardMouseActions); the autopilot is another.
+// mouse are one source (KeyboardMouseActions), a gamepad another (GamepadActions); the
+// game reads both at once (CombinedActions). The autopilot is a source too.
 enum class Action : int {
     // Race flow and switches: act once per press.
     StartRace,        // Enter

@@ -38,7 +38,9 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       trackPath(world.trackPath),
       glfwInput(glfwWindow),
       keyboardMouse(&glfwInput),
-      actionSource(&keyboardMouse) {
+      gamepad(&glfwGamepad),
+      keyboardMouseOrGamepad(&keyboardMouse, &gamepad),
+      actionSource(&keyboardMouseOrGamepad) {
     // Piece i must own body i: both lists start from nothing together.
     trackList->clear();
     physicsWorld->removeAllTrackBodies();
@@ -59,10 +61,12 @@ Controls::~Controls() {
 
 void Controls::setInput(Input* replacement) {
     keyboardMouse.setInput(replacement ? replacement : &glfwInput);
-    actionSource = &keyboardMouse;
+    actionSource = &keyboardMouseOrGamepad;
 }
 
-void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouse; }
+void Controls::setGamepad(GamepadInput* replacement) { gamepad.setInput(replacement ? replacement : &glfwGamepad); }
+
+void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
 
 bool Controls::oneShot(Action action, bool keyReady, std::uint32_t now) {
     if (!held(action) || !keyReady) return false;

@@ -1,5 +1,8 @@
 #pragma once
 #include "game/Action.h"
+#include "game/CombinedActions.h"
+#include "game/GamepadActions.h"
+#include "game/GlfwGamepadInput.h"
 #include "game/GlfwInput.h"
 #include "game/KeyboardMouseActions.h"
 #include "platform/FileStamp.h"
@@ -57,9 +60,12 @@ public:
     void saveTrack(std::string path);
     void startRace(bool copyBest);
     // Tests replace the GLFW keys and cursor; not owned. nullptr restores the window's.
+    // Also brings back the keyboard and mouse with the gamepad.
     void setInput(Input* replacement);
-    // Another source of actions (the autopilot, a gamepad); not owned. nullptr restores
-    // the keyboard and mouse.
+    // Tests replace GLFW's gamepad; not owned. nullptr restores GLFW's.
+    void setGamepad(GamepadInput* replacement);
+    // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
+    // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
 
     double bestTime = 0.0;
@@ -114,6 +120,10 @@ private:
 
     GlfwInput glfwInput;
     KeyboardMouseActions keyboardMouse;
+    GlfwGamepadInput glfwGamepad;
+    GamepadActions gamepad;
+    // The player's source: the keyboard and mouse, or a gamepad, or both at once.
+    CombinedActions keyboardMouseOrGamepad;
     ActionSource* actionSource = nullptr;
     ActionState actions;
     // One-shot actions act once per press: which presses have acted, and when each began.

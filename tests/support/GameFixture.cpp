@@ -83,6 +83,7 @@ void GameFixture::SetUp() {
     controls = std::make_unique<Controls>(glWindow(), referee);
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
+    controls->setGamepad(&gamepad);
 }
 
 void GameFixture::TearDown() {

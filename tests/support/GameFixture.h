@@ -1,8 +1,8 @@
 #pragma once
 // The controller's world for tests: the shared programs, a physics world with
 // ground and marble, the referee and a Controls built in a private copy of the
-// data tree, with scripted input and a simulated clock. Every global it sets is
-// restored afterwards.
+// data tree, with scripted input (keys, cursor, gamepad) and a simulated clock.
+// Every global it sets is restored afterwards.
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "game/Input.h"
@@ -13,6 +13,7 @@
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
+#include "tests/support/ScriptedGamepad.h"
 
 #include <glm/glm.hpp>
 
@@ -80,6 +81,7 @@ protected:
 
     SimulatedClock clock;
     ScriptedInput input;
+    ScriptedGamepad gamepad;  // unplugged until a test plugs it in
     MarbleStub marble;
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;

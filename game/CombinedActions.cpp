@@ -1,0 +1,14 @@
+#include "game/CombinedActions.h"
+
+namespace pelk {
+
+void CombinedActions::poll(ActionState& state) {
+    first->poll(state);
+    ActionState other;
+    second->poll(other);
+    state.held |= other.held;
+    state.lookX += other.lookX;
+    state.lookY += other.lookY;
+}
+
+}  // namespace pelk
