@@ -1,0 +1,179 @@
+// The real game under an X server of its own: quick taps (xdotool key, no hold), window
+// sizes GLFW refuses, and how often the win screen flushes to disk.
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string trackPath = "PELK_Zorvel/Tracks/1.track";
+
+// A staged tree whose track file looks long untouched, so any save shows.
+class StagedTree {
+public:
+    StagedTree() : dir(test::makeStagedCopy()) {
+        if (!dir.empty()) fs::last_write_time(track(), fs::file_time_type::clock::now() - 24h * 365);
+    }
+    ~StagedTree() {
+        if (!dir.empty()) test::removeTree(dir);
+    }
+    StagedTree(const StagedTree&) = delete;
+    StagedTree& operator=(const StagedTree&) = delete;
+
+    fs::path track() const { return fs::path(dir) / trackPath; }
+    bool trackSavedJustNow() const {
+        return fs::last_write_time(track()) > fs::file_time_type::clock::now() - 1h;
+    }
+
+    std::string dir;
+};
+
+// The visible window called "Zorvel", whichever process opened it (strace stands between).
+unsigned long findZorvelWindow(const test::PrivateDisplay& display, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const test::ProcessResult found = display.run({"xdotool", "search", "--onlyvisible", "--name", "^Zorvel$"});
+        std::istringstream ids(found.output);
+        unsigned long id = 0;
+        if (found.exitCode == 0 && ids >> id) return id;
+        std::this_thread::sleep_for(100ms);
+    }
+    return 0;
+}
+
+// Ends the game with a held Escape; true when it exited within the time.
+bool quit(const test::PrivateDisplay& display, test::BackgroundProcess& game) {
+    display.keysDown({"Escape"});
+    const bool ended = game.waitForExit(30.0);
+    display.keysUp({"Escape"});
+    return ended;
+}
+
+TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    StagedTree tree;
+    ASSERT_FALSE(tree.dir.empty());
+    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
+    ASSERT_TRUE(game.started());
+    const unsigned long window = display.findGameWindow(game.id(), 30.0);
+    ASSERT_NE(0ul, window) << game.output();
+    ASSERT_TRUE(display.focus(window));
+    ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));  // the race starts
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(game.running()) << game.output();
+
+    ASSERT_TRUE(display.xdotool({"key", "Escape"}));
+    const bool ended = game.waitForExit(30.0);
+    if (!ended) quit(display, game);
+    ASSERT_TRUE(ended) << "a tapped Escape was lost; output:\n" << game.output();
+    EXPECT_EQ(0, game.exitCode()) << game.output();
+    EXPECT_EQ(std::string::npos, game.output().find("GL ERROR DETECTED!!!")) << game.output();
+}
+
+TEST(EndToEndTap, ATappedBShowsTheWinScreenWhichSavesTheTrack) {
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    StagedTree tree;
+    ASSERT_FALSE(tree.dir.empty());
+    ASSERT_FALSE(tree.trackSavedJustNow());
+    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
+    ASSERT_TRUE(game.started());
+    const unsigned long window = display.findGameWindow(game.id(), 30.0);
+    ASSERT_NE(0ul, window) << game.output();
+    ASSERT_TRUE(display.focus(window));
+    std::this_thread::sleep_for(2s);  // past setup, into the frames
+
+    ASSERT_TRUE(display.xdotool({"key", "b"}));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!tree.trackSavedJustNow() && game.running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(tree.trackSavedJustNow()) << "a tapped B was lost: no win screen, no save";
+    ASSERT_TRUE(quit(display, game)) << game.output();
+    EXPECT_EQ(0, game.exitCode()) << game.output();
+    std::ifstream saved(tree.track());
+    std::string header;
+    std::getline(saved, header);
+    EXPECT_EQ(header, "Writing this to a file.");
+}
+
+TEST(EndToEndTap, ASizeGlfwRefusesFailsToOpenTheWindowWithStatus255) {
+    const std::vector<std::vector<std::string>> sizes = {{"-5", "600"}, {"600", "-5"}, {"0", "600"}, {"600", "0"}};
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    StagedTree tree;
+    ASSERT_FALSE(tree.dir.empty());
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size[0] + " x " + size[1]);
+        const test::ProcessResult result = display.run({test::zorvelBinary(), size[0], size[1]}, tree.dir, 30.0);
+        ASSERT_FALSE(result.timedOut) << "waited (for a key?):\n" << result.output;
+        EXPECT_EQ(255, result.exitCode) << result.output;
+        EXPECT_EQ("you are executing '" + test::zorvelBinary() + "'\nFailed to open window\n", result.output);
+    }
+}
+
+// A save is two disk flushes (the file and its folder); the win screen saves every
+// update, but the same course to the same untouched file only once.
+TEST(EndToEndTap, FourSecondsOnTheWinScreenFlushTheDiskAtMostFourTimes) {
+    const struct {
+        const char* name;
+        bool held;  // else tapped once
+    } cases[] = {{"B tapped", false}, {"B held", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::PrivateDisplay display;
+        ASSERT_TRUE(display.ok()) << display.error();
+        StagedTree tree;
+        ASSERT_FALSE(tree.dir.empty());
+        const std::string summary = tree.dir + "/flushes.txt";
+        test::BackgroundProcess game(display.command({"/usr/bin/strace", "-f", "-c", "-o", summary, "-e",
+                                                      "trace=fsync,fdatasync", test::zorvelBinary()}),
+                                     tree.dir, tree.dir + "/output.txt");
+        ASSERT_TRUE(game.started());
+        const unsigned long window = findZorvelWindow(display, 60.0);
+        ASSERT_NE(0ul, window) << game.output();
+        ASSERT_TRUE(display.focus(window));
+        std::this_thread::sleep_for(2s);
+
+        if (c.held) {
+            ASSERT_TRUE(display.holdKeys({"b"}, 4.0));
+        } else {
+            ASSERT_TRUE(display.xdotool({"key", "b"}));
+            std::this_thread::sleep_for(4s);
+        }
+        EXPECT_TRUE(tree.trackSavedJustNow()) << "never reached the win screen";
+        ASSERT_TRUE(quit(display, game)) << game.output();
+        EXPECT_EQ(0, game.exitCode()) << game.output();
+
+        // strace's table: % time, seconds, usecs/call, calls, [errors], syscall.
+        std::ifstream table(summary);
+        std::string line;
+        int flushes = 0;
+        while (std::getline(table, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+            if (word.size() >= 5 && (word.back() == "fsync" || word.back() == "fdatasync")) flushes += std::stoi(word[3]);
+        }
+        EXPECT_GE(flushes, 1) << "the save was not traced";
+        EXPECT_LE(flushes, 4);
+    }
+}
+
+}  // namespace
+}  // namespace pelk

@@ -1,0 +1,138 @@
+// The race display read back from the race frame's sharp picture: each expected line is
+// drawn again alone on a cleared target, and the frame must show the same glyph pixels
+// at the same place (a line left out, moved or with other text does not).
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "effects/GaussBlur.h"
+#include "effects/MyCollision.h"
+#include "effects/TextRenderer.h"
+#include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
+#include "tests/support/StagedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+// The scene target's first colour image, RGBA, bottom row first.
+std::vector<unsigned char> readSceneTexture() {
+    std::vector<unsigned char> rgba(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// One line alone, as drawRaceDisplay would draw it, on the cleared scene target.
+std::vector<unsigned char> drawAlone(const std::string& text, int y) {
+    glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
+    glViewport(0, 0, windowWidth, windowHeight);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    textRenderer->drawText(text.c_str(), 10, y, 20);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return readSceneTexture();
+}
+
+// Of the glyph pixels of the line drawn alone, the share the frame shows alike.
+double shareShown(const std::vector<unsigned char>& frame, const std::vector<unsigned char>& alone, int& glyphPixels) {
+    int matching = 0;
+    glyphPixels = 0;
+    for (std::size_t i = 0; i + 3 < alone.size(); i += 4) {
+        if (std::max({alone[i], alone[i + 1], alone[i + 2]}) < 60) continue;
+        ++glyphPixels;
+        bool same = true;
+        for (int c = 0; c < 3; ++c) same = same && std::abs(frame[i + c] - alone[i + c]) <= 16;
+        matching += same ? 1 : 0;
+    }
+    return glyphPixels ? static_cast<double>(matching) / glyphPixels : 0.0;
+}
+
+void parkMarbleFarFromTheRings() {
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(60, 100, 60));
+    physicsWorld->marbleBody->setWorldTransform(pose);
+    physicsWorld->marbleBody->getMotionState()->setWorldTransform(pose);
+    physicsWorld->marbleBody->setLinearVelocity(btVector3(0, 0, 0));
+}
+
+class RaceDisplayTest : public test::GlTest {
+protected:
+    static void SetUpTestSuite() {
+        game = new test::StagedGame();
+        game->start(startError);
+    }
+    static void TearDownTestSuite() {
+        game->finish();
+        delete game;
+        game = nullptr;
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        ASSERT_TRUE(startError.empty()) << startError;
+    }
+    static test::StagedGame* game;
+    static std::string startError;
+};
+test::StagedGame* RaceDisplayTest::game = nullptr;
+std::string RaceDisplayTest::startError;
+
+TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
+    struct Line {
+        std::string text;
+        int y;
+    };
+    const std::string rings = "3/" + std::to_string(ringList.size());
+    // A quarter of a second into the race; the controller's best time 01:23:45 (the
+    // referee's is 00:05:00); the count of the frame before, 37.
+    const std::vector<Line> race = {{"00:00:25", 575}, {"01:23:45", 555}, {rings, 535}};
+    const std::vector<Line> statistics = {{"4.000000", 505}, {"geklippt: 37", 400}};
+    for (const bool showStats : {false, true}) {
+        SCOPED_TRACE(showStats ? "statistics on" : "statistics off");
+        controls->showStats = showStats;
+        controls->frustumCulling = false;
+        controls->editMode = false;
+        controls->bestTime = 83456.0;
+        controls->startRace(false);
+        myCollision->bestTime = 5000.0;
+        myCollision->collectedRings = {2, 7, 15};
+        parkMarbleFarFromTheRings();
+        culledCount = 37;
+
+        game->frame(0.25);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ASSERT_EQ(myCollision->state, GameState::Playing);
+        // The three taken rings were not drawn: this frame's count, for the next frame's line.
+        EXPECT_EQ(culledCount, 3);
+        const std::vector<unsigned char> frame = readSceneTexture();
+
+        std::vector<Line> lines = race;
+        lines.insert(lines.end(), statistics.begin(), statistics.end());
+        for (const Line& line : lines) {
+            const bool shown = showStats || line.y > 520;
+            SCOPED_TRACE("\"" + line.text + "\" at " + std::to_string(line.y));
+            int glyphPixels = 0;
+            const double share = shareShown(frame, drawAlone(line.text, line.y), glyphPixels);
+            ASSERT_GT(glyphPixels, 200);
+            if (shown) {
+                EXPECT_GT(share, 0.97) << "line missing, moved or with other text";
+            } else {
+                EXPECT_LT(share, 0.5) << "shown without statistics";
+            }
+        }
+    }
+    controls->showStats = false;
+}
+
+}  // namespace
+}  // namespace pelk
