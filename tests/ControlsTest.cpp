@@ -94,7 +94,8 @@ TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
     EXPECT_EQ(controls->defaultProgram, defaults.get());
 
     const float t = std::tan(glm::radians(22.5f));
-    EXPECT_NEAR(controls->projection[0][0], 1.0f / (4.0f / 3.0f * t), 1e-5f);
+    // The window's own proportions (1680 x 1050), so spheres stay round.
+    EXPECT_NEAR(controls->projection[0][0], 1.0f / (1680.0f / 1050.0f * t), 1e-5f);
     EXPECT_NEAR(controls->projection[1][1], 1.0f / t, 1e-5f);
     EXPECT_NEAR(controls->projection[2][2], -(100.0f + 0.1f) / (100.0f - 0.1f), 1e-6f);
     EXPECT_FLOAT_EQ(controls->projection[2][3], -1.0f);

@@ -174,10 +174,10 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(myCollision->viewportHeight, 1050);
 
     EXPECT_FLOAT_EQ(viewFrustum->halfAngle, 0.3926991f);
-    EXPECT_FLOAT_EQ(viewFrustum->aspectRatio, 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(viewFrustum->aspectRatio, 1680.0f / 1050.0f) << "the window's proportions";
     EXPECT_FLOAT_EQ(viewFrustum->nearDistance, 0.1f);
     EXPECT_FLOAT_EQ(viewFrustum->farDistance, 100.0f);
-    EXPECT_NEAR(viewFrustum->sphereScaleX, 1.1423740f, 1e-6f) << "internals not derived";
+    EXPECT_NEAR(viewFrustum->sphereScaleX, 1.1996777f, 1e-6f) << "internals not derived";
 
     EXPECT_EQ(rotationPosition->x, 0.0f);
     EXPECT_EQ(rotationPosition->z, 0.0f);

@@ -36,8 +36,8 @@ bool StagedGame::start(std::string& error) {
     entered = true;
 
     savedFrameTime = frameTime;
-    windowWidth = 1680;
-    windowHeight = 1050;
+    windowWidth = width;
+    windowHeight = height;
     platform::setClockSource(&clock);
 
     // What the main loop does before setup; other tests may have changed both.

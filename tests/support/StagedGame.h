@@ -23,6 +23,8 @@ public:
 
     std::string directory;
     std::string setupOutput;  // standard output of setupGame()
+    int width = 1680;         // the window size the game is set up for (the test window is 1680 x 1050)
+    int height = 1050;
     SimulatedClock clock;
     ScriptedInput input;
 
