@@ -151,6 +151,8 @@ void drawGhost() {
 // Over the win or lose picture: the race just run against the best it met, and the ghost.
 void drawRaceResult() {
     if (!myCollision->hasResult) return;
+    // The picture filled the depth buffer at the text's own depth.
+    glClear(GL_DEPTH_BUFFER_BIT);
     const double time = myCollision->resultTime;
     const double best = myCollision->resultBestBefore;
     const std::string raced = "Time " + RaceRules::formatTime(time);

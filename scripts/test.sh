@@ -9,7 +9,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZORVEL_BUILD_DIR:-$root/build}"
 asan_build="$build-asan"
 bash "$root/scripts/setup.sh"
-ZORVEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" "$@"
+# Warnings are errors here: CI fails on a warning in any target.
+ZORVEL_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DZORVEL_WERROR=ON -DZORVEL_TESTS=ON -DZORVEL_BENCH=ON "$@"
 
 xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
@@ -37,7 +38,7 @@ if [ "${ZORVEL_SANITIZE_PASS:-1}" != "0" ]; then
   # Benchmarks are not tests; the generators and both game programs are, as children.
   echo "== Tests under AddressSanitizer and UBSan ($asan_build)"
   cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_SANITIZE=ON \
-    -DZORVEL_BENCH=OFF "$@" >/dev/null
+    -DZORVEL_BENCH=OFF -DZORVEL_WERROR=ON "$@" >/dev/null
   cmake --build "$asan_build" -j "$(nproc)"
 
   # AddressSanitizer and LeakSanitizer write each process's reports to a file of its own
