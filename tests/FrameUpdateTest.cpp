@@ -30,26 +30,7 @@ void parkMarble(const glm::vec3& p) {
     body->activate(true);
 }
 
-class FrameUpdateTest : public test::GlTest {
-protected:
-    static void SetUpTestSuite() {
-        game = new test::StagedGame();
-        game->start(startError);
-    }
-    static void TearDownTestSuite() {
-        game->finish();
-        delete game;
-        game = nullptr;
-    }
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(startError.empty()) << startError;
-    }
-    static test::StagedGame* game;
-    static std::string startError;
-};
-test::StagedGame* FrameUpdateTest::game = nullptr;
-std::string FrameUpdateTest::startError;
+class FrameUpdateTest : public test::SharedGameTest {};
 
 TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
     const struct {

@@ -66,26 +66,7 @@ void parkMarbleFarFromTheRings() {
     physicsWorld->marbleBody->setLinearVelocity(btVector3(0, 0, 0));
 }
 
-class RaceDisplayTest : public test::GlTest {
-protected:
-    static void SetUpTestSuite() {
-        game = new test::StagedGame();
-        game->start(startError);
-    }
-    static void TearDownTestSuite() {
-        game->finish();
-        delete game;
-        game = nullptr;
-    }
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(startError.empty()) << startError;
-    }
-    static test::StagedGame* game;
-    static std::string startError;
-};
-test::StagedGame* RaceDisplayTest::game = nullptr;
-std::string RaceDisplayTest::startError;
+class RaceDisplayTest : public test::SharedGameTest {};
 
 TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
     struct Line {

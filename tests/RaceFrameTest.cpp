@@ -207,20 +207,11 @@ std::vector<std::pair<int, int>> band(const std::vector<bool>& mask, int width, 
     return pixels;
 }
 
-class RaceFrameTest : public test::GlTest {
+class RaceFrameTest : public test::SharedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        game = new test::StagedGame();
-        game->start(startError);
-    }
-    static void TearDownTestSuite() {
-        game->finish();
-        delete game;
-        game = nullptr;
-    }
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(startError.empty()) << startError;
+        SharedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         controls->editMode = false;
         controls->wireframe = false;
         controls->frustumCulling = false;
@@ -241,12 +232,7 @@ protected:
         renderFrame();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-
-    static test::StagedGame* game;
-    static std::string startError;
 };
-test::StagedGame* RaceFrameTest::game = nullptr;
-std::string RaceFrameTest::startError;
 
 // ---------------------------------------------------------------- frame render
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -19,6 +18,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each layer and what it may include besides itself.
+// The top folder of a project include ("#include \"scene/Texture.h\"" gives "scene"), or "".
+std::string includedFolder(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return {};
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') return {};
+    const std::size_t slash = line.find('/', at + 1);
+    const std::size_t quote = line.find('"', at + 1);
+    if (slash == std::string::npos || quote == std::string::npos || slash > quote) return {};
+    return line.substr(at + 1, slash - at - 1);
+}
+
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"platform", {}},
@@ -36,7 +49,6 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
 }
 
 TEST(LayeringTest, EveryLayerIncludesOnlyItselfAndTheLayersBelow) {
-    const std::regex projectInclude(R"re(^\s*#\s*include\s*"([A-Za-z_]+)/)re");
     std::set<std::string> knownFolders;
     for (const auto& entry : allowedIncludes()) knownFolders.insert(entry.first);
     knownFolders.insert("tests");
@@ -56,10 +68,8 @@ TEST(LayeringTest, EveryLayerIncludesOnlyItselfAndTheLayersBelow) {
             int lineNumber = 0;
             while (std::getline(file, line)) {
                 ++lineNumber;
-                std::smatch match;
-                if (!std::regex_search(line, match, projectInclude)) continue;
-                const std::string target = match[1];
-                if (!knownFolders.count(target) || target == layer) continue;
+                const std::string target = includedFolder(line);
+                if (target.empty() || !knownFolders.count(target) || target == layer) continue;
                 EXPECT_TRUE(allowed.count(target)) << entry.path().string() << ":" << lineNumber << " (" << layer
                                                    << ") includes " << target << "/: " << line;
             }

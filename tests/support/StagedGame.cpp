@@ -89,6 +89,26 @@ void StagedGame::frame(double seconds) {
     renderFrame();
 }
 
+StagedGame* SharedGameTest::game = nullptr;
+std::string SharedGameTest::startError;
+
+void SharedGameTest::SetUpTestSuite() {
+    game = new StagedGame();
+    startError.clear();
+    game->start(startError);
+}
+
+void SharedGameTest::TearDownTestSuite() {
+    game->finish();
+    delete game;
+    game = nullptr;
+}
+
+void SharedGameTest::SetUp() {
+    GlTest::SetUp();
+    ASSERT_TRUE(startError.empty()) << startError;
+}
+
 std::vector<unsigned char> readWindow() {
     std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

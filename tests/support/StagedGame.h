@@ -35,6 +35,17 @@ private:
     bool running = false;  // setupGame() ran and teardown is still due
 };
 
+// A suite that shares one real game: set up once, finished after the suite's last test.
+class SharedGameTest : public GlTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static StagedGame* game;
+    static std::string startError;
+};
+
 // The window's back buffer, bottom row first, RGBA.
 std::vector<unsigned char> readWindow();
 // Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
