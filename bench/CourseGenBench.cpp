@@ -1,10 +1,13 @@
 // Generating one candidate course against its length, over several seeds (the
 // depth-first search backtracks more on some), and writing it as a track file.
 #include "coursegen/CourseGenerator.h"
+#include "coursegen/CourseProver.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +34,28 @@ void BM_TrackText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(course->toTrackText(30000.0));
 }
 BENCHMARK(BM_TrackText)->Unit(benchmark::kMicrosecond);
+
+// What K in the editor and zorvel-coursegen cost: a course of the default length,
+// generated and proven by the autopilot's race (on the staged piece meshes).
+void BM_GenerateAndProve(benchmark::State& state) {
+    if (chdir(ZORVEL_STAGE_DIR) != 0) {
+        state.SkipWithError("no staged data tree");
+        return;
+    }
+    std::uint64_t seed = 100;
+    for (auto _ : state) {
+        const CourseGenerator generator(++seed, static_cast<int>(state.range(0)));
+        const auto proven = pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
+                                                              pelk::coursegen::autopilotProver);
+        if (!proven) {
+            state.SkipWithError("a seed gave no proven course");
+            return;
+        }
+        benchmark::DoNotOptimize(proven->raceTime);
+    }
+}
+BENCHMARK(BM_GenerateAndProve)->Arg(CourseGenerator::defaultPieces)->Arg(CourseGenerator::maxPieces)
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
