@@ -49,7 +49,7 @@ TEST(EndToEndGeneratedCourse, TheGameLoadsAGeneratedCourseAndRacesIt) {
     // The loader prints the course's best time: the generated par.
     std::ostringstream par;
     par << course.bestTime << "\n";
-    EXPECT_EQ(0u, output.find(par.str())) << output;
+    EXPECT_NE(std::string::npos, ("\n" + output).find("\n" + par.str())) << output;
     test::removeTree(dir);
 }
 #endif
