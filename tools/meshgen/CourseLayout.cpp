@@ -1,7 +1,9 @@
 #include "tools/meshgen/CourseLayout.h"
 
+#include "track/TrackFile.h"
+
 #include <cmath>
-#include <sstream>
+#include <vector>
 
 namespace pelk::meshgen {
 
@@ -20,14 +22,16 @@ glm::dmat4 yawMatrix(double c, double s) {
     return m;
 }
 
-void writeMatrix(std::ostringstream& out, const glm::dmat4& m) {
+glm::mat4 asWritten(const glm::dmat4& m) {
+    glm::mat4 written(1.0f);
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             float v = static_cast<float>(m[c][r]);
             if (std::abs(v) < 1e-6f) v = 0.0f;  // no -0 and no 1e-17 from cos(pi/2)
-            out << ' ' << v;
+            written[c][r] = v;
         }
     }
+    return written;
 }
 
 }  // namespace
@@ -71,20 +75,14 @@ glm::dmat4 CourseLayout::ringMatrix(const RingPlacement& ring) {
 }
 
 std::string CourseLayout::toTrackFile(double bestTime) const {
-    std::ostringstream out;
-    out << "Writing this to a file.\n";
+    // Through the game's own writer: the shipped course reads back as a saved one.
+    std::vector<TrackElement> written;
     for (const Placement& piece : pieces) {
-        out << pieceKindInfo(piece.kind).keyword;
-        writeMatrix(out, pieceMatrix(piece));
-        out << '\n';
+        written.push_back({pieceKindInfo(piece.kind).keyword, asWritten(pieceMatrix(piece))});
     }
-    for (const RingPlacement& ring : rings) {
-        out << "ring";
-        writeMatrix(out, ringMatrix(ring));
-        out << '\n';
-    }
-    out << "besttime " << bestTime << '\n';
-    return out.str();
+    std::vector<glm::mat4> writtenRings;
+    for (const RingPlacement& ring : rings) writtenRings.push_back(asWritten(ringMatrix(ring)));
+    return formatTrack(written, writtenRings, bestTime);
 }
 
 }  // namespace pelk::meshgen
