@@ -86,7 +86,7 @@ void setupGame(GLFWwindow* window) {
     // The window's own proportions, as the controller's projection has them.
     viewFrustum->setInternals(glm::pi<float>() / 8.0f, windowAspect(), 0.1f, 100.0f);
 
-    // Beyond the designed objects: what the marble's contacts sound like, the sound
+    // Beyond the objects above: what the marble's contacts sound like, the sound
     // itself and the course's best run.
     marbleContacts = new MarbleContacts(*physicsWorld);
     gameAudio = audio::openGameAudio(data::soundFolder).release();

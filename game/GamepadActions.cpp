@@ -55,7 +55,7 @@ void GamepadActions::poll(ActionState& state) {
         if (pad.buttons[binding.button]) state.set(binding.action);
     }
 
-    // Left stick: the same actions as the keys, so the push is the designed one.
+    // Left stick: the same actions as the keys, so the push is the keyboard's own.
     const float x = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X];
     const float y = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y];
     const float length = std::hypot(x, y);

@@ -5,7 +5,7 @@ namespace pelk {
 
 class Input;
 
-// The keyboard and mouse as a source of actions: the designed keys, and the
+// The keyboard and mouse as a source of actions: the game's keys, and the
 // cursor's distance from the window's centre as the view's turn (the cursor is
 // put back to the centre on every poll).
 class KeyboardMouseActions : public ActionSource {

@@ -239,7 +239,7 @@ TEST_P(SurvivableFailure, GameRacesOnUntilEscapeAndEndsWithZero) {
     display.keysUp({"Escape"});
     ASSERT_TRUE(ended) << "Escape did not end the game; output:\n" << game.output();
     EXPECT_EQ(0, game.exitCode()) << game.output();
-    // Beside the designed messages the sound may say, once, that there is no device.
+    // Beside the game's own messages the sound may say, once, that there is no device.
     std::string output = game.output();
     const std::string soundNotice = "No audio device: the game runs without sound.\n";
     const std::size_t notice = output.find(soundNotice);
