@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,8 +143,13 @@ TEST(EndToEndTap, FourSecondsOnTheWinScreenFlushTheDiskAtMostFourTimes) {
         StagedTree tree;
         ASSERT_FALSE(tree.dir.empty());
         const std::string summary = tree.dir + "/flushes.txt";
-        test::BackgroundProcess game(display.command({"/usr/bin/strace", "-f", "-c", "-o", summary, "-e",
-                                                      "trace=fsync,fdatasync", test::zorvelBinary()}),
+        // LeakSanitizer cannot work under ptrace: a sanitizer build traced here checks
+        // everything but leaks (the other tests run the same game untraced).
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions =
+            "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
+        test::BackgroundProcess game(display.command({"/usr/bin/env", asanOptions, "/usr/bin/strace", "-f", "-c", "-o",
+                                                      summary, "-e", "trace=fsync,fdatasync", test::zorvelBinary()}),
                                      tree.dir, tree.dir + "/output.txt");
         ASSERT_TRUE(game.started());
         const unsigned long window = findZorvelWindow(display, 60.0);
