@@ -11,7 +11,6 @@
 #include "game/Controls.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
-#include "platform/Clock.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
 #include "scene/ShaderProgram.h"
@@ -62,17 +61,13 @@ void clearSceneTarget() {
     glDrawBuffers(2, both);
 }
 
-std::uint32_t raceTimeNow() {
-    return platform::ticksBetween(platform::toTicks(myCollision->raceStartTime), platform::tickCount());
-}
-
 void drawRaceDisplay() {
     textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
     textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
     textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {
-        const std::string split = raceGhost->splitText(raceTimeNow());
+        const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
     if (controls->showStats) {
@@ -137,7 +132,7 @@ int drawPiecesAndLights() {
 void drawGhost() {
     if (!raceGhost || !controls->showGhost || controls->editMode) return;
     glm::mat4 pose(1.0f);
-    if (!raceGhost->modelMatrix(raceTimeNow(), pose)) return;
+    if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
     bindLitFrameUniforms(lampertPhongProgram);
     glEnable(GL_BLEND);
     glBlendColor(0.0f, 0.0f, 0.0f, 0.4f);

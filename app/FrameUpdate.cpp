@@ -55,10 +55,6 @@ void generateCourse() {
               << std::endl;
 }
 
-std::uint32_t raceTimeNow() {
-    return platform::ticksBetween(platform::toTicks(myCollision->raceStartTime), platform::tickCount());
-}
-
 // The best run: recorded while racing (not while editing), kept on a new best, dropped with C.
 void followGhost(const RaceSnapshot& before) {
     if (!raceGhost) return;
@@ -67,7 +63,7 @@ void followGhost(const RaceSnapshot& before) {
     if (started) raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
     if (controls->editMode || before.state != GameState::Playing) return;
 
-    const std::uint32_t t = raceTimeNow();
+    const auto t = static_cast<std::uint32_t>(myCollision->raceMilliseconds());
     const std::vector<int>& taken = myCollision->collectedRings;
     for (std::size_t i = before.ringsTaken; i < taken.size(); ++i) raceGhost->ringCollected(taken[i], t);
     if (myCollision->state == GameState::Playing) {

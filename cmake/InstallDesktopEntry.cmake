@@ -7,7 +7,7 @@ else()
   set(bindir "${CMAKE_INSTALL_PREFIX}/${ZORVEL_BINDIR}")
 endif()
 
-# One Exec argument, quoted as the Desktop Entry Specification asks: inside double
+# One Exec argument, quoted the way desktop entries require: inside double
 # quotes " ` $ and \ take a backslash, the string escapes then double every backslash,
 # and a literal % is written %%.
 function(zorvel_exec_argument path out)

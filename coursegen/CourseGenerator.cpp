@@ -106,27 +106,6 @@ std::vector<PieceKind> choiceOrder(const std::vector<GeneratedPiece>& pieces, Sp
     return order;
 }
 
-// Rotation about +y by yaw: a positive yaw turns +z toward +x.
-glm::dmat4 yawMatrix(double c, double s) {
-    glm::dmat4 m(1.0);
-    m[0][0] = c;
-    m[0][2] = -s;
-    m[2][0] = s;
-    m[2][2] = c;
-    return m;
-}
-
-glm::mat4 toFloat(const glm::dmat4& m) {
-    glm::mat4 f(1.0f);
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            const float v = static_cast<float>(m[c][r]);
-            f[c][r] = std::abs(v) < 1e-6f ? 0.0f : v;  // no -0 and no 1e-17 from cos(pi/2)
-        }
-    }
-    return f;
-}
-
 }  // namespace
 
 glm::dvec3 CourseGenerator::turn(const glm::dvec3& local, int quarterTurns) {
@@ -148,9 +127,9 @@ glm::dmat4 GeneratedPiece::model() const {
 
 std::string GeneratedCourse::toTrackText(double bestTime) const {
     std::vector<TrackElement> elements;
-    for (const GeneratedPiece& piece : pieces) elements.push_back({pieceKindInfo(piece.kind).keyword, toFloat(piece.model())});
+    for (const GeneratedPiece& piece : pieces) elements.push_back({pieceKindInfo(piece.kind).keyword, placementForFile(piece.model())});
     std::vector<glm::mat4> ringMatrices;
-    for (const glm::dmat4& ring : rings) ringMatrices.push_back(toFloat(ring));
+    for (const glm::dmat4& ring : rings) ringMatrices.push_back(placementForFile(ring));
     return formatTrack(elements, ringMatrices, bestTime);
 }
 
@@ -242,7 +221,7 @@ std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const GeneratedPiece& piece = pieces[i];
         const double yaw = piece.quarterTurns * pi / 2.0 + pieceHeading(piece.kind, 0.5);
-        glm::dmat4 ring = yawMatrix(std::cos(yaw), std::sin(yaw));
+        glm::dmat4 ring = yawRotation(std::cos(yaw), std::sin(yaw));
         ring[3] = glm::dvec4(centreLine(piece, 0.5) + glm::dvec3(0.0, ringHeight, 0.0), 1.0);
         course.rings.push_back(ring);
     }

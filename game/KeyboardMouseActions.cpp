@@ -5,7 +5,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include <map>
+#include <array>
 
 namespace pelk {
 
@@ -70,11 +70,12 @@ void KeyboardMouseActions::poll(ActionState& state) {
     if (!input) return;
     // Each key is read once a poll: with sticky keys a tap reads as pressed only once, and
     // W, S, A and D each serve two actions.
-    std::map<int, bool> keys;
+    std::array<signed char, GLFW_KEY_LAST + 1> keys;
+    keys.fill(-1);  // not read yet
     const auto down = [&](int key) {
-        const auto known = keys.find(key);
-        if (known != keys.end()) return known->second;
-        return keys[key] = input->isKeyPressed(key);
+        signed char& known = keys[static_cast<std::size_t>(key)];
+        if (known < 0) known = input->isKeyPressed(key) ? 1 : 0;
+        return known == 1;
     };
     for (const KeyBinding& binding : bindings) {
         if (down(binding.key) || (binding.otherKey != GLFW_KEY_UNKNOWN && down(binding.otherKey))) {

@@ -23,6 +23,26 @@ std::string pieceBasePath(PieceKind kind) {
     return data::object(pieceKindInfo(kind).baseName);
 }
 
+glm::dmat4 yawRotation(double cosine, double sine) {
+    glm::dmat4 m(1.0);
+    m[0][0] = cosine;
+    m[0][2] = -sine;
+    m[2][0] = sine;
+    m[2][2] = cosine;
+    return m;
+}
+
+glm::mat4 placementForFile(const glm::dmat4& placement) {
+    glm::mat4 written(1.0f);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            const float v = static_cast<float>(placement[c][r]);
+            written[c][r] = std::abs(v) < 1e-6f ? 0.0f : v;
+        }
+    }
+    return written;
+}
+
 glm::dvec3 pieceCentreLine(PieceKind kind, double t) {
     using namespace pieceSize;
     const double a = t * pi / 2.0;

@@ -47,6 +47,13 @@ bool isPieceKeyword(std::string_view word);
 // "PELK_Zorvel/Objects/V2/" + base name, without extension.
 std::string pieceBasePath(PieceKind kind);
 
+// Rotation about +y from the cosine and sine of a yaw (x' = x cos + z sin,
+// z' = -x sin + z cos): a positive yaw turns +z toward +x, the player's left.
+glm::dmat4 yawRotation(double cosine, double sine);
+// A placement as a course file holds it: floats, with the rounding dust of the
+// turns (-0, 1e-17 from cos(pi/2)) written as 0.
+glm::mat4 placementForFile(const glm::dmat4& placement);
+
 // The centre of the floor surface at fraction t (0..1) of the piece, in its own
 // frame, and the travel direction there as a yaw (radians, 0 = +z, positive
 // toward +x). At t = 1 they give the exit frame of the table.
