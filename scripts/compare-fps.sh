@@ -195,6 +195,8 @@ run_one() {
   for _ in $(seq 1 120); do
     require_alive "$name" "$log"
     window="$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1 || true)"
+    # A window without _NET_WM_PID (or one opened by a child) is found by its class.
+    [ -n "$window" ] || window="$(xdotool search --onlyvisible --classname "^$name\$" 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.5
   done
