@@ -11,21 +11,62 @@
 #include "game/Controls.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
+#include "platform/PassHook.h"
 #include "scene/Light.h"
+#include "scene/MeshReader.h"
 #include "scene/Murble.h"
+#include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
 #include "track/Ring.h"
 #include "track/Track.h"
+#include "platform/DataPaths.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelk {
 
 namespace {
+
+// Object-space radii of the meshes that write glow, read at setup; negative
+// until then, which makes the blur shade the whole window.
+struct GlowingMeshes {
+    float ring = -1.0f;
+    float lamp = -1.0f;
+    float marble = -1.0f;
+    float head = -1.0f;
+};
+GlowingMeshes glowingMeshes;
+
+float meshRadius(const std::string& path) {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec3> normals;
+    if (!scene::readObjMesh(path, positions, uvs, normals)) return -1.0f;
+    float radius = 0.0f;
+    for (const glm::vec3& p : positions) radius = std::max(radius, glm::length(p));
+    return radius;
+}
+
+// The longest axis a model matrix stretches by.
+float largestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                     glm::length(glm::vec3(model[2]))});
+}
+
+void addGlowing(GlowTiles& tiles, const glm::mat4& model, float meshRadius) {
+    if (meshRadius < 0.0f) {
+        tiles.addEverything();
+        return;
+    }
+    tiles.addSphere(glm::vec3(model[3]), meshRadius * largestScale(model));
+}
 
 void setMatrix(const ShaderProgram* program, const char* name, const glm::mat4& value) {
     glUniformMatrix4fv(glGetUniformLocation(program->programHandle, name), 1, GL_FALSE, glm::value_ptr(value));
@@ -76,13 +117,16 @@ void drawRaceDisplay() {
     }
 }
 
+// Last of the opaque scene, at the far plane: it fills only what nothing covers.
 void drawSky() {
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glUseProgram(skyBoxProgram->programHandle);
     // Only the rotation reaches the sky, so it never comes closer.
     setMatrix(skyBoxProgram, "view", glm::mat4(glm::mat3(viewMatrix)));
     setMatrix(skyBoxProgram, "projection", projectionMatrix);
     skyBox->draw();
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -101,6 +145,7 @@ int drawRings() {
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
         ring->draw();
+        addGlowing(gaussBlur->glowTiles, ring->modelMatrix, glowingMeshes.ring);
     }
     return drawn;
 }
@@ -123,6 +168,7 @@ int drawPiecesAndLights() {
         setMatrix(defaultProgram, "view_proj", viewProjection);
         setMatrix(defaultProgram, "model", lamp);
         light->draw();
+        addGlowing(gaussBlur->glowTiles, lamp, glowingMeshes.lamp);
     }
     return drawn;
 }
@@ -139,6 +185,7 @@ void drawGhost() {
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDepthMask(GL_FALSE);
     murble->drawBody(pose);
+    addGlowing(gaussBlur->glowTiles, pose, glowingMeshes.marble);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -170,33 +217,66 @@ void drawRaceFrame() {
     trackList.push_back(murble);
     shadowMap->renderDepthPass(trackList);
     trackList.pop_back();
+    passDone("shadow");
 
     clearSceneTarget();
-    if (controls->wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    // What writes glow says where, as it draws. In wireframe the blur's own
+    // quad is part of the picture, so it is drawn whole.
+    GlowTiles& glowTiles = gaussBlur->glowTiles;
+    glowTiles.begin(viewMatrix, projectionMatrix);
+    if (controls->wireframe) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glowTiles.addEverything();
+    }
+    passDone("clear");
 
     drawRaceDisplay();
-    drawSky();
+    passDone("text");
 
     bindLitFrameUniforms(lampertPhongProgram);
     murble->draw();
+    addGlowing(glowTiles, murble->modelMatrix, glowingMeshes.marble);
+    addGlowing(glowTiles, murble->head->modelMatrix, glowingMeshes.head);
+    passDone("marble");
 
     int drawn = drawRings();
+    passDone("rings");
     drawn += drawPiecesAndLights();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+    passDone("pieces");
+    drawSky();
+    passDone("sky");
     drawGhost();
 
     particleRenderer->cameraView = viewMatrix;
     particleRenderer->cameraProjection = projectionMatrix;
     particleRenderer->draw();
+    // A sprite's corners lie half its size along the camera's right and up axes.
+    const ParticlePool& sparks = particleRenderer->pool;
+    for (int i = 0; i < sparks.particleCount; ++i) {
+        const float* centreAndSize = &sparks.positionSizeData[static_cast<std::size_t>(i) * 4];
+        glowTiles.addSphere(glm::vec3(centreAndSize[0], centreAndSize[1], centreAndSize[2]),
+                            0.7072f * centreAndSize[3]);
+    }
+    passDone("particles");
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gaussBlur->blur();
+    passDone("blur");
     glEnable(GL_BLEND);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gaussBlur->composite();
+    passDone("composite");
 }
 
 }  // namespace
+
+void measureGlowingMeshes() {
+    glowingMeshes.ring = meshRadius(data::object("ring.obj"));
+    glowingMeshes.lamp = meshRadius(data::object("light.obj"));
+    glowingMeshes.marble = meshRadius(data::object("shpere.obj"));
+    glowingMeshes.head = meshRadius(data::object("murbleHead.obj"));
+}
 
 void renderFrame() {
     switch (myCollision->state) {

@@ -8,6 +8,9 @@
 // race frames and floor frames alternate so a change of load hits both alike.
 //
 //   bench_FrameBench [frames]     (default 200; DISPLAY must name an X server)
+//
+// With ZORVEL_FRAME_SHOT=file.png it also saves the race frame it timed, so a
+// change to a shader or a pass can be compared pixel for pixel.
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
@@ -16,11 +19,16 @@
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
+#include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/SceneObject.h"
 
+#include <FreeImage.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +61,7 @@ void floorFrame() {
     pelk::shadowMap->renderDepthPass(noCasters);
     clearSceneTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pelk::gaussBlur->glowTiles.begin(pelk::viewMatrix, pelk::projectionMatrix);  // nothing glows
     pelk::gaussBlur->blur();
     glEnable(GL_BLEND);
     pelk::gaussBlur->composite();
@@ -81,6 +90,66 @@ void timed(Frame frame, Samples& samples) {
     samples.wall.push_back(nowMilliseconds() - start);
     samples.cpu.push_back(pelk::bench::cpuMilliseconds() - cpuStart);
     samples.mainThread.push_back(pelk::bench::threadCpuMilliseconds() - threadStart);
+}
+
+// Per pass of the race frame: the frame render names each pass as it ends, and
+// the listener waits for the GPU there, so each pass is timed alone. Waiting
+// breaks the overlap between passes, so these add up to more than a frame.
+std::vector<std::string> passOrder;
+std::map<std::string, std::vector<double>> passTimes;
+std::map<std::string, std::vector<double>> passCpu;
+double passStart = 0.0;
+double passCpuStart = 0.0;
+
+std::vector<double> glowShare;
+
+void timePass(const char* pass) {
+    if (std::string(pass) == "particles")
+        glowShare.push_back(static_cast<double>(pelk::gaussBlur->glowTiles.markedTiles()) /
+                            pelk::gaussBlur->glowTiles.tileCount());
+    glFinish();
+    const double now = nowMilliseconds();
+    const double cpuNow = pelk::bench::cpuMilliseconds();
+    if (!passTimes.count(pass)) passOrder.emplace_back(pass);
+    passTimes[pass].push_back(now - passStart);
+    passCpu[pass].push_back(cpuNow - passCpuStart);
+    passStart = now;
+    passCpuStart = cpuNow;
+}
+
+void passBreakdown(int frames) {
+    pelk::passListener = timePass;
+    for (int i = 0; i < frames; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        passStart = nowMilliseconds();
+        passCpuStart = pelk::bench::cpuMilliseconds();
+        pelk::renderFrame();
+    }
+    pelk::passListener = nullptr;
+    std::printf("race frame by pass, median ms (each pass waited for):");
+    for (const std::string& pass : passOrder)
+        std::printf(" %s %.2f", pass.c_str(), pelk::bench::quantile(passTimes[pass], 0.5));
+    std::printf("\nthe same in cpu time of all threads, median ms:");
+    for (const std::string& pass : passOrder)
+        std::printf(" %s %.2f", pass.c_str(), pelk::bench::quantile(passCpu[pass], 0.5));
+    std::printf("\nshare of the window the blur shades: median %.3f\n", pelk::bench::quantile(glowShare, 0.5));
+}
+
+// The window's pixels after one race frame, as a PNG.
+void saveRaceFrame(const char* path) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    pelk::renderFrame();
+    glFinish();
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, rgba.data());
+    FIBITMAP* bitmap = FreeImage_ConvertFromRawBits(rgba.data(), kWidth, kHeight, kWidth * 4, 32, FI_RGBA_RED_MASK,
+                                                    FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, false);
+    if (!bitmap || !FreeImage_Save(FIF_PNG, bitmap, path, 0)) std::fprintf(stderr, "could not save %s\n", path);
+    if (bitmap) FreeImage_Unload(bitmap);
 }
 
 }  // namespace
@@ -143,6 +212,8 @@ int main(int argc, char** argv) {
                         quantile(race.mainThread, 0.5), quantile(floor.mainThread, 0.5));
             std::printf("race frame median %.2f ms, p95 %.2f ms; floor %.2f ms; ratio %.2f\n", raceMedian, raceP95,
                         floorMedian, raceMedian / floorMedian);
+            passBreakdown(std::max(10, frames / 4));
+            if (const char* shot = std::getenv("ZORVEL_FRAME_SHOT")) saveRaceFrame(shot);
         }
         pelk::controls->setInput(nullptr);
         pelk::teardownGame();

@@ -7,6 +7,7 @@
 #include "scene/ShaderProgram.h"
 
 #include <iostream>
+#include <vector>
 
 namespace pelk {
 
@@ -30,18 +31,18 @@ GLuint makeDepthRenderbuffer(int width, int height) {
     return renderbuffer;
 }
 
-// The full-window quad on attribute 0, drawn inside the bound vertex array.
-void drawQuad(GLuint quadBuffer) {
+// Triangles of (x, y, z) on attribute 0, drawn inside the bound vertex array.
+void drawQuad(GLuint buffer, GLsizei vertexCount = 6) {
     glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     glDisableVertexAttribArray(0);
 }
 
 }  // namespace
 
-GaussBlur::GaussBlur() {
+GaussBlur::GaussBlur() : glowTiles(windowWidth, windowHeight, reachX, reachY) {
     width = windowWidth;
     height = windowHeight;
 
@@ -96,6 +97,7 @@ GaussBlur::~GaussBlur() {
     glDeleteTextures(1, &sceneTexture);
     glDeleteRenderbuffers(3, depthRenderbuffers);
     glDeleteBuffers(1, &quadBuffer);
+    glDeleteBuffers(1, &tileBuffer);
     glDeleteVertexArrays(1, &vertexArray);
 }
 
@@ -103,6 +105,19 @@ void GaussBlur::blur() {
     glBindVertexArray(vertexArray);
     horizontal = true;
     glUseProgram(gaussProgram->programHandle);
+
+    // The whole window as one quad, or the glowing tiles, the same for all three passes.
+    GLuint shaded = quadBuffer;
+    GLsizei shadedVertices = 6;
+    if (!shadeEverywhere && !glowTiles.everything()) {
+        const std::vector<float>& tiles = glowTiles.triangles();
+        if (!tileBuffer) glGenBuffers(1, &tileBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, tileBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles.size() * sizeof(float)), tiles.data(),
+                     GL_STREAM_DRAW);
+        shaded = tileBuffer;
+        shadedVertices = static_cast<GLsizei>(tiles.size() / 3);
+    }
 
     // Horizontal into 1 from the glow image, vertical into 0, horizontal into 1.
     for (int pass = 0; pass < 3; ++pass) {
@@ -116,9 +131,10 @@ void GaussBlur::blur() {
         glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "image"), 0);
         glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "horizontal"), horizontal ? 1 : 0);
 
-        drawQuad(quadBuffer);
+        if (shadedVertices > 0) drawQuad(shaded, shadedVertices);
         horizontal = !horizontal;
     }
+    glowTiles.addEverything();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -142,7 +158,12 @@ void GaussBlur::composite() {
     glBindTexture(GL_TEXTURE_2D, pingPongTextures[horizontal ? 0 : 1]);
     glUniform1i(gaussianLocation, 1);
 
+    // The composite writes alpha 1, so blending would hand back its colour
+    // unchanged, at the price of reading the whole window first.
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
     drawQuad(quadBuffer);
+    if (blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

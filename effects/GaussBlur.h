@@ -1,4 +1,6 @@
 #pragma once
+#include "effects/GlowTiles.h"
+
 #include <GL/glew.h>
 
 namespace pelk {
@@ -13,6 +15,10 @@ public:
     GaussBlur(const GaussBlur&) = delete;
     GaussBlur& operator=(const GaussBlur&) = delete;
 
+    // How far one pass carries a pixel, as gauss.frag's widest taps reach.
+    static constexpr int acrossReach = 8;
+    static constexpr int upDownReach = 6;
+
     void blur();       // result in pingPongTextures[1]; horizontal ends false
     void composite();  // picture + blurred glow into framebuffer 0
 
@@ -26,9 +32,19 @@ public:
     GLuint pingPongFramebuffers[2] = {0, 0};
     GLuint pingPongTextures[2] = {0, 0};
     bool horizontal = false;
+    // Filled by the frame render for the next blur(), which shades only its tiles
+    // and then sets them back to the whole window.
+    GlowTiles glowTiles;
+    // Every pixel through every pass, whatever the tiles say (for comparisons).
+    bool shadeEverywhere = false;
 
 private:
+    // Two horizontal passes and one vertical.
+    static constexpr int reachX = 2 * acrossReach;
+    static constexpr int reachY = upDownReach;
+
     GLuint depthRenderbuffers[3] = {0, 0, 0};  // scene, ping, pong
+    GLuint tileBuffer = 0;
 };
 
 }  // namespace pelk

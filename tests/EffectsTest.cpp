@@ -553,6 +553,7 @@ TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, as the race frame draws it
         glUseProgram(program.programHandle);
         const glm::mat4 view = glm::mat4(glm::mat3(glm::lookAt(glm::vec3(0.0f), c.direction, c.up)));
         const glm::mat4 projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f);
@@ -574,6 +575,7 @@ TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
             EXPECT_EQ(pixels[corner + 2], kFaceColours[c.face].b);
         }
     }
+    glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
 }
 

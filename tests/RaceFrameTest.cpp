@@ -10,6 +10,7 @@
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/PassHook.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
 #include "scene/Texture.h"
@@ -506,6 +507,107 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
     std::printf("ring halo 3 to 5 pixels out: +%.1f of 255 over %zu pixels\n", added, halo.size());
     EXPECT_GT(added, 12.0);
     keepIfFailed(window, "halo");
+}
+
+// The blur shades only the tiles near something glowing. Everywhere else the
+// full blur would only have spread black, so the frame must not change by a
+// single bit: seen from the start with the trail about the marble, from above
+// a ring close by, and with the marble filling the view.
+TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
+    static int shadedTiles = -1;
+    passListener = [](const char* pass) {
+        if (std::string(pass) == "particles") shadedTiles = gaussBlur->glowTiles.markedTiles();
+    };
+    const glm::vec3 ring(ringList[0]->modelMatrix[3]);
+    const glm::vec3 marble(murble->modelMatrix[3]);
+    const struct {
+        const char* name;
+        bool editor;
+        glm::vec3 eye;
+        float pitch;
+        bool whole;  // the whole window is near something glowing
+    } views[] = {
+        {"chase camera", false, {}, 0.0f, false},
+        {"over a ring", true, ring + glm::vec3(0.0f, 4.0f, 6.0f), -0.55f, false},
+        {"eye inside the marble", true, marble + glm::vec3(0.0f, 2.0f, 0.0f), 0.0f, true},
+    };
+    for (int i = 0; i < 300; ++i) particleRenderer->simulate(1.0f / 60.0f, marble);
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        std::unique_ptr<EditorCamera> camera;
+        if (view.editor) camera = std::make_unique<EditorCamera>(view.eye, 3.14159f, view.pitch);
+        update();
+        if (view.whole) {
+            murble->modelMatrix = glm::translate(glm::mat4(1.0f), view.eye);
+            murble->update(0.0f);
+        }
+        // Two bright sparks of their own out in the open, well away from the marble.
+        ParticlePool& pool = particleRenderer->pool;
+        const glm::vec3 forward = glm::normalize(controls->center - controls->eye);
+        const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+        for (float side : {-2.5f, 2.5f}) {
+            const glm::vec3 at = controls->eye + 9.0f * forward + side * right;
+            const float packed[4] = {at.x, at.y, at.z, 0.3f};
+            std::copy(packed, packed + 4, pool.positionSizeData.begin() + 4 * pool.particleCount);
+            const unsigned char yellow[4] = {255, 230, 80, 255};
+            std::copy(yellow, yellow + 4, pool.colourData.begin() + 4 * pool.particleCount);
+            ++pool.particleCount;
+        }
+        gaussBlur->shadeEverywhere = true;
+        render();
+        const Picture everywhere = readWindowPicture();
+        gaussBlur->shadeEverywhere = false;
+        shadedTiles = -1;
+        render();
+        const Picture tiled = readWindowPicture();
+        if (view.whole) {
+            EXPECT_EQ(shadedTiles, gaussBlur->glowTiles.tileCount());
+        } else {
+            EXPECT_GT(shadedTiles, 0);
+            EXPECT_LT(shadedTiles, gaussBlur->glowTiles.tileCount() * 9 / 10) << "nearly the whole window shaded";
+        }
+        const std::vector<bool> changed = differing(everywhere, tiled);
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), true), 0);
+        keepIfFailed(tiled, "tiled-blur");
+    }
+    passListener = nullptr;
+}
+
+// The tiles are grown by the blur's reach: a glowing block blurred over the
+// whole window lights nothing farther away than that.
+TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
+    const int width = gaussBlur->width, height = gaussBlur->height;
+    const int x0 = 400, y0 = 300, side = 40;
+    std::vector<unsigned char> source(static_cast<size_t>(width) * height * 4, 0);
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) std::fill_n(&source[(static_cast<size_t>(y) * width + x) * 4], 4, 255);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, source.data());
+    glDisable(GL_BLEND);  // the kernel as it is, not scaled by the glow's alpha
+    gaussBlur->shadeEverywhere = true;
+    gaussBlur->blur();
+    gaussBlur->shadeEverywhere = false;
+    glEnable(GL_BLEND);
+    Picture blurred{std::vector<unsigned char>(source.size()), width, height};
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTextures[1]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, blurred.rgba.data());
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    int across = 0, upDown = 0;  // farthest lit texel outside the block
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = blurred.at(x, y);
+            if (!p[0] && !p[1] && !p[2]) continue;
+            across = std::max({across, x0 - x, x - (x0 + side - 1)});
+            upDown = std::max({upDown, y0 - y, y - (y0 + side - 1)});
+        }
+    EXPECT_LE(across, 2 * GaussBlur::acrossReach);
+    EXPECT_LE(upDown, GaussBlur::upDownReach);
+    // And it does reach out that far, within the last taps' rounding.
+    EXPECT_GE(across, 2 * GaussBlur::acrossReach - 3);
+    EXPECT_GE(upDown, GaussBlur::upDownReach - 1);
 }
 
 // Wood, sky and text feed nothing to the glow: with the rings collected, the marble and

@@ -9,27 +9,32 @@
 // at 13 taps a pass. Both directions run the same loop, the table picked per tap
 // rather than by a branch, which llvmpipe would pay for on both sides; the
 // weights are constants, so it evaluates no exponentials per pixel.
-in vec2 UV;
-
+// The image is as large as the target and read texel by texel (nearest,
+// clamped to its edge), so the taps fetch whole texels by index: no
+// coordinate scaling or filtering per tap.
+// The widest taps (8 across, 6 up and down) are the blur's reach, which the
+// game relies on to shade only the tiles near something glowing.
 uniform sampler2D image;
 uniform int horizontal;
 
 layout(location = 0) out vec4 fragColor;
 
-const float acrossOffsets[7] = float[7](0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 8.0);
+const int acrossOffsets[7] = int[7](0, 1, 2, 3, 4, 5, 8);
 const float acrossWeights[7] = float[7](0.10125334, 0.09815404, 0.08941382, 0.07654180, 0.06157298, 0.07961032, 0.04408037);
-const float upDownOffsets[7] = float[7](0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0);
+const int upDownOffsets[7] = int[7](0, 1, 2, 3, 4, 5, 6);
 const float upDownWeights[7] = float[7](0.12127243, 0.11645443, 0.10311878, 0.08419904, 0.06339626, 0.04401561, 0.02817967);
 
 void main() {
     bool across = horizontal != 0;
-    vec2 texel = 1.0 / vec2(textureSize(image, 0));
-    vec2 axis = across ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
-    vec4 sum = (across ? acrossWeights[0] : upDownWeights[0]) * texture(image, UV);
+    ivec2 last = textureSize(image, 0) - 1;
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    ivec2 axis = across ? ivec2(1, 0) : ivec2(0, 1);
+    vec4 sum = (across ? acrossWeights[0] : upDownWeights[0]) * texelFetch(image, texel, 0);
     for (int i = 1; i < 7; ++i) {
-        vec2 offset = (across ? acrossOffsets[i] : upDownOffsets[i]) * axis;
+        ivec2 offset = (across ? acrossOffsets[i] : upDownOffsets[i]) * axis;
         float weight = across ? acrossWeights[i] : upDownWeights[i];
-        sum += weight * (texture(image, UV + offset) + texture(image, UV - offset));
+        sum += weight * (texelFetch(image, min(texel + offset, last), 0) +
+                         texelFetch(image, max(texel - offset, ivec2(0)), 0));
     }
     fragColor = sum;
 }

@@ -54,8 +54,7 @@ vec3 shadingNormal(vec3 n) {
 // enough that no tap of the disc lands behind the surface itself at any slope;
 // only a hair of constant bias is left, so contact shadows stay. The four
 // outermost taps go first: when they agree, the pixel is wholly lit or wholly
-// shadowed and a GPU skips the other twelve (llvmpipe runs both sides of the
-// branch, at no measurable extra cost).
+// shadowed and the other twelve are skipped.
 const vec2 shadowDisc[16] = vec2[16](
     vec2(-0.0560, 0.8459), vec2(0.9077, 0.1405), vec2(0.2350, -0.9558), vec2(-0.7704, 0.0165),
     vec2(0.1648, 0.0639), vec2(-0.2853, 0.1112), vec2(0.1746, -0.3546), vec2(0.1311, 0.4490),
@@ -71,12 +70,11 @@ float sunShadow(float sunFacing) {
     float reference = c.z - shadowDepthBias;
     float lit = 0.0;
     for (int i = 0; i < 4; ++i) lit += texture(shadowMap, vec3(c.xy + shadowDisc[i] * radius, reference));
-    if (lit > 0.0 && lit < 4.0) {
-        for (int i = 4; i < 16; ++i) lit += texture(shadowMap, vec3(c.xy + shadowDisc[i] * radius, reference));
-        lit /= 16.0;
-    } else {
-        lit *= 0.25;
-    }
+    // A loop, not a branch: a software rasteriser leaves a loop as soon as no
+    // pixel of its block needs another turn, but runs both sides of an if.
+    int taps = (lit > 0.0 && lit < 4.0) ? 16 : 4;
+    for (int i = 4; i < taps; ++i) lit += texture(shadowMap, vec3(c.xy + shadowDisc[i] * radius, reference));
+    lit /= float(taps);
     // Towards the terminator the sun adds next to nothing, and a shadow there
     // would only darken the lamp's light: fade it out with the sun's incidence.
     return mix(1.0, lit, smoothstep(0.0, 0.15, sunFacing));

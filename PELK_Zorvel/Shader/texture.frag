@@ -1,8 +1,8 @@
 #version 330 core
 // Composite of the race frame: the sharp picture plus the blurred glow.
 // Screen-blended so bright glow saturates softly instead of clipping hard.
-in vec2 UV;
-
+// Both images are as large as the window and read texel for pixel, so they
+// are fetched by index, without scaling or filtering a coordinate.
 uniform sampler2D renderedTexture;
 uniform sampler2D gaussianTexture;
 
@@ -11,8 +11,9 @@ layout(location = 0) out vec4 fragColor;
 const float bloomStrength = 2.0;
 
 void main() {
-    vec3 picture = texture(renderedTexture, UV).rgb;
-    vec3 glow = clamp(texture(gaussianTexture, UV).rgb * bloomStrength, 0.0, 1.0);
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec3 picture = texelFetch(renderedTexture, texel, 0).rgb;
+    vec3 glow = clamp(texelFetch(gaussianTexture, texel, 0).rgb * bloomStrength, 0.0, 1.0);
     // Alpha 1: the composite is drawn with alpha blending on.
     fragColor = vec4(1.0 - (1.0 - picture) * (1.0 - glow), 1.0);
 }

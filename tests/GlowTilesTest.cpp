@@ -1,0 +1,135 @@
+// Where the blur may skip: the tiles near everything that glows, grown by the
+// blur's reach, and nothing else.
+#include "effects/GlowTiles.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 500;
+constexpr int kReachX = 16;
+constexpr int kReachY = 6;
+
+// A camera at the origin looking down -z, as the game's projection has it.
+GlowTiles tilesWithCamera() {
+    GlowTiles tiles(kWidth, kHeight, kReachX, kReachY);
+    tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), float(kWidth) / kHeight, 0.1f, 100.0f));
+    return tiles;
+}
+
+glm::vec2 pixelOf(const glm::vec3& p) {
+    const glm::vec4 clip =
+        glm::perspective(glm::radians(45.0f), float(kWidth) / kHeight, 0.1f, 100.0f) * glm::vec4(p, 1.0f);
+    return {(clip.x / clip.w + 1.0f) * 0.5f * kWidth, (clip.y / clip.w + 1.0f) * 0.5f * kHeight};
+}
+
+TEST(GlowTilesTest, WhereASphereLiesDecidesWhatIsShaded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    enum Outcome { Nothing, Some, Everything };
+    const struct {
+        const char* name;
+        glm::vec3 centre;
+        float radius;
+        Outcome outcome;
+    } cases[] = {
+        {"in view", {0.0f, 0.0f, -10.0f}, 0.5f, Some},
+        {"behind the eye", {0.0f, 0.0f, 10.0f}, 0.5f, Nothing},
+        {"beside the view", {30.0f, 0.0f, -10.0f}, 0.5f, Nothing},
+        {"below the view", {0.0f, -30.0f, -10.0f}, 0.5f, Nothing},
+        {"level with the eye, far beside it", {20.0f, 0.0f, 0.1f}, 0.5f, Nothing},
+        {"round the eye", {0.0f, 0.0f, -0.05f}, 0.5f, Everything},
+        {"not a number", {nan, 0.0f, -10.0f}, 0.5f, Everything},
+        {"endless", {0.0f, 0.0f, -10.0f}, std::numeric_limits<float>::infinity(), Everything},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlowTiles tiles = tilesWithCamera();
+        tiles.addSphere(c.centre, c.radius);
+        EXPECT_EQ(tiles.everything(), c.outcome == Everything);
+        if (c.outcome == Nothing) {
+            EXPECT_EQ(tiles.markedTiles(), 0);
+        }
+        if (c.outcome == Some) {
+            EXPECT_GT(tiles.markedTiles(), 0);
+            EXPECT_LT(tiles.markedTiles(), tiles.tileCount() / 4);
+        }
+    }
+}
+
+// Every pixel the sphere can cover, and every pixel the blur carries it to, is
+// shaded; a little farther out nothing is.
+TEST(GlowTilesTest, TheShadedTilesHoldTheSpheresPictureGrownByTheReach) {
+    GlowTiles tiles = tilesWithCamera();
+    const glm::vec3 centre(1.0f, 0.5f, -12.0f);
+    const float radius = 0.4f;
+    tiles.addSphere(centre, radius);
+    // The sphere's picture lies within the projections of its box's front corners.
+    const glm::vec2 low = pixelOf(centre + glm::vec3(-radius, -radius, radius));
+    const glm::vec2 high = pixelOf(centre + glm::vec3(radius, radius, radius));
+    const int left = int(std::floor(low.x)) - kReachX, right = int(std::ceil(high.x)) + kReachX;
+    const int bottom = int(std::floor(low.y)) - kReachY, top = int(std::ceil(high.y)) + kReachY;
+    for (int y = bottom; y <= top; ++y)
+        for (int x = left; x <= right; ++x) ASSERT_TRUE(tiles.covers(x, y)) << x << "," << y;
+    const int margin = 2 * GlowTiles::tileSize + 2;
+    for (int x : {left - margin, right + margin}) EXPECT_FALSE(tiles.covers(x, (bottom + top) / 2)) << x;
+    for (int y : {bottom - margin, top + margin}) EXPECT_FALSE(tiles.covers((left + right) / 2, y)) << y;
+}
+
+// The triangles handed to the blur cover the shaded tiles exactly once and
+// nothing else, also where a tile is cut by the window's edge.
+TEST(GlowTilesTest, TrianglesCoverTheShadedTilesOnceAndNothingElse) {
+    GlowTiles tiles = tilesWithCamera();
+    tiles.addSphere({0.0f, 0.0f, -10.0f}, 0.5f);
+    tiles.addSphere({6.5f, 4.0f, -10.0f}, 0.3f);  // in the top right corner, cut by both edges
+    tiles.addSphere({-3.0f, -1.0f, -20.0f}, 0.2f);
+    std::vector<int> hits(size_t(kWidth) * kHeight, 0);
+    const std::vector<float>& triangles = tiles.triangles();
+    ASSERT_EQ(triangles.size() % 18, 0u);
+    for (size_t i = 0; i < triangles.size(); i += 18) {
+        // Two triangles of one rectangle: its corners are the first and last vertex.
+        const int x0 = int(std::lround((triangles[i] + 1.0f) * 0.5f * kWidth));
+        const int y0 = int(std::lround((triangles[i + 1] + 1.0f) * 0.5f * kHeight));
+        const int x1 = int(std::lround((triangles[i + 15] + 1.0f) * 0.5f * kWidth));
+        const int y1 = int(std::lround((triangles[i + 16] + 1.0f) * 0.5f * kHeight));
+        ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= kWidth && y1 <= kHeight && x0 < x1 && y0 < y1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ++hits[size_t(y) * kWidth + x];
+    }
+    int shaded = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int h = hits[size_t(y) * kWidth + x];
+            ASSERT_EQ(h, tiles.covers(x, y) ? 1 : 0) << x << "," << y;
+            shaded += h;
+        }
+    EXPECT_TRUE(tiles.covers(kWidth - 1, kHeight - 1));
+    EXPECT_GT(shaded, 0);
+}
+
+// Until a frame says where its glow is, and after addEverything, the blur
+// shades the whole window as one rectangle; begin() forgets the last frame.
+TEST(GlowTilesTest, TheWholeWindowUntilAFrameSaysOtherwise) {
+    GlowTiles tiles(kWidth, kHeight, kReachX, kReachY);
+    EXPECT_TRUE(tiles.everything());
+    EXPECT_EQ(tiles.triangles().size(), 18u);
+    tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), 1.6f, 0.1f, 100.0f));
+    EXPECT_FALSE(tiles.everything());
+    EXPECT_EQ(tiles.markedTiles(), 0);
+    EXPECT_TRUE(tiles.triangles().empty());
+    tiles.addSphere({0.0f, 0.0f, -10.0f}, 0.5f);
+    tiles.addEverything();
+    EXPECT_EQ(tiles.markedTiles(), tiles.tileCount());
+    EXPECT_EQ(tiles.triangles().size(), 18u);
+    tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), 1.6f, 0.1f, 100.0f));
+    EXPECT_EQ(tiles.markedTiles(), 0);
+}
+
+}  // namespace
+}  // namespace pelk
