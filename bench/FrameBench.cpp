@@ -105,8 +105,10 @@ std::vector<double> glowShare;
 
 void timePass(const char* pass) {
     if (std::string(pass) == "particles")
-        glowShare.push_back(static_cast<double>(pelk::gaussBlur->glowTiles.markedTiles()) /
-                            pelk::gaussBlur->glowTiles.tileCount());
+        glowShare.push_back(static_cast<double>(pelk::gaussBlur->glowTiles.markedTiles(0) +
+                                                pelk::gaussBlur->glowTiles.markedTiles(1) +
+                                                pelk::gaussBlur->glowTiles.markedTiles(2)) /
+                            (3 * pelk::gaussBlur->glowTiles.tileCount()));
     glFinish();
     const double now = nowMilliseconds();
     const double cpuNow = pelk::bench::cpuMilliseconds();
@@ -133,7 +135,7 @@ void passBreakdown(int frames) {
     std::printf("\nthe same in cpu time of all threads, median ms:");
     for (const std::string& pass : passOrder)
         std::printf(" %s %.2f", pass.c_str(), pelk::bench::quantile(passCpu[pass], 0.5));
-    std::printf("\nshare of the window the blur shades: median %.3f\n", pelk::bench::quantile(glowShare, 0.5));
+    std::printf("\nshare of the window the blur passes shade: median %.3f\n", pelk::bench::quantile(glowShare, 0.5));
 }
 
 // The window's pixels after one race frame, as a PNG.

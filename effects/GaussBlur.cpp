@@ -32,17 +32,25 @@ GLuint makeDepthRenderbuffer(int width, int height) {
 }
 
 // Triangles of (x, y, z) on attribute 0, drawn inside the bound vertex array.
-void drawQuad(GLuint buffer, GLsizei vertexCount = 6) {
+void drawQuad(GLuint buffer, GLint firstVertex = 0, GLsizei vertexCount = 6) {
     glEnableVertexAttribArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount);
     glDisableVertexAttribArray(0);
 }
 
 }  // namespace
 
-GaussBlur::GaussBlur() : glowTiles(windowWidth, windowHeight, reachX, reachY) {
+// Each pass writes colour times alpha (it blends onto black), so a pass's
+// colour needs the alpha before it one reach farther out than the colour has
+// spread. The colour has spread (8, 0), (8, 6), (16, 6) pixels after the
+// three passes; the last pass needs the alpha of the second to (24, 6), the
+// second that of the first to (24, 12). Each pass is exact that far out.
+GaussBlur::GaussBlur()
+    : glowTiles(windowWidth, windowHeight,
+                {{{3 * acrossReach, 2 * upDownReach}, {3 * acrossReach, upDownReach},
+                  {2 * acrossReach, upDownReach}}}) {
     width = windowWidth;
     height = windowHeight;
 
@@ -105,18 +113,31 @@ void GaussBlur::blur() {
     glBindVertexArray(vertexArray);
     horizontal = true;
     glUseProgram(gaussProgram->programHandle);
+    // The glow is blended onto the cleared targets whatever the particles left
+    // switched: their blending key must not change the glow of everything else.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    // The whole window as one quad, or the glowing tiles, the same for all three passes.
+    // The whole window as one quad, or each pass's tiles near the glow.
     GLuint shaded = quadBuffer;
-    GLsizei shadedVertices = 6;
+    GLint firstVertex[GlowTiles::passes] = {0, 0, 0};
+    GLsizei vertexCount[GlowTiles::passes] = {6, 6, 6};
     if (!shadeEverywhere && !glowTiles.everything()) {
-        const std::vector<float>& tiles = glowTiles.triangles();
+        std::size_t total = 0;
+        for (int pass = 0; pass < GlowTiles::passes; ++pass) total += glowTiles.triangles(pass).size();
         if (!tileBuffer) glGenBuffers(1, &tileBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, tileBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles.size() * sizeof(float)), tiles.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_STREAM_DRAW);
+        std::size_t offset = 0;
+        for (int pass = 0; pass < GlowTiles::passes; ++pass) {
+            const std::vector<float>& tiles = glowTiles.triangles(pass);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(float)),
+                            static_cast<GLsizeiptr>(tiles.size() * sizeof(float)), tiles.data());
+            firstVertex[pass] = static_cast<GLint>(offset / 3);
+            vertexCount[pass] = static_cast<GLsizei>(tiles.size() / 3);
+            offset += tiles.size();
+        }
         shaded = tileBuffer;
-        shadedVertices = static_cast<GLsizei>(tiles.size() / 3);
     }
 
     // Horizontal into 1 from the glow image, vertical into 0, horizontal into 1.
@@ -131,7 +152,7 @@ void GaussBlur::blur() {
         glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "image"), 0);
         glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "horizontal"), horizontal ? 1 : 0);
 
-        if (shadedVertices > 0) drawQuad(shaded, shadedVertices);
+        if (vertexCount[pass] > 0) drawQuad(shaded, firstVertex[pass], vertexCount[pass]);
         horizontal = !horizontal;
     }
     glowTiles.addEverything();

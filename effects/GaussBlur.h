@@ -39,12 +39,9 @@ public:
     bool shadeEverywhere = false;
 
 private:
-    // Two horizontal passes and one vertical.
-    static constexpr int reachX = 2 * acrossReach;
-    static constexpr int reachY = upDownReach;
 
     GLuint depthRenderbuffers[3] = {0, 0, 0};  // scene, ping, pong
-    GLuint tileBuffer = 0;
+    GLuint tileBuffer = 0;  // the three passes' tiles, one after the other
 };
 
 }  // namespace pelk

@@ -5,26 +5,26 @@
 
 namespace pelk {
 
-GlowTiles::GlowTiles(int width_, int height_, int reachX_, int reachY_)
+GlowTiles::GlowTiles(int width_, int height_, const std::array<Reach, passes>& reaches_)
     : width(std::max(width_, 1)),
       height(std::max(height_, 1)),
-      reachX(reachX_),
-      reachY(reachY_),
       columns((width + tileSize - 1) / tileSize),
       rows((height + tileSize - 1) / tileSize),
-      marked(static_cast<std::size_t>(columns) * rows, 0) {}
+      reaches(reaches_) {
+    for (auto& grid : marked) grid.assign(static_cast<std::size_t>(columns) * rows, 0);
+}
 
 void GlowTiles::begin(const glm::mat4& view_, const glm::mat4& projection_) {
     view = view_;
     projection = projection_;
-    std::fill(marked.begin(), marked.end(), 0);
+    for (auto& grid : marked) std::fill(grid.begin(), grid.end(), 0);
     wholeScreen = false;
-    verticesCurrent = false;
+    verticesCurrent.fill(false);
 }
 
 void GlowTiles::addEverything() {
     wholeScreen = true;
-    verticesCurrent = false;
+    verticesCurrent.fill(false);
 }
 
 void GlowTiles::addSphere(const glm::vec3& centre, float radius) {
@@ -63,62 +63,67 @@ void GlowTiles::addSphere(const glm::vec3& centre, float radius) {
     if (high.x < -1.0f || low.x > 1.0f || high.y < -1.0f || low.y > 1.0f) return;  // off screen
     low = glm::max(low, glm::vec2(-1.0f));
     high = glm::min(high, glm::vec2(1.0f));
-    // Pixels whose centres the picture can cover, one more for rounding, then the blur's reach.
+    // Pixels whose centres the picture can cover, one more for rounding, then each pass's reach.
     const auto toPixel = [](float ndc, int size) { return (ndc + 1.0f) * 0.5f * static_cast<float>(size); };
-    const int left = static_cast<int>(std::floor(toPixel(low.x, width))) - 1 - reachX;
-    const int right = static_cast<int>(std::ceil(toPixel(high.x, width))) + 1 + reachX;
-    const int bottom = static_cast<int>(std::floor(toPixel(low.y, height))) - 1 - reachY;
-    const int top = static_cast<int>(std::ceil(toPixel(high.y, height))) + 1 + reachY;
-    markPixels(left, bottom, right, top);
+    const int left = static_cast<int>(std::floor(toPixel(low.x, width))) - 1;
+    const int right = static_cast<int>(std::ceil(toPixel(high.x, width))) + 1;
+    const int bottom = static_cast<int>(std::floor(toPixel(low.y, height))) - 1;
+    const int top = static_cast<int>(std::ceil(toPixel(high.y, height))) + 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const Reach& reach = reaches[pass];
+        markPixels(pass, left - reach.x, bottom - reach.y, right + reach.x, top + reach.y);
+    }
 }
 
-void GlowTiles::markPixels(int left, int bottom, int right, int top) {
+void GlowTiles::markPixels(int pass, int left, int bottom, int right, int top) {
     const int firstColumn = std::clamp(left, 0, width - 1) / tileSize;
     const int lastColumn = std::clamp(right, 0, width - 1) / tileSize;
     const int firstRow = std::clamp(bottom, 0, height - 1) / tileSize;
     const int lastRow = std::clamp(top, 0, height - 1) / tileSize;
     for (int row = firstRow; row <= lastRow; ++row)
-        std::fill_n(marked.begin() + row * columns + firstColumn, lastColumn - firstColumn + 1, 1);
-    verticesCurrent = false;
+        std::fill_n(marked[pass].begin() + row * columns + firstColumn, lastColumn - firstColumn + 1, 1);
+    verticesCurrent[pass] = false;
 }
 
-bool GlowTiles::covers(int x, int y) const {
+bool GlowTiles::covers(int pass, int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    return wholeScreen || marked[(y / tileSize) * columns + x / tileSize];
+    return wholeScreen || marked[pass][(y / tileSize) * columns + x / tileSize];
 }
 
-int GlowTiles::markedTiles() const {
+int GlowTiles::markedTiles(int pass) const {
     if (wholeScreen) return tileCount();
-    return static_cast<int>(std::count(marked.begin(), marked.end(), 1));
+    return static_cast<int>(std::count(marked[pass].begin(), marked[pass].end(), 1));
 }
 
-const std::vector<float>& GlowTiles::triangles() {
-    if (verticesCurrent) return vertices;
-    vertices.clear();
+const std::vector<float>& GlowTiles::triangles(int pass) {
+    std::vector<float>& out = vertices[pass];
+    if (verticesCurrent[pass]) return out;
+    out.clear();
     const auto clipX = [this](int pixel) { return 2.0f * static_cast<float>(std::min(pixel, width)) / width - 1.0f; };
     const auto clipY = [this](int pixel) { return 2.0f * static_cast<float>(std::min(pixel, height)) / height - 1.0f; };
-    const auto rectangle = [this](float x0, float y0, float x1, float y1) {
+    const auto rectangle = [&out](float x0, float y0, float x1, float y1) {
         const float corners[18] = {x0, y0, 0, x1, y0, 0, x0, y1, 0, x0, y1, 0, x1, y0, 0, x1, y1, 0};
-        vertices.insert(vertices.end(), corners, corners + 18);
+        out.insert(out.end(), corners, corners + 18);
     };
+    const std::vector<std::uint8_t>& grid = marked[pass];
     if (wholeScreen) {
         rectangle(-1.0f, -1.0f, 1.0f, 1.0f);
     } else {
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns;) {
-                if (!marked[row * columns + column]) {
+                if (!grid[row * columns + column]) {
                     ++column;
                     continue;
                 }
                 const int first = column;
-                while (column < columns && marked[row * columns + column]) ++column;
+                while (column < columns && grid[row * columns + column]) ++column;
                 rectangle(clipX(first * tileSize), clipY(row * tileSize), clipX(column * tileSize),
                           clipY((row + 1) * tileSize));
             }
         }
     }
-    verticesCurrent = true;
-    return vertices;
+    verticesCurrent[pass] = true;
+    return out;
 }
 
 }  // namespace pelk

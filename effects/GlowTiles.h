@@ -1,11 +1,14 @@
 #pragma once
 // Where the blurred glow can be anything but black: the screen rectangles of
-// everything that writes glow, grown by the blur's reach and marked on a grid
-// of tiles. The blur shades only the marked tiles. Everywhere else its three
-// passes would spread nothing but black, which their cleared targets already
-// hold, so the result is the same to the bit at a fraction of the work.
+// everything that writes glow, each grown by how far the blur has carried it
+// by the end of a pass, marked on a grid of tiles per pass. Each pass shades
+// only its own tiles. Outside them that pass's result is black for certain
+// (it reads only the glow image or the pass before, black there too), and its
+// cleared target already holds black: the same result to the bit for a
+// fraction of the work.
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +17,14 @@ namespace pelk {
 class GlowTiles {
 public:
     static constexpr int tileSize = 8;
+    static constexpr int passes = 3;
+    // How far, in pixels, a glowing pixel has spread once a pass is done.
+    struct Reach {
+        int x = 0;
+        int y = 0;
+    };
 
-    // reachX, reachY: how far, in pixels, the three passes together carry a glowing pixel.
-    GlowTiles(int width, int height, int reachX, int reachY);
+    GlowTiles(int width, int height, const std::array<Reach, passes>& reaches);
 
     // Forgets the last frame's tiles and takes this frame's camera.
     void begin(const glm::mat4& view, const glm::mat4& projection);
@@ -26,30 +34,29 @@ public:
     void addEverything();
 
     bool everything() const { return wholeScreen; }
-    // Whether the blur shades the window pixel (x, y), bottom row 0.
-    bool covers(int x, int y) const;
-    int markedTiles() const;
+    // Whether the pass shades the window pixel (x, y), bottom row 0.
+    bool covers(int pass, int x, int y) const;
+    int markedTiles(int pass) const;
     int tileCount() const { return columns * rows; }
 
-    // Two triangles per run of marked tiles in a row, as (x, y, 0) in clip
+    // Two triangles per run of the pass's tiles in a row, as (x, y, 0) in clip
     // coordinates: the vertex layout of the full-screen quad.
-    const std::vector<float>& triangles();
+    const std::vector<float>& triangles(int pass);
 
 private:
-    void markPixels(int left, int bottom, int right, int top);
+    void markPixels(int pass, int left, int bottom, int right, int top);
 
     int width;
     int height;
-    int reachX;
-    int reachY;
     int columns;
     int rows;
+    std::array<Reach, passes> reaches;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
-    std::vector<std::uint8_t> marked;  // rows x columns, bottom row first
-    std::vector<float> vertices;
+    std::array<std::vector<std::uint8_t>, passes> marked;  // rows x columns, bottom row first
+    std::array<std::vector<float>, passes> vertices;
+    std::array<bool, passes> verticesCurrent{};
     bool wholeScreen = true;  // until a frame says where its glow is
-    bool verticesCurrent = false;
 };
 
 }  // namespace pelk

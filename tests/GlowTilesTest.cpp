@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -14,12 +15,12 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 500;
-constexpr int kReachX = 16;
-constexpr int kReachY = 6;
+// As far as each of the blur's passes must be exact, widest first.
+const std::array<GlowTiles::Reach, GlowTiles::passes> kReaches = {{{24, 12}, {24, 6}, {16, 6}}};
 
 // A camera at the origin looking down -z, as the game's projection has it.
 GlowTiles tilesWithCamera() {
-    GlowTiles tiles(kWidth, kHeight, kReachX, kReachY);
+    GlowTiles tiles(kWidth, kHeight, kReaches);
     tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), float(kWidth) / kHeight, 0.1f, 100.0f));
     return tiles;
 }
@@ -54,18 +55,23 @@ TEST(GlowTilesTest, WhereASphereLiesDecidesWhatIsShaded) {
         tiles.addSphere(c.centre, c.radius);
         EXPECT_EQ(tiles.everything(), c.outcome == Everything);
         if (c.outcome == Nothing) {
-            EXPECT_EQ(tiles.markedTiles(), 0);
+            for (int pass = 0; pass < GlowTiles::passes; ++pass) EXPECT_EQ(tiles.markedTiles(pass), 0);
         }
         if (c.outcome == Some) {
-            EXPECT_GT(tiles.markedTiles(), 0);
-            EXPECT_LT(tiles.markedTiles(), tiles.tileCount() / 4);
+            for (int pass = 0; pass < GlowTiles::passes; ++pass) {
+                EXPECT_GT(tiles.markedTiles(pass), 0);
+                EXPECT_LT(tiles.markedTiles(pass), tiles.tileCount() / 4);
+            }
+            // Each pass shades its own reach.
+            EXPECT_GT(tiles.markedTiles(0), tiles.markedTiles(1));
+            EXPECT_GT(tiles.markedTiles(1), tiles.markedTiles(2));
         }
     }
 }
 
-// Every pixel the sphere can cover, and every pixel the blur carries it to, is
-// shaded; a little farther out nothing is.
-TEST(GlowTilesTest, TheShadedTilesHoldTheSpheresPictureGrownByTheReach) {
+// Every pixel the sphere can cover, and every pixel a pass has carried it to,
+// is shaded by that pass; a little farther out nothing is.
+TEST(GlowTilesTest, EachPassShadesTheSpheresPictureGrownByItsReach) {
     GlowTiles tiles = tilesWithCamera();
     const glm::vec3 centre(1.0f, 0.5f, -12.0f);
     const float radius = 0.4f;
@@ -73,13 +79,17 @@ TEST(GlowTilesTest, TheShadedTilesHoldTheSpheresPictureGrownByTheReach) {
     // The sphere's picture lies within the projections of its box's front corners.
     const glm::vec2 low = pixelOf(centre + glm::vec3(-radius, -radius, radius));
     const glm::vec2 high = pixelOf(centre + glm::vec3(radius, radius, radius));
-    const int left = int(std::floor(low.x)) - kReachX, right = int(std::ceil(high.x)) + kReachX;
-    const int bottom = int(std::floor(low.y)) - kReachY, top = int(std::ceil(high.y)) + kReachY;
-    for (int y = bottom; y <= top; ++y)
-        for (int x = left; x <= right; ++x) ASSERT_TRUE(tiles.covers(x, y)) << x << "," << y;
-    const int margin = 2 * GlowTiles::tileSize + 2;
-    for (int x : {left - margin, right + margin}) EXPECT_FALSE(tiles.covers(x, (bottom + top) / 2)) << x;
-    for (int y : {bottom - margin, top + margin}) EXPECT_FALSE(tiles.covers((left + right) / 2, y)) << y;
+    for (int pass = 0; pass < GlowTiles::passes; ++pass) {
+        SCOPED_TRACE(pass);
+        const GlowTiles::Reach reach = kReaches[pass];
+        const int left = int(std::floor(low.x)) - reach.x, right = int(std::ceil(high.x)) + reach.x;
+        const int bottom = int(std::floor(low.y)) - reach.y, top = int(std::ceil(high.y)) + reach.y;
+        for (int y = bottom; y <= top; ++y)
+            for (int x = left; x <= right; ++x) ASSERT_TRUE(tiles.covers(pass, x, y)) << x << "," << y;
+        const int margin = 2 * GlowTiles::tileSize + 2;
+        for (int x : {left - margin, right + margin}) EXPECT_FALSE(tiles.covers(pass, x, (bottom + top) / 2)) << x;
+        for (int y : {bottom - margin, top + margin}) EXPECT_FALSE(tiles.covers(pass, (left + right) / 2, y)) << y;
+    }
 }
 
 // The triangles handed to the blur cover the shaded tiles exactly once and
@@ -89,46 +99,49 @@ TEST(GlowTilesTest, TrianglesCoverTheShadedTilesOnceAndNothingElse) {
     tiles.addSphere({0.0f, 0.0f, -10.0f}, 0.5f);
     tiles.addSphere({6.5f, 4.0f, -10.0f}, 0.3f);  // in the top right corner, cut by both edges
     tiles.addSphere({-3.0f, -1.0f, -20.0f}, 0.2f);
-    std::vector<int> hits(size_t(kWidth) * kHeight, 0);
-    const std::vector<float>& triangles = tiles.triangles();
-    ASSERT_EQ(triangles.size() % 18, 0u);
-    for (size_t i = 0; i < triangles.size(); i += 18) {
-        // Two triangles of one rectangle: its corners are the first and last vertex.
-        const int x0 = int(std::lround((triangles[i] + 1.0f) * 0.5f * kWidth));
-        const int y0 = int(std::lround((triangles[i + 1] + 1.0f) * 0.5f * kHeight));
-        const int x1 = int(std::lround((triangles[i + 15] + 1.0f) * 0.5f * kWidth));
-        const int y1 = int(std::lround((triangles[i + 16] + 1.0f) * 0.5f * kHeight));
-        ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= kWidth && y1 <= kHeight && x0 < x1 && y0 < y1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) ++hits[size_t(y) * kWidth + x];
-    }
-    int shaded = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const int h = hits[size_t(y) * kWidth + x];
-            ASSERT_EQ(h, tiles.covers(x, y) ? 1 : 0) << x << "," << y;
-            shaded += h;
+    for (int pass = 0; pass < GlowTiles::passes; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<int> hits(size_t(kWidth) * kHeight, 0);
+        const std::vector<float>& triangles = tiles.triangles(pass);
+        ASSERT_EQ(triangles.size() % 18, 0u);
+        for (size_t i = 0; i < triangles.size(); i += 18) {
+            // Two triangles of one rectangle: its corners are the first and last vertex.
+            const int x0 = int(std::lround((triangles[i] + 1.0f) * 0.5f * kWidth));
+            const int y0 = int(std::lround((triangles[i + 1] + 1.0f) * 0.5f * kHeight));
+            const int x1 = int(std::lround((triangles[i + 15] + 1.0f) * 0.5f * kWidth));
+            const int y1 = int(std::lround((triangles[i + 16] + 1.0f) * 0.5f * kHeight));
+            ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= kWidth && y1 <= kHeight && x0 < x1 && y0 < y1);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) ++hits[size_t(y) * kWidth + x];
         }
-    EXPECT_TRUE(tiles.covers(kWidth - 1, kHeight - 1));
-    EXPECT_GT(shaded, 0);
+        int shaded = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int h = hits[size_t(y) * kWidth + x];
+                ASSERT_EQ(h, tiles.covers(pass, x, y) ? 1 : 0) << x << "," << y;
+                shaded += h;
+            }
+        EXPECT_TRUE(tiles.covers(pass, kWidth - 1, kHeight - 1));
+        EXPECT_GT(shaded, 0);
+    }
 }
 
 // Until a frame says where its glow is, and after addEverything, the blur
 // shades the whole window as one rectangle; begin() forgets the last frame.
 TEST(GlowTilesTest, TheWholeWindowUntilAFrameSaysOtherwise) {
-    GlowTiles tiles(kWidth, kHeight, kReachX, kReachY);
+    GlowTiles tiles(kWidth, kHeight, kReaches);
     EXPECT_TRUE(tiles.everything());
-    EXPECT_EQ(tiles.triangles().size(), 18u);
+    EXPECT_EQ(tiles.triangles(0).size(), 18u);
     tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), 1.6f, 0.1f, 100.0f));
     EXPECT_FALSE(tiles.everything());
-    EXPECT_EQ(tiles.markedTiles(), 0);
-    EXPECT_TRUE(tiles.triangles().empty());
+    EXPECT_EQ(tiles.markedTiles(2), 0);
+    EXPECT_TRUE(tiles.triangles(2).empty());
     tiles.addSphere({0.0f, 0.0f, -10.0f}, 0.5f);
     tiles.addEverything();
-    EXPECT_EQ(tiles.markedTiles(), tiles.tileCount());
-    EXPECT_EQ(tiles.triangles().size(), 18u);
+    EXPECT_EQ(tiles.markedTiles(1), tiles.tileCount());
+    EXPECT_EQ(tiles.triangles(1).size(), 18u);
     tiles.begin(glm::mat4(1.0f), glm::perspective(glm::radians(45.0f), 1.6f, 0.1f, 100.0f));
-    EXPECT_EQ(tiles.markedTiles(), 0);
+    EXPECT_EQ(tiles.markedTiles(0), 0);
 }
 
 }  // namespace

@@ -516,7 +516,7 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
 TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
     static int shadedTiles = -1;
     passListener = [](const char* pass) {
-        if (std::string(pass) == "particles") shadedTiles = gaussBlur->glowTiles.markedTiles();
+        if (std::string(pass) == "particles") shadedTiles = gaussBlur->glowTiles.markedTiles(GlowTiles::passes - 1);
     };
     const glm::vec3 ring(ringList[0]->modelMatrix[3]);
     const glm::vec3 marble(murble->modelMatrix[3]);
@@ -574,31 +574,43 @@ TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
 }
 
 // The tiles are grown by the blur's reach: a glowing block blurred over the
-// whole window lights nothing farther away than that.
+// whole window lights nothing farther away than that. The glow image is
+// opaque all over, so the blend onto black keeps the kernel's colour as it is.
+// Whatever blending the particles left behind, the blur is the same.
 TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
     const int width = gaussBlur->width, height = gaussBlur->height;
     const int x0 = 400, y0 = 300, side = 40;
     std::vector<unsigned char> source(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
     for (int y = y0; y < y0 + side; ++y)
-        for (int x = x0; x < x0 + side; ++x) std::fill_n(&source[(static_cast<size_t>(y) * width + x) * 4], 4, 255);
+        for (int x = x0; x < x0 + side; ++x) std::fill_n(&source[(static_cast<size_t>(y) * width + x) * 4], 3, 255);
     glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, source.data());
-    glDisable(GL_BLEND);  // the kernel as it is, not scaled by the glow's alpha
-    gaussBlur->shadeEverywhere = true;
-    gaussBlur->blur();
-    gaussBlur->shadeEverywhere = false;
-    glEnable(GL_BLEND);
-    Picture blurred{std::vector<unsigned char>(source.size()), width, height};
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTextures[1]);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, blurred.rgba.data());
+    const auto blurred = [&](bool blendingBefore) {
+        if (blendingBefore) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        gaussBlur->shadeEverywhere = true;
+        gaussBlur->blur();
+        gaussBlur->shadeEverywhere = false;
+        glEnable(GL_BLEND);
+        Picture picture{std::vector<unsigned char>(source.size()), width, height};
+        glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTextures[1]);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+        return picture;
+    };
+    const Picture withBlending = blurred(true), withoutBlending = blurred(false);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(withBlending.rgba == withoutBlending.rgba) << "the blur follows the blending left switched";
 
     int across = 0, upDown = 0;  // farthest lit texel outside the block
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = blurred.at(x, y);
+            const unsigned char* p = withBlending.at(x, y);
             if (!p[0] && !p[1] && !p[2]) continue;
             across = std::max({across, x0 - x, x - (x0 + side - 1)});
             upDown = std::max({upDown, y0 - y, y - (y0 + side - 1)});
