@@ -118,7 +118,10 @@ void drawRaceDisplay() {
 }
 
 // Last of the opaque scene, at the far plane: it fills only what nothing covers.
+// There the glow image still holds its cleared black, which is all the sky
+// would write to it, so only the picture is written.
 void drawSky() {
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(skyBoxProgram->programHandle);
@@ -128,6 +131,8 @@ void drawSky() {
     skyBox->draw();
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
 }
 
 bool culled(const glm::mat4& model, float radius) {

@@ -4,6 +4,10 @@
 // the full-screen work every race frame must do whatever it shows: the shadow
 // map's 2048 x 2048 clear, the scene target's clears, the three blur passes and
 // the composite, driven through the same objects with nothing to draw.
+// The blur shades only near what glows, so with nothing glowing it shades
+// nothing: that floor is the fixed work of today's frame. The three passes
+// over the whole window, as they ran before, make the second floor ("whole
+// window"), the one the race frame was first measured against.
 // Each sample ends with glFinish, so the GPU (llvmpipe here) work is counted;
 // race frames and floor frames alternate so a change of load hits both alike.
 //
@@ -55,14 +59,16 @@ void clearSceneTarget() {
 }
 
 // The main loop's clear, then the passes that cover every pixel, with no scene.
-void floorFrame() {
+void floorFrame(bool wholeWindow) {
     static const std::vector<pelk::scene::SceneObject*> noCasters;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pelk::shadowMap->renderDepthPass(noCasters);
     clearSceneTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     pelk::gaussBlur->glowTiles.begin(pelk::viewMatrix, pelk::projectionMatrix);  // nothing glows
+    pelk::gaussBlur->shadeEverywhere = wholeWindow;
     pelk::gaussBlur->blur();
+    pelk::gaussBlur->shadeEverywhere = false;
     glEnable(GL_BLEND);
     pelk::gaussBlur->composite();
 }
@@ -185,16 +191,22 @@ int main(int argc, char** argv) {
             // Shader compilation on first use, caches, the driver's thread pool.
             Samples race;
             Samples floor;
+            Samples wholeFloor;
+            const auto fixedWork = [] { floorFrame(false); };
+            const auto wholeWindowWork = [] { floorFrame(true); };
             for (int i = 0; i < 10; ++i) {
                 timed(raceFrame, race);
-                timed(floorFrame, floor);
+                timed(fixedWork, floor);
+                timed(wholeWindowWork, wholeFloor);
             }
             race = Samples();
             floor = Samples();
+            wholeFloor = Samples();
             const double loadBefore = pelk::bench::loadAverage();
             for (int i = 0; i < frames; ++i) {
                 timed(raceFrame, race);
-                timed(floorFrame, floor);
+                timed(fixedWork, floor);
+                timed(wholeWindowWork, wholeFloor);
             }
             if (glGetError() != GL_NO_ERROR) std::fprintf(stderr, "GL error during the frames\n");
 
@@ -214,6 +226,9 @@ int main(int argc, char** argv) {
                         quantile(race.mainThread, 0.5), quantile(floor.mainThread, 0.5));
             std::printf("race frame median %.2f ms, p95 %.2f ms; floor %.2f ms; ratio %.2f\n", raceMedian, raceP95,
                         floorMedian, raceMedian / floorMedian);
+            const double wholeMedian = quantile(wholeFloor.wall, 0.5);
+            std::printf("floor blurring the whole window %.2f ms (cpu %.2f ms); race frame / that floor %.2f\n",
+                        wholeMedian, quantile(wholeFloor.cpu, 0.5), raceMedian / wholeMedian);
             passBreakdown(std::max(10, frames / 4));
             if (const char* shot = std::getenv("ZORVEL_FRAME_SHOT")) saveRaceFrame(shot);
         }
