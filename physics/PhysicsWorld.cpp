@@ -1,8 +1,8 @@
 #include "physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include "physics/TrackShape.h"
 
-#include <memory>
+#include <utility>
 
 namespace pelk {
 
@@ -66,12 +66,6 @@ void PhysicsWorld::releaseBody(btRigidBody*& body) {
     body = nullptr;
 }
 
-void PhysicsWorld::releaseTrackBody(btRigidBody* body) {
-    btCollisionShape* shape = body->getCollisionShape();
-    releaseBody(body);
-    delete shape;
-}
-
 void PhysicsWorld::createGroundBody() {
     groundShape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
     auto* motionState = new btDefaultMotionState(startTransform(btVector3(0, -5, 0)));
@@ -118,29 +112,27 @@ glm::mat4 PhysicsWorld::getMarbleModelMatrix() const {
 }
 
 int PhysicsWorld::addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model) {
-    auto mesh = std::make_unique<btTriangleMesh>(true, true);
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        const glm::vec3& a = vertices[i];
-        const glm::vec3& b = vertices[i + 1];
-        const glm::vec3& c = vertices[i + 2];
-        mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
-    }
+    auto shape = std::make_shared<TrackShape>(vertices);
     vertices.clear();
+    return addTrackBodyWithShape(std::move(shape), model);
+}
 
-    // A BVH over no triangles is invalid, so a piece without a collision mesh gets an
-    // empty shape: it keeps its body (and index) but nothing collides with it.
-    btCollisionShape* shape = nullptr;
-    if (mesh->getNumTriangles() > 0) {
-        shape = new btBvhTriangleMeshShape(mesh.get(), true, true);
-    } else {
-        shape = new btEmptyShape();
-        mesh.reset();
+int PhysicsWorld::addSharedTrackBody(const std::string& key, glm::mat4 model,
+                                     const std::function<std::vector<glm::vec3>()>& load) {
+    std::weak_ptr<TrackShape>& slot = shapeShelf[key];
+    std::shared_ptr<TrackShape> shape = slot.lock();
+    if (!shape) {
+        shape = std::make_shared<TrackShape>(load());
+        slot = shape;
     }
+    return addTrackBodyWithShape(std::move(shape), model);
+}
 
+int PhysicsWorld::addTrackBodyWithShape(std::shared_ptr<TrackShape> shape, const glm::mat4& model) {
     btTransform identity;
     identity.setIdentity();
     auto* motionState = new btDefaultMotionState(identity);
-    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, shape, btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, shape->shape(), btVector3(0, 0, 0));
     info.m_rollingFriction = 0.5f;
     auto* body = new btRigidBody(info);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -150,7 +142,7 @@ int PhysicsWorld::addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model)
     dynamicsWorld->addRigidBody(body);
 
     trackBodies.push_back(body);
-    trackMeshes.push_back(mesh.release());
+    trackShapes.push_back(std::move(shape));
     return static_cast<int>(trackBodies.size()) - 1;
 }
 
@@ -165,12 +157,17 @@ void PhysicsWorld::setTrackTransform(int index, glm::mat4 model) {
 }
 
 void PhysicsWorld::removeAllTrackBodies() {
-    for (size_t i = 0; i < trackBodies.size(); ++i) {
-        releaseTrackBody(trackBodies[i]);
-        delete trackMeshes[i];  // after its shape, which reads it
-    }
+    for (btRigidBody*& body : trackBodies) releaseBody(body);
     trackBodies.clear();
-    trackMeshes.clear();
+    // After the bodies that read them; the last reference frees each shape.
+    trackShapes.clear();
+    shapeShelf.clear();
+}
+
+std::size_t PhysicsWorld::liveTrackShapes() const {
+    std::size_t live = 0;
+    for (const auto& [key, shape] : shapeShelf) live += shape.expired() ? 0 : 1;
+    return live;
 }
 
 btTransform PhysicsWorld::toTransform(const glm::mat4& model) {
