@@ -2,6 +2,9 @@
 
 #include "physics/TrackShape.h"
 
+#include <glm/geometric.hpp>
+
+#include <cmath>
 #include <utility>
 
 namespace pelk {
@@ -137,29 +140,72 @@ int PhysicsWorld::addTrackBodyWithShape(std::shared_ptr<TrackShape> shape, const
     auto* body = new btRigidBody(info);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
-    // Kinematic bodies take their pose from the motion state at each step.
-    motionState->setWorldTransform(toTransform(model));
-    dynamicsWorld->addRigidBody(body);
-
     trackBodies.push_back(body);
     trackShapes.push_back(std::move(shape));
-    return static_cast<int>(trackBodies.size()) - 1;
+    scaledShapes.emplace_back();
+    trackScales.emplace_back(1.0f);
+    const int index = static_cast<int>(trackBodies.size()) - 1;
+    // Kinematic bodies take their pose from the motion state at each step.
+    setTrackTransform(index, model);
+    dynamicsWorld->addRigidBody(body);
+    return index;
 }
 
 glm::mat4 PhysicsWorld::getTrackModelMatrix(int index) const {
     btTransform transform;
     trackBodies[index]->getMotionState()->getWorldTransform(transform);
-    return toMatrix(transform);
+    glm::mat4 model = toMatrix(transform);
+    if (scaledShapes[index]) {
+        for (int c = 0; c < 3; ++c) model[c] *= trackScales[index][c];
+    }
+    return model;
 }
 
 void PhysicsWorld::setTrackTransform(int index, glm::mat4 model) {
-    trackBodies[index]->getMotionState()->setWorldTransform(toTransform(model));
+    btRigidBody* body = trackBodies[index];
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+    // Turning alone leaves the axes within rounding of unit length; those matrices go to Bullet as they are.
+    const float tolerance = 1e-5f;
+    const bool scaled = std::abs(scale.x - 1.0f) > tolerance || std::abs(scale.y - 1.0f) > tolerance ||
+                        std::abs(scale.z - 1.0f) > tolerance;
+    // A shape without triangles has nothing to scale; neither has a degenerate axis.
+    const bool wrap = scaled && trackShapes[index]->hasTriangles() && scale.x > 0.0f && scale.y > 0.0f &&
+                      scale.z > 0.0f;
+    btCollisionShape* const before = body->getCollisionShape();
+    const bool rescaled = wrap && trackScales[index] != scale;
+    std::unique_ptr<btScaledBvhTriangleMeshShape> retired;
+    if (wrap) {
+        for (int c = 0; c < 3; ++c) model[c] /= scale[c];
+        const btVector3 scaling(scale.x, scale.y, scale.z);
+        if (!scaledShapes[index]) {
+            auto* shared = static_cast<btBvhTriangleMeshShape*>(trackShapes[index]->shape());
+            scaledShapes[index] = std::make_unique<btScaledBvhTriangleMeshShape>(shared, scaling);
+        } else {
+            scaledShapes[index]->setLocalScaling(scaling);
+        }
+        body->setCollisionShape(scaledShapes[index].get());
+        trackScales[index] = scale;
+    } else if (scaledShapes[index]) {
+        body->setCollisionShape(trackShapes[index]->shape());
+        retired = std::move(scaledShapes[index]);
+        trackScales[index] = glm::vec3(1.0f);
+    }
+    // Contacts cached against the old shape or scale must not outlive it.
+    if (body->getBroadphaseHandle() && (rescaled || body->getCollisionShape() != before)) {
+        dynamicsWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
+                                                                                      dispatcher);
+    }
+    body->getMotionState()->setWorldTransform(toTransform(model));
 }
 
 void PhysicsWorld::removeAllTrackBodies() {
     for (btRigidBody*& body : trackBodies) releaseBody(body);
     trackBodies.clear();
-    // After the bodies that read them; the last reference frees each shape.
+    // After the bodies that read them, the wrappers before what they wrap; the
+    // last reference frees each shared shape.
+    scaledShapes.clear();
+    trackScales.clear();
     trackShapes.clear();
     shapeShelf.clear();
 }

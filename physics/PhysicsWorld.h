@@ -32,10 +32,12 @@ public:
     int addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model);
     // The same, with the collision shape shared by every live body of the same
     // key (a piece's collision file): load runs only when no such body lives.
-    // A scaled or turned piece carries that in its transform, as every piece does,
-    // so one unscaled shape serves them all.
     int addSharedTrackBody(const std::string& key, glm::mat4 model,
                            const std::function<std::vector<glm::vec3>()>& load);
+    // A model matrix whose axes are not unit length (a piece the editor scaled)
+    // poses the body by its unit axes and scales a wrapper of the shared shape:
+    // Bullet inverts a body's basis by transposing it, so a scaled basis would
+    // put the marble in the wrong place. The matrix comes back as given.
     glm::mat4 getTrackModelMatrix(int index) const;
     void setTrackTransform(int index, glm::mat4 model);
     void removeAllTrackBodies();
@@ -61,6 +63,9 @@ private:
     void releaseBody(btRigidBody*& body);
     int addTrackBodyWithShape(std::shared_ptr<TrackShape> shape, const glm::mat4& model);
     std::vector<std::shared_ptr<TrackShape>> trackShapes;  // parallel to trackBodies
+    // Parallel too: the body's own scaled view of its shape (null while unscaled) and its axes' lengths.
+    std::vector<std::unique_ptr<btScaledBvhTriangleMeshShape>> scaledShapes;
+    std::vector<glm::vec3> trackScales;
     // Weak: the bodies own their shapes, the last one's removal frees it.
     std::map<std::string, std::weak_ptr<TrackShape>> shapeShelf;
 };
