@@ -14,6 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -266,6 +267,10 @@ TEST_F(ControlsTest, KeysActInTableOrder) {
 TEST_F(ControlsTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
     const std::vector<GLuint> handles = getTextureHandles();
     ASSERT_FALSE(handles.empty());
+    // Pieces share their pictures: each live texture once, or a key would flip it twice.
+    std::vector<GLuint> distinct = handles;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
     const auto filterOf = [](GLuint name, GLenum parameter) {
         glBindTexture(GL_TEXTURE_2D, name);
         GLint value = 0;
