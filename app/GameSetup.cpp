@@ -58,7 +58,9 @@ void setupGame(GLFWwindow* window) {
                                   data::texture("Startscreen.png"), data::texture("YouWin.png"),
                                   data::texture("YouLose.png"), data::texture("wood.png"),
                                   data::texture("wood-normal.png"), data::texture("ring.jpg"),
-                                  data::texture("MyFont.bmp"), data::texture("particle.png"),
+                                  data::texture("MyFont.bmp"), data::texture("right.png"),
+                                  data::texture("left.png"), data::texture("top.png"), data::texture("bottom.png"),
+                                  data::texture("front.png"), data::texture("back.png"), data::texture("particle.png"),
                                   data::texture("light.jpg")});
 
     glfwSetWindowTitle(window, "Zorvel");
