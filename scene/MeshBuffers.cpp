@@ -85,8 +85,9 @@ void uploadLayout(MeshBuffers& mesh, GLuint programHandle, const std::vector<glm
 
 // Weak, so the shelf never keeps buffers (or their GL names) alive by itself.
 std::map<std::string, std::weak_ptr<MeshBuffers>>& meshShelf() {
-    static std::map<std::string, std::weak_ptr<MeshBuffers>> shelf;
-    return shelf;
+    // Never destroyed: a holder that outlives static destruction may still release into it.
+    static auto* shelf = new std::map<std::string, std::weak_ptr<MeshBuffers>>();
+    return *shelf;
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ std::vector<GLuint>& textureRegistry() {
 
 // Weak, so the shelf never keeps a texture (or a GL name) alive by itself.
 std::map<std::string, std::weak_ptr<Texture>>& textureShelf() {
-    static std::map<std::string, std::weak_ptr<Texture>> shelf;
-    return shelf;
+    // Never destroyed: a holder that outlives static destruction may still release into it.
+    static auto* shelf = new std::map<std::string, std::weak_ptr<Texture>>();
+    return *shelf;
 }
 
 void initialiseFreeImage() {
