@@ -126,7 +126,8 @@ int PhysicsWorld::addSharedTrackBody(const std::string& key, glm::mat4 model,
     std::shared_ptr<TrackShape> shape = slot.lock();
     if (!shape) {
         shape = std::make_shared<TrackShape>(load());
-        slot = shape;
+        // An unreadable file is not kept: the next piece reads (and reports) it again, as it would alone.
+        if (shape->hasTriangles()) slot = shape;
     }
     return addTrackBodyWithShape(std::move(shape), model);
 }

@@ -31,7 +31,8 @@ public:
     // last triple is ignored. Returns the body's index, even for a list without triangles.
     int addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model);
     // The same, with the collision shape shared by every live body of the same
-    // key (a piece's collision file): load runs only when no such body lives.
+    // key (a piece's collision file): load runs only when no such body lives
+    // (or the last load gave no triangles).
     int addSharedTrackBody(const std::string& key, glm::mat4 model,
                            const std::function<std::vector<glm::vec3>()>& load);
     // A model matrix whose axes are not unit length (a piece the editor scaled)

@@ -100,6 +100,11 @@ std::shared_ptr<MeshBuffers> MeshBuffers::shared(const std::string& path, GLuint
     if (std::shared_ptr<MeshBuffers> live = slot.lock()) return live;
     auto made = std::make_shared<MeshBuffers>();
     fill(*made);
+    // An unreadable file is not kept: every object asks (and reports) again, as it would alone.
+    if (made->indexCount == 0) {
+        meshShelf().erase(key);
+        return made;
+    }
     made->shelfKey = key;
     slot = made;
     return made;

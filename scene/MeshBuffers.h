@@ -30,7 +30,8 @@ public:
 
     // The one live set of buffers of a mesh file laid out for a program, filled
     // (by an upload) on first demand: every object of a kind draws the same
-    // triangles from its own model matrix. It goes with its last user.
+    // triangles from its own model matrix. It goes with its last user. Buffers
+    // without triangles (an unreadable file) are the caller's alone.
     static std::shared_ptr<MeshBuffers> shared(const std::string& path, GLuint programHandle,
                                                const std::function<void(MeshBuffers&)>& fill);
 
