@@ -51,6 +51,17 @@ void release(T*& object) {
 void setupGame(GLFWwindow* window) {
     // Every piece and ring would read and decode the same few files again.
     AssetCache sharedFiles;
+    // The pictures the objects below ask for, in the order they ask: decoded on a
+    // worker while the programs compile and the framebuffers are made.
+    sharedFiles.prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
+                                  data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
+                                  data::texture("Startscreen.png"), data::texture("YouWin.png"),
+                                  data::texture("YouLose.png"), data::texture("wood.png"),
+                                  data::texture("wood-normal.png"), data::texture("ring.jpg"),
+                                  data::texture("MyFont.bmp"), data::texture("right.png"),
+                                  data::texture("left.png"), data::texture("top.png"), data::texture("bottom.png"),
+                                  data::texture("front.png"), data::texture("back.png"), data::texture("particle.png"),
+                                  data::texture("light.jpg")});
 
     glfwSetWindowTitle(window, "Zorvel");
     glEnable(GL_DEPTH_TEST);

@@ -25,9 +25,9 @@ MyCollision::MyCollision(scene::SceneObject* marbleObject)
     screenProgram = std::make_unique<ShaderProgram>(shaders + "texture.vert", shaders + "texturePure.frag");
 
     const std::string pictures = data::textureFolder;
-    startScreenTexture = std::make_unique<Texture>(pictures + "Startscreen.png");
-    winScreenTexture = std::make_unique<Texture>(pictures + "YouWin.png");
-    loseScreenTexture = std::make_unique<Texture>(pictures + "YouLose.png");
+    startScreenTexture = Texture::shared(pictures + "Startscreen.png");
+    winScreenTexture = Texture::shared(pictures + "YouWin.png");
+    loseScreenTexture = Texture::shared(pictures + "YouLose.png");
 }
 
 MyCollision::~MyCollision() {

@@ -23,9 +23,9 @@ public:
 
     int viewportWidth = 0;
     int viewportHeight = 0;
-    std::unique_ptr<Texture> startScreenTexture;
-    std::unique_ptr<Texture> winScreenTexture;
-    std::unique_ptr<Texture> loseScreenTexture;
+    std::shared_ptr<Texture> startScreenTexture;
+    std::shared_ptr<Texture> winScreenTexture;
+    std::shared_ptr<Texture> loseScreenTexture;
     std::unique_ptr<ShaderProgram> screenProgram;
     GLuint vertexArray = 0;
     GLuint quadBuffer = 0;

@@ -33,7 +33,7 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model) : SceneObject(model) 
     vpLocation = glGetUniformLocation(particleProgram->programHandle, "VP");
     samplerLocation = glGetUniformLocation(particleProgram->programHandle, "sampler");
 
-    particleTexture = std::make_unique<Texture>(data::texture("particle.png"));
+    particleTexture = Texture::shared(data::texture("particle.png"));
 
     glGenBuffers(1, &billboardBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);

@@ -33,7 +33,7 @@ public:
     std::unique_ptr<ShaderProgram> particleProgram;
     ParticlePool pool;
     GLint camRightLocation = -1, camUpLocation = -1, vpLocation = -1, samplerLocation = -1;
-    std::unique_ptr<Texture> particleTexture;
+    std::shared_ptr<Texture> particleTexture;
     GLuint billboardBuffer = 0, positionSizeBuffer = 0, colourBuffer = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "effects/SkyBox.h"
 
 #include "platform/DataPaths.h"
+#include "scene/AssetCache.h"
 #include "scene/Texture.h"
 
 namespace pelk {
@@ -50,9 +51,20 @@ GLuint SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
         // A missing picture leaves a 0 x 0 face: the map is incomplete and samples black.
         int width = 0;
         int height = 0;
-        std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(paths[i], width, height);
+        std::unique_ptr<unsigned char[]> ownPixels;
+        const unsigned char* pixels = nullptr;
+        if (AssetCache* cache = AssetCache::active()) {
+            // During setup: decoded by then on the cache's worker.
+            const AssetCache::Picture& picture = cache->picture(paths[i]);
+            width = picture.width;
+            height = picture.height;
+            pixels = picture.pixels.get();
+        } else {
+            ownPixels = loadImageRGBA(paths[i], width, height);
+            pixels = ownPixels.get();
+        }
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA, width, height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, pixels.get());
+                     GL_UNSIGNED_BYTE, pixels);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

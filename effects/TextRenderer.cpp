@@ -13,7 +13,7 @@ namespace pelk {
 
 TextRenderer::TextRenderer() {
     textProgram = std::make_unique<ShaderProgram>(data::shader("Text.vert"), data::shader("Text.frag"));
-    fontTexture = std::make_unique<Texture>(data::texture("MyFont.bmp"));
+    fontTexture = Texture::shared(data::texture("MyFont.bmp"));
     glGenBuffers(1, &positionBuffer);
     glGenBuffers(1, &uvBuffer);
     glGenVertexArrays(1, &vertexArray);

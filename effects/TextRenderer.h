@@ -21,7 +21,7 @@ public:
 
     GLuint vertexArray = 0;
     std::unique_ptr<ShaderProgram> textProgram;
-    std::unique_ptr<Texture> fontTexture;
+    std::shared_ptr<Texture> fontTexture;
     GLuint positionBuffer = 0;
     GLuint uvBuffer = 0;
     GLint samplerLocation = -1;

@@ -1,8 +1,11 @@
 #include "physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include "physics/TrackShape.h"
 
-#include <memory>
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <utility>
 
 namespace pelk {
 
@@ -66,12 +69,6 @@ void PhysicsWorld::releaseBody(btRigidBody*& body) {
     body = nullptr;
 }
 
-void PhysicsWorld::releaseTrackBody(btRigidBody* body) {
-    btCollisionShape* shape = body->getCollisionShape();
-    releaseBody(body);
-    delete shape;
-}
-
 void PhysicsWorld::createGroundBody() {
     groundShape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
     auto* motionState = new btDefaultMotionState(startTransform(btVector3(0, -5, 0)));
@@ -118,59 +115,106 @@ glm::mat4 PhysicsWorld::getMarbleModelMatrix() const {
 }
 
 int PhysicsWorld::addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model) {
-    auto mesh = std::make_unique<btTriangleMesh>(true, true);
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        const glm::vec3& a = vertices[i];
-        const glm::vec3& b = vertices[i + 1];
-        const glm::vec3& c = vertices[i + 2];
-        mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
-    }
+    auto shape = std::make_shared<TrackShape>(vertices);
     vertices.clear();
+    return addTrackBodyWithShape(std::move(shape), model);
+}
 
-    // A BVH over no triangles is invalid, so a piece without a collision mesh gets an
-    // empty shape: it keeps its body (and index) but nothing collides with it.
-    btCollisionShape* shape = nullptr;
-    if (mesh->getNumTriangles() > 0) {
-        shape = new btBvhTriangleMeshShape(mesh.get(), true, true);
-    } else {
-        shape = new btEmptyShape();
-        mesh.reset();
+int PhysicsWorld::addSharedTrackBody(const std::string& key, glm::mat4 model,
+                                     const std::function<std::vector<glm::vec3>()>& load) {
+    std::weak_ptr<TrackShape>& slot = shapeShelf[key];
+    std::shared_ptr<TrackShape> shape = slot.lock();
+    if (!shape) {
+        shape = std::make_shared<TrackShape>(load());
+        // An unreadable file is not kept: the next piece reads (and reports) it again, as it would alone.
+        if (shape->hasTriangles()) slot = shape;
     }
+    return addTrackBodyWithShape(std::move(shape), model);
+}
 
+int PhysicsWorld::addTrackBodyWithShape(std::shared_ptr<TrackShape> shape, const glm::mat4& model) {
     btTransform identity;
     identity.setIdentity();
     auto* motionState = new btDefaultMotionState(identity);
-    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, shape, btVector3(0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(0, motionState, shape->shape(), btVector3(0, 0, 0));
     info.m_rollingFriction = 0.5f;
     auto* body = new btRigidBody(info);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
-    // Kinematic bodies take their pose from the motion state at each step.
-    motionState->setWorldTransform(toTransform(model));
-    dynamicsWorld->addRigidBody(body);
-
     trackBodies.push_back(body);
-    trackMeshes.push_back(mesh.release());
-    return static_cast<int>(trackBodies.size()) - 1;
+    trackShapes.push_back(std::move(shape));
+    scaledShapes.emplace_back();
+    trackScales.emplace_back(1.0f);
+    const int index = static_cast<int>(trackBodies.size()) - 1;
+    // Kinematic bodies take their pose from the motion state at each step.
+    setTrackTransform(index, model);
+    dynamicsWorld->addRigidBody(body);
+    return index;
 }
 
 glm::mat4 PhysicsWorld::getTrackModelMatrix(int index) const {
     btTransform transform;
     trackBodies[index]->getMotionState()->getWorldTransform(transform);
-    return toMatrix(transform);
+    glm::mat4 model = toMatrix(transform);
+    if (scaledShapes[index]) {
+        for (int c = 0; c < 3; ++c) model[c] *= trackScales[index][c];
+    }
+    return model;
 }
 
 void PhysicsWorld::setTrackTransform(int index, glm::mat4 model) {
-    trackBodies[index]->getMotionState()->setWorldTransform(toTransform(model));
+    btRigidBody* body = trackBodies[index];
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+    // Turning alone leaves the axes within rounding of unit length; those matrices go to Bullet as they are.
+    const float tolerance = 1e-5f;
+    const bool scaled = std::abs(scale.x - 1.0f) > tolerance || std::abs(scale.y - 1.0f) > tolerance ||
+                        std::abs(scale.z - 1.0f) > tolerance;
+    // A shape without triangles has nothing to scale; neither has a degenerate axis.
+    const bool wrap = scaled && trackShapes[index]->hasTriangles() && scale.x > 0.0f && scale.y > 0.0f &&
+                      scale.z > 0.0f;
+    btCollisionShape* const before = body->getCollisionShape();
+    const bool rescaled = wrap && trackScales[index] != scale;
+    std::unique_ptr<btScaledBvhTriangleMeshShape> retired;
+    if (wrap) {
+        for (int c = 0; c < 3; ++c) model[c] /= scale[c];
+        const btVector3 scaling(scale.x, scale.y, scale.z);
+        if (!scaledShapes[index]) {
+            auto* shared = static_cast<btBvhTriangleMeshShape*>(trackShapes[index]->shape());
+            scaledShapes[index] = std::make_unique<btScaledBvhTriangleMeshShape>(shared, scaling);
+        } else {
+            scaledShapes[index]->setLocalScaling(scaling);
+        }
+        body->setCollisionShape(scaledShapes[index].get());
+        trackScales[index] = scale;
+    } else if (scaledShapes[index]) {
+        body->setCollisionShape(trackShapes[index]->shape());
+        retired = std::move(scaledShapes[index]);
+        trackScales[index] = glm::vec3(1.0f);
+    }
+    // Contacts cached against the old shape or scale must not outlive it.
+    if (body->getBroadphaseHandle() && (rescaled || body->getCollisionShape() != before)) {
+        dynamicsWorld->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
+                                                                                      dispatcher);
+    }
+    body->getMotionState()->setWorldTransform(toTransform(model));
 }
 
 void PhysicsWorld::removeAllTrackBodies() {
-    for (size_t i = 0; i < trackBodies.size(); ++i) {
-        releaseTrackBody(trackBodies[i]);
-        delete trackMeshes[i];  // after its shape, which reads it
-    }
+    for (btRigidBody*& body : trackBodies) releaseBody(body);
     trackBodies.clear();
-    trackMeshes.clear();
+    // After the bodies that read them, the wrappers before what they wrap; the
+    // last reference frees each shared shape.
+    scaledShapes.clear();
+    trackScales.clear();
+    trackShapes.clear();
+    shapeShelf.clear();
+}
+
+std::size_t PhysicsWorld::liveTrackShapes() const {
+    std::size_t live = 0;
+    for (const auto& [key, shape] : shapeShelf) live += shape.expired() ? 0 : 1;
+    return live;
 }
 
 btTransform PhysicsWorld::toTransform(const glm::mat4& model) {

@@ -3,9 +3,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace pelk {
+
+class TrackShape;
 
 // The Bullet world: one dynamic marble, a ground plane at y = -5 and one
 // kinematic triangle-mesh body per track piece (piece i owns body i).
@@ -24,9 +30,20 @@ public:
     // Three vertices per triangle in the piece's own coordinates; an incomplete
     // last triple is ignored. Returns the body's index, even for a list without triangles.
     int addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model);
+    // The same, with the collision shape shared by every live body of the same
+    // key (a piece's collision file): load runs only when no such body lives
+    // (or the last load gave no triangles).
+    int addSharedTrackBody(const std::string& key, glm::mat4 model,
+                           const std::function<std::vector<glm::vec3>()>& load);
+    // A model matrix whose axes are not unit length (a piece the editor scaled)
+    // poses the body by its unit axes and scales a wrapper of the shared shape:
+    // Bullet inverts a body's basis by transposing it, so a scaled basis would
+    // put the marble in the wrong place. The matrix comes back as given.
     glm::mat4 getTrackModelMatrix(int index) const;
     void setTrackTransform(int index, glm::mat4 model);
     void removeAllTrackBodies();
+    // Shared collision shapes alive now: one per kind of piece, however many pieces.
+    std::size_t liveTrackShapes() const;
 
     // Column-major model matrix <-> Bullet transform (row 3 ignored, no orthonormalisation).
     static btTransform toTransform(const glm::mat4& model);
@@ -45,8 +62,13 @@ public:
 
 private:
     void releaseBody(btRigidBody*& body);
-    void releaseTrackBody(btRigidBody* body);
-    std::vector<btTriangleMesh*> trackMeshes;  // parallel to trackBodies; null for a body without triangles
+    int addTrackBodyWithShape(std::shared_ptr<TrackShape> shape, const glm::mat4& model);
+    std::vector<std::shared_ptr<TrackShape>> trackShapes;  // parallel to trackBodies
+    // Parallel too: the body's own scaled view of its shape (null while unscaled) and its axes' lengths.
+    std::vector<std::unique_ptr<btScaledBvhTriangleMeshShape>> scaledShapes;
+    std::vector<glm::vec3> trackScales;
+    // Weak: the bodies own their shapes, the last one's removal frees it.
+    std::map<std::string, std::weak_ptr<TrackShape>> shapeShelf;
 };
 
 }  // namespace pelk

@@ -3,16 +3,18 @@
 // wood pictures and its mesh, every ring its mesh and picture), read once.
 // The cache serves only while an instance is alive and installed: game setup
 // makes one for its duration. Without one, every object reads its own files.
-// Objects still get their own GL textures and buffers; only the decoded
-// pictures, the parsed meshes and the welded arrays are shared.
+// (GL textures and buffers are shared by Texture::shared and MeshBuffers::shared.)
+// Pictures named ahead are decoded on a worker thread while setup does its GL work.
 #include "scene/Texture.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelk {
@@ -21,7 +23,7 @@ class AssetCache {
 public:
     // Installs itself; the previous cache (normally none) returns on destruction.
     AssetCache();
-    ~AssetCache();
+    ~AssetCache();  // waits for the worker
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
 
@@ -49,6 +51,10 @@ public:
 
     // Decoded, and its mipmap chain built, on the first request, unreadable files included (they stay silent).
     const Picture& picture(const std::string& path);
+    // Starts decoding these pictures, in this order, on one worker thread (the
+    // machine may have only one core to spare); picture() then waits only for
+    // the one it asks for. Called at most once per cache.
+    void prefetchPictures(const std::vector<std::string>& paths);
 
     // Only successful reads are kept: a failing file is read (and reported) again
     // by every object that asks for it, as without the cache.
@@ -62,6 +68,8 @@ public:
 private:
     AssetCache* previous = nullptr;
     std::map<std::string, Picture> pictures;
+    std::map<std::string, std::future<Picture>> pendingPictures;
+    std::thread decoder;
     std::map<std::string, Corners> objMeshes;
     std::map<std::string, std::vector<glm::vec3>> stlMeshes;
     std::map<std::string, WeldedMesh> weldedMeshes;

@@ -13,7 +13,7 @@ Light::Light(const glm::mat4& model) : SceneObject(model), shader(defaultProgram
     std::vector<glm::vec3> cornerNormals;
     loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals);
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-    texture = std::make_unique<Texture>(data::texture("light.jpg"));
+    texture = Texture::shared(data::texture("light.jpg"));
     mesh.upload(shader->programHandle, positions, normals, uvs, indices);
 }
 

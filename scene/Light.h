@@ -23,7 +23,7 @@ public:
     void drawDepth() override;  // nothing: the lamp casts no shadow
 
     ShaderProgram* shader = nullptr;
-    std::unique_ptr<Texture> texture;
+    std::shared_ptr<Texture> texture;
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint16_t> indices;

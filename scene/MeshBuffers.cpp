@@ -1,5 +1,7 @@
 #include "scene/MeshBuffers.h"
 
+#include <map>
+
 namespace pelk::scene {
 
 namespace {
@@ -81,9 +83,42 @@ void uploadLayout(MeshBuffers& mesh, GLuint programHandle, const std::vector<glm
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+// Weak, so the shelf never keeps buffers (or their GL names) alive by itself.
+std::map<std::string, std::weak_ptr<MeshBuffers>>& meshShelf() {
+    // Never destroyed: a holder that outlives static destruction may still release into it.
+    static auto* shelf = new std::map<std::string, std::weak_ptr<MeshBuffers>>();
+    return *shelf;
+}
+
 }  // namespace
 
-MeshBuffers::~MeshBuffers() { releaseNames(*this); }
+std::shared_ptr<MeshBuffers> MeshBuffers::shared(const std::string& path, GLuint programHandle,
+                                                 const std::function<void(MeshBuffers&)>& fill) {
+    // The vertex array records the program's attribute locations, so the program is part of the key.
+    const std::string key = path + '\n' + std::to_string(programHandle);
+    std::weak_ptr<MeshBuffers>& slot = meshShelf()[key];
+    if (std::shared_ptr<MeshBuffers> live = slot.lock()) return live;
+    auto made = std::make_shared<MeshBuffers>();
+    fill(*made);
+    // An unreadable file is not kept: every object asks (and reports) again, as it would alone.
+    if (made->indexCount == 0) {
+        meshShelf().erase(key);
+        return made;
+    }
+    made->shelfKey = key;
+    slot = made;
+    return made;
+}
+
+MeshBuffers::~MeshBuffers() {
+    if (!shelfKey.empty()) {
+        // Only an expired entry is this one's: another may have taken the key since.
+        auto& shelf = meshShelf();
+        const auto entry = shelf.find(shelfKey);
+        if (entry != shelf.end() && entry->second.expired()) shelf.erase(entry);
+    }
+    releaseNames(*this);
+}
 
 void MeshBuffers::upload(GLuint programHandle, const std::vector<glm::vec3>& positions,
                          const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs,

@@ -6,6 +6,9 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace pelk::scene {
@@ -25,6 +28,13 @@ public:
                 const std::vector<glm::vec2>& uvs, const std::vector<glm::vec3>& tangents,
                 const std::vector<glm::vec3>& bitangents, const std::vector<std::uint16_t>& indices);
 
+    // The one live set of buffers of a mesh file laid out for a program, filled
+    // (by an upload) on first demand: every object of a kind draws the same
+    // triangles from its own model matrix. It goes with its last user. Buffers
+    // without triangles (an unreadable file) are the caller's alone.
+    static std::shared_ptr<MeshBuffers> shared(const std::string& path, GLuint programHandle,
+                                               const std::function<void(MeshBuffers&)>& fill);
+
     // Binds the vertex array, draws the indexed triangles, unbinds.
     void draw() const;
     // Feeds attribute 0 from the positions into the caller's bound vertex array.
@@ -38,6 +48,9 @@ public:
     GLuint tangentBuffer = 0;
     GLuint bitangentBuffer = 0;
     GLsizei indexCount = 0;
+
+private:
+    std::string shelfKey;  // empty for buffers made outside the shelf
 };
 
 }  // namespace pelk::scene

@@ -12,8 +12,8 @@ MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program)
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
     loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents,
                          bitangents);
-    diffuseTexture = std::make_unique<Texture>(data::texture("murbleTex2.jpg"));
-    normalTexture = std::make_unique<Texture>(data::texture("murbleTex2-normal.jpg"));
+    diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"));
+    normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"));
     mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
 }
 

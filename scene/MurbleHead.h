@@ -22,8 +22,8 @@ public:
     void drawDepth() override;
 
     ShaderProgram* shader = nullptr;
-    std::unique_ptr<Texture> diffuseTexture;
-    std::unique_ptr<Texture> normalTexture;
+    std::shared_ptr<Texture> diffuseTexture;
+    std::shared_ptr<Texture> normalTexture;
     std::vector<glm::vec3> positions, normals, tangents, bitangents;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint16_t> indices;

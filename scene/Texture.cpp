@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace pelk {
@@ -16,6 +17,13 @@ namespace {
 std::vector<GLuint>& textureRegistry() {
     static std::vector<GLuint> registry;
     return registry;
+}
+
+// Weak, so the shelf never keeps a texture (or a GL name) alive by itself.
+std::map<std::string, std::weak_ptr<Texture>>& textureShelf() {
+    // Never destroyed: a holder that outlives static destruction may still release into it.
+    static auto* shelf = new std::map<std::string, std::weak_ptr<Texture>>();
+    return *shelf;
 }
 
 void initialiseFreeImage() {
@@ -88,7 +96,22 @@ Texture::Texture(const std::string& path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
 }
 
+std::shared_ptr<Texture> Texture::shared(const std::string& path) {
+    std::weak_ptr<Texture>& slot = textureShelf()[path];
+    if (std::shared_ptr<Texture> live = slot.lock()) return live;
+    auto made = std::make_shared<Texture>(path);
+    made->shelfPath = path;
+    slot = made;
+    return made;
+}
+
 Texture::~Texture() {
+    if (!shelfPath.empty()) {
+        // Only an expired entry is this texture's: another may have taken the path since.
+        auto& shelf = textureShelf();
+        const auto entry = shelf.find(shelfPath);
+        if (entry != shelf.end() && entry->second.expired()) shelf.erase(entry);
+    }
     // Drop the name as well, or the filter keys would bind a deleted (or reused) name.
     std::vector<GLuint>& registry = textureRegistry();
     const auto found = std::find(registry.begin(), registry.end(), handle);

@@ -12,11 +12,19 @@ namespace pelk {
 class Texture {
 public:
     explicit Texture(const std::string& path);
-    ~Texture();  // deletes the GL texture and drops it from the registry
+    ~Texture();  // deletes the GL texture and drops it from the registry (and the shelf)
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // The one live texture of this picture file, made on first demand: every
+    // piece names the same few pictures, and a copy each cost megabytes per piece.
+    // It goes with its last user; the next demand reads the file again.
+    static std::shared_ptr<Texture> shared(const std::string& path);
+
     GLuint handle = 0;
+
+private:
+    std::string shelfPath;  // empty for a texture made outside the shelf
 };
 
 // Reads a picture as tightly packed RGBA rows, bottom row first.

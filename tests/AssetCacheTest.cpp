@@ -92,6 +92,31 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     EXPECT_EQ(200, levelZero(later.handle)[1]) << "without a cache every texture reads its file";
 }
 
+// Pictures named ahead come from the worker, mipmap chain included; unreadable
+// ones stay empty, and unasked ones are waited for, not leaked, when the cache goes.
+TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWaitedFor) {
+    Folder folder;
+    const std::string red = folder.file("red.png"), green = folder.file("green.png");
+    writePicture(red, 200, 10, 10);
+    writePicture(green, 10, 200, 10);
+    {
+        AssetCache cache;
+        cache.prefetchPictures({red, folder.file("missing.png"), green});
+        Texture fromWorker(red);
+        EXPECT_EQ(200, levelZero(fromWorker.handle)[0]);
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, fromWorker.handle);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(1, width) << "the worker builds the mipmap chain too";
+
+        const AssetCache::Picture& missing = cache.picture(folder.file("missing.png"));
+        EXPECT_EQ(0, missing.width);
+        EXPECT_EQ(nullptr, missing.pixels);
+        // green.png is never asked for: the destructor waits for its decode.
+    }
+    EXPECT_EQ(nullptr, AssetCache::active());
+}
+
 TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     Folder folder;
     const std::string obj = folder.file("mesh.obj");

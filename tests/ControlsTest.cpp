@@ -14,6 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -266,6 +267,10 @@ TEST_F(ControlsTest, KeysActInTableOrder) {
 TEST_F(ControlsTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
     const std::vector<GLuint> handles = getTextureHandles();
     ASSERT_FALSE(handles.empty());
+    // Pieces share their pictures: each live texture once, or a key would flip it twice.
+    std::vector<GLuint> distinct = handles;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
     const auto filterOf = [](GLuint name, GLenum parameter) {
         glBindTexture(GL_TEXTURE_2D, name);
         GLint value = 0;
@@ -577,6 +582,38 @@ TEST_F(ControlsTest, ScalingGrowsTheSelectedRingWithoutMovingItsBody) {
     for (int frame = 0; frame < 10; ++frame) update(100);
     EXPECT_NEAR(glm::length(glm::vec3(ringList[1]->modelMatrix[0])), std::pow(1.01f, 10.0f), 1e-4f);
     EXPECT_EQ(physics->getTrackModelMatrix(0), pieceBody);
+}
+
+// Pieces of one kind share one collision shape: growing one must grow its
+// collision alone, where it is drawn, and leave its neighbours' as they were.
+TEST_F(ControlsTest, ScalingAPieceScalesItsCollisionAloneAndItsKindKeepsTheSharedShape) {
+    clearCourse();
+    enterEditor();
+    for (const glm::vec3& at : {glm::vec3(0, 0, 0), glm::vec3(20, 0, 0), glm::vec3(40, 0, 0)}) {
+        controls->position = at;
+        tap({GLFW_KEY_2});
+    }
+    ASSERT_EQ(trackList.size(), 3u);
+    EXPECT_EQ(physics->liveTrackShapes(), 1u);
+    const btCollisionShape* shared = physics->trackBodies[1]->getCollisionShape();
+    ASSERT_EQ(shared->getShapeType(), TRIANGLE_MESH_SHAPE_PROXYTYPE);
+
+    input.held = {GLFW_KEY_Z, GLFW_KEY_KP_2};
+    for (int frame = 0; frame < 10; ++frame) update(100);
+    input.held.clear();
+
+    const float grown = std::pow(1.01f, 10.0f);
+    EXPECT_NEAR(glm::length(glm::vec3(trackList[0]->modelMatrix[0])), grown, 1e-4f);
+    expectMatrixNear(physics->getTrackModelMatrix(0), trackList[0]->modelMatrix, 1e-5f);
+    const btCollisionShape* scaled = physics->trackBodies[0]->getCollisionShape();
+    ASSERT_EQ(scaled->getShapeType(), SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE);
+    EXPECT_EQ(static_cast<const btScaledBvhTriangleMeshShape*>(scaled)->getChildShape(), shared);
+    EXPECT_NEAR(scaled->getLocalScaling().x(), grown, 1e-4f);
+    for (int neighbour : {1, 2}) {
+        EXPECT_EQ(physics->trackBodies[neighbour]->getCollisionShape(), shared) << "piece " << neighbour;
+        expectMatrixNear(physics->getTrackModelMatrix(neighbour), trackList[neighbour]->modelMatrix, 0.0f);
+    }
+    EXPECT_EQ(physics->liveTrackShapes(), 1u);
 }
 
 TEST_F(ControlsTest, ControlSSavesEveryUpdateAndMovesTheCameraBack) {

@@ -216,28 +216,35 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
     EXPECT_EQ(game->setupOutput, "31000\n") << "setup prints the best time and nothing else";
 }
 
-// The texture registry keeps creation order, so it shows the order the objects were built in.
+// The texture registry keeps creation order, so it shows the order the objects
+// were built in; a picture shared by later objects appears once, at its first user.
 TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
-    std::vector<std::pair<std::string, GLuint>> expected = {
-        {"marble", murble->diffuseTexture->handle},
-        {"marble normals", murble->normalTexture->handle},
-        {"head", murble->head->diffuseTexture->handle},
-        {"head normals", murble->head->normalTexture->handle},
-        {"start screen", myCollision->startScreenTexture->handle},
-        {"win screen", myCollision->winScreenTexture->handle},
-        {"lose screen", myCollision->loseScreenTexture->handle},
+    std::vector<std::pair<std::string, GLuint>> expected;
+    auto expect = [&expected](const std::string& name, GLuint handle) {
+        const bool seen = std::any_of(expected.begin(), expected.end(),
+                                      [handle](const auto& entry) { return entry.second == handle; });
+        if (!seen) expected.emplace_back(name, handle);
     };
+    expect("marble", murble->diffuseTexture->handle);
+    expect("marble normals", murble->normalTexture->handle);
+    expect("head", murble->head->diffuseTexture->handle);
+    expect("head normals", murble->head->normalTexture->handle);
+    expect("start screen", myCollision->startScreenTexture->handle);
+    expect("win screen", myCollision->winScreenTexture->handle);
+    expect("lose screen", myCollision->loseScreenTexture->handle);
     for (std::size_t i = 0; i < trackList.size(); ++i) {
         auto* piece = static_cast<scene::Track*>(trackList[i]);
-        expected.emplace_back("piece " + std::to_string(i) + " wood", piece->diffuseTexture->handle);
-        expected.emplace_back("piece " + std::to_string(i) + " wood normals", piece->normalTexture->handle);
+        expect("piece " + std::to_string(i) + " wood", piece->diffuseTexture->handle);
+        expect("piece " + std::to_string(i) + " wood normals", piece->normalTexture->handle);
     }
     for (std::size_t i = 0; i < ringList.size(); ++i) {
-        expected.emplace_back("ring " + std::to_string(i), ringList[i]->colorTexture->handle);
+        expect("ring " + std::to_string(i), ringList[i]->colorTexture->handle);
     }
-    expected.emplace_back("font", textRenderer->fontTexture->handle);
-    expected.emplace_back("particle", particleRenderer->particleTexture->handle);
-    expected.emplace_back("lamp", light->texture->handle);
+    expect("font", textRenderer->fontTexture->handle);
+    expect("particle", particleRenderer->particleTexture->handle);
+    expect("lamp", light->texture->handle);
+    // Nineteen pieces and sixteen rings need only their three pictures.
+    ASSERT_EQ(expected.size(), 13u);
 
     // Compared as names, so a wrong order reads as one list against the other.
     std::vector<std::string> wanted, made;
@@ -269,7 +276,8 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
                                           skyBoxProgram->programHandle,       shadowMap->depthProgram->programHandle};
     const GLuint depthTexture = shadowMap->depthTexture;
     const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer;
-    EXPECT_EQ(texturesSince(texturesBefore).size(), 64u);
+    // One per picture file: 19 pieces and 16 rings share three.
+    EXPECT_EQ(texturesSince(texturesBefore).size(), 13u);
 
     teardownGame();
     glUseProgram(0);  // a program still current is only flagged for deletion

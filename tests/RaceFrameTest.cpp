@@ -399,7 +399,7 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     const GLuint threeCollected = primitivesOf([this] { render(); });
     EXPECT_EQ(culledCount, 3);
     EXPECT_EQ(allRings - threeCollected,
-              triangles(ringList[2]->mesh) + triangles(ringList[7]->mesh) + triangles(ringList[15]->mesh));
+              triangles(*ringList[2]->mesh) + triangles(*ringList[7]->mesh) + triangles(*ringList[15]->mesh));
 }
 
 // The same frame drawn without and with culling: the difference is exactly the
@@ -427,12 +427,12 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
         for (scene::SceneObject* piece : trackList) {
             if (viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(static_cast<scene::Track*>(piece)->mesh) + triangles(light->mesh);
+            skipped += triangles(*static_cast<scene::Track*>(piece)->mesh) + triangles(light->mesh);
         }
         for (scene::Ring* ring : ringList) {
             if (viewFrustum->testSphere(glm::vec3(ring->modelMatrix[3]), 2.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(ring->mesh);
+            skipped += triangles(*ring->mesh);
         }
         const int all = static_cast<int>(trackList.size() + ringList.size());
         if (c.everythingCulled) {

@@ -144,18 +144,17 @@ TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     ASSERT_EQ(physics->trackBodies.size(), 1u);
     EXPECT_EQ(triangleCount(physics->trackBodies[0]), static_cast<int>(collision.size() / 3));
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(0), place));
-    EXPECT_FALSE(piece.indices.empty());
-    EXPECT_EQ(piece.indices.size() % 3, 0u);
-    EXPECT_EQ(piece.mesh.indexCount, static_cast<GLsizei>(piece.indices.size()));
-    EXPECT_EQ(piece.tangents.size(), piece.positions.size());
-    EXPECT_EQ(piece.bitangents.size(), piece.positions.size());
+    ASSERT_NE(piece.mesh, nullptr);
+    EXPECT_GT(piece.mesh->indexCount, 0);
+    EXPECT_EQ(piece.mesh->indexCount % 3, 0);
+    EXPECT_NE(piece.mesh->tangentBuffer, 0u) << "laid out for normal mapping";
     EXPECT_NE(piece.diffuseTexture->handle, piece.normalTexture->handle);
 
     piece.update(0.5f);  // only the editor moves a piece
     EXPECT_EQ(piece.modelMatrix, place);
 }
 
-TEST_F(SceneObjectsTest, PiecesOfOneKindGetTheirOwnBodiesInOrder) {
+TEST_F(SceneObjectsTest, PiecesOfOneKindShareWhatTheyDrawButGetTheirOwnBodiesInOrder) {
     const glm::mat4 first = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.0f));
     const glm::mat4 second = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 2.0f, -20.0f)),
                                          glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -166,10 +165,13 @@ TEST_F(SceneObjectsTest, PiecesOfOneKindGetTheirOwnBodiesInOrder) {
     ASSERT_EQ(physics->trackBodies.size(), 2u);
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(0), first));
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(1), second));
-    // Nothing is shared: each piece has its own buffers and pictures.
-    EXPECT_NE(a.mesh.vertexArray, b.mesh.vertexArray);
-    EXPECT_NE(a.diffuseTexture->handle, b.diffuseTexture->handle);
-    EXPECT_EQ(a.indices, b.indices);
+    // One set of buffers, pictures and collision triangles for the kind; a body and a matrix each.
+    EXPECT_EQ(a.mesh, b.mesh);
+    EXPECT_EQ(a.diffuseTexture, b.diffuseTexture);
+    EXPECT_EQ(a.normalTexture, b.normalTexture);
+    EXPECT_NE(physics->trackBodies[0], physics->trackBodies[1]);
+    EXPECT_EQ(physics->trackBodies[0]->getCollisionShape(), physics->trackBodies[1]->getCollisionShape());
+    EXPECT_EQ(physics->liveTrackShapes(), 1u);
 }
 
 TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
@@ -180,8 +182,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
         EXPECT_EQ(piece.getName(), "straight");
         EXPECT_EQ(piece.bodyIndex, 0);
         EXPECT_GT(triangleCount(physics->trackBodies[0]), 0);
-        EXPECT_TRUE(piece.indices.empty());
-        EXPECT_EQ(piece.mesh.indexCount, 0);
+        EXPECT_EQ(piece.mesh->indexCount, 0);
         piece.draw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         removeScratch();
@@ -192,7 +193,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
         Track piece(glm::mat4(1.0f), normalmap.get(), physics.get(), base);
         EXPECT_EQ(piece.bodyIndex, 1);
         EXPECT_EQ(triangleCount(physics->trackBodies[1]), 0);
-        EXPECT_FALSE(piece.indices.empty());
+        EXPECT_GT(piece.mesh->indexCount, 0);
         piece.draw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -223,7 +224,7 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
 
 TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
     Ring ring(glm::mat4(1.0f), defaultProgram.get());
-    EXPECT_FALSE(ring.indices.empty());
+    EXPECT_GT(ring.mesh->indexCount, 0);
     ring.update(0.5f);
     EXPECT_TRUE(matricesNear(ring.modelMatrix, glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0))));
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,69 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
     first.reset();
     third.reset();
     EXPECT_EQ(before, getTextureHandles());
+}
+
+// Every user of a picture file holds the same texture; it is listed once while
+// anyone holds it and is deleted and unlisted with its last user, so a reused
+// name can never appear twice.
+TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser) {
+    const std::string path = pictures.save("shared.png", FIF_PNG, 32, 4, 4, gradient);
+    const std::vector<GLuint> before = getTextureHandles();
+    const auto listed = [](GLuint name) {
+        const std::vector<GLuint> handles = getTextureHandles();
+        return std::count(handles.begin(), handles.end(), name);
+    };
+
+    std::shared_ptr<Texture> first = Texture::shared(path);
+    std::shared_ptr<Texture> second = Texture::shared(path);
+    ASSERT_EQ(first, second);
+    const GLuint name = first->handle;
+    EXPECT_EQ(4, level(name, 0, GL_TEXTURE_WIDTH));
+    EXPECT_EQ(1, listed(name));
+    EXPECT_EQ(before.size() + 1, getTextureHandles().size());
+
+    first.reset();
+    EXPECT_TRUE(glIsTexture(name)) << "the other user still draws with it";
+    EXPECT_EQ(1, listed(name));
+
+    second.reset();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(before, getTextureHandles());
+
+    // The next demand reads the file again into a fresh texture.
+    std::shared_ptr<Texture> again = Texture::shared(path);
+    EXPECT_EQ(4, level(again->handle, 0, GL_TEXTURE_WIDTH));
+    EXPECT_EQ(1, listed(again->handle));
+    EXPECT_EQ(before.size() + 1, getTextureHandles().size());
+}
+
+// The filter keys reach shared, unshared and unreadable textures alike, each once.
+TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
+    const std::string path = pictures.save("filtered.png", FIF_PNG, 32, 4, 4, gradient);
+    std::shared_ptr<Texture> sharedA = Texture::shared(path);
+    std::shared_ptr<Texture> sharedB = Texture::shared(path);
+    std::shared_ptr<Texture> missing = Texture::shared(pictures.dir + "/absent.png");
+    Texture own(path);
+    EXPECT_EQ(0, level(missing->handle, 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
+    EXPECT_NE(own.handle, sharedA->handle);
+
+    const GLuint names[] = {sharedA->handle, missing->handle, own.handle};
+    const struct {
+        void (*set)(bool);
+        GLenum what;
+        GLint nearest, smooth;
+    } cases[] = {
+        {setMagnificationOfAllTextures, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
+        {setMinificationOfAllTextures, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+    };
+    for (const auto& c : cases) {
+        c.set(true);
+        for (GLuint name : names) EXPECT_EQ(c.nearest, parameter(name, c.what)) << "texture " << name;
+        c.set(false);
+        for (GLuint name : names) EXPECT_EQ(c.smooth, parameter(name, c.what)) << "texture " << name;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 
 }  // namespace

@@ -12,14 +12,17 @@ namespace pelk::scene {
 Ring::Ring(const glm::mat4& model, ShaderProgram* shader) : SceneObject(model), program(shader) {
     // Without a program there is no GL: the ring is its placement only.
     if (!program) return;
-    std::vector<glm::vec3> cornerPositions;
-    std::vector<glm::vec2> cornerUvs;
-    std::vector<glm::vec3> cornerNormals;
-    // Without its mesh a ring still has a position and can be collected.
-    loadObjMesh(std::string(data::objectFolder) + "ring.obj", cornerPositions, cornerUvs, cornerNormals);
-    buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-    colorTexture = std::make_unique<Texture>(std::string(data::textureFolder) + "ring.jpg");
-    mesh.upload(program->programHandle, positions, normals, uvs, indices);
+    const std::string path = std::string(data::objectFolder) + "ring.obj";
+    mesh = MeshBuffers::shared(path, program->programHandle, [this, &path](MeshBuffers& buffers) {
+        std::vector<glm::vec3> cornerPositions, positions, normals, cornerNormals;
+        std::vector<glm::vec2> cornerUvs, uvs;
+        std::vector<std::uint16_t> indices;
+        // Without its mesh a ring still has a position and can be collected.
+        loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
+        buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
+        buffers.upload(program->programHandle, positions, normals, uvs, indices);
+    });
+    colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg");
 }
 
 Ring::~Ring() = default;
@@ -37,11 +40,11 @@ void Ring::draw() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture->handle);
     glUniformMatrix4fv(glGetUniformLocation(handle, "model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
-    mesh.draw();
+    mesh->draw();
 }
 
 void Ring::drawDepth() {
-    if (program) mesh.drawDepth();
+    if (program) mesh->drawDepth();
 }
 
 }  // namespace pelk::scene

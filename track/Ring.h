@@ -13,6 +13,7 @@ namespace pelk::scene {
 
 // A collectible ring: a textured torus with no physics body. Its position
 // (model matrix column 3) is what the referee measures against the marble.
+// Every ring draws the same shared buffers and picture.
 class Ring : public SceneObject {
 public:
     Ring(const glm::mat4& model, ShaderProgram* program);
@@ -22,12 +23,9 @@ public:
     void draw() override;
     void drawDepth() override;
 
-    MeshBuffers mesh;
+    std::shared_ptr<MeshBuffers> mesh;  // null without a program
     ShaderProgram* program = nullptr;
-    std::unique_ptr<Texture> colorTexture;
-    std::vector<glm::vec3> positions, normals;
-    std::vector<glm::vec2> uvs;
-    std::vector<std::uint16_t> indices;
+    std::shared_ptr<Texture> colorTexture;
 };
 
 }  // namespace pelk::scene

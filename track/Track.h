@@ -15,6 +15,8 @@ namespace pelk::scene {
 
 // One prefabricated course piece: drawn from basePath + ".obj", solid in the
 // physics world through the triangles of basePath + ".stl", both placed by modelMatrix.
+// Pieces of one kind share their pictures, buffers and collision shape; each has
+// its own model matrix and body.
 class Track : public SceneObject {
 public:
     Track(const glm::mat4& model, ShaderProgram* program, PhysicsWorld* physics, std::string basePath);
@@ -27,16 +29,13 @@ public:
 
     float lightOffsetX = 0.0f;
     float lightOffsetZ = 0.0f;
-    MeshBuffers mesh;
+    std::shared_ptr<MeshBuffers> mesh;  // null without a program
     ShaderProgram* program = nullptr;
     PhysicsWorld* physics = nullptr;
-    std::unique_ptr<Texture> diffuseTexture;
-    std::unique_ptr<Texture> normalTexture;
+    std::shared_ptr<Texture> diffuseTexture;
+    std::shared_ptr<Texture> normalTexture;
     int bodyIndex = -1;
     std::string name;
-    std::vector<glm::vec3> positions, normals, tangents, bitangents;
-    std::vector<glm::vec2> uvs;
-    std::vector<std::uint16_t> indices;
 };
 
 }  // namespace pelk::scene

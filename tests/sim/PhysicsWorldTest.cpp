@@ -175,7 +175,7 @@ TEST_F(PhysicsWorldTest, TriangleVerticesGoInUnchangedInLocalCoordinates) {
 TEST_F(PhysicsWorldTest, TrackMatrixReadsBackWithRowThreeReplaced) {
     glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(3, -2, 7)) *
                       glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0)) *
-                      glm::scale(glm::mat4(1.0f), glm::vec3(2, 0.5f, 3));  // scale survives: no orthonormalising
+                      glm::scale(glm::mat4(1.0f), glm::vec3(2, 0.5f, 3));  // the scale reads back too
     model[0][3] = 9.0f;
     model[1][3] = -4.0f;
     model[2][3] = 0.5f;
@@ -191,9 +191,17 @@ TEST_F(PhysicsWorldTest, TrackMatrixReadsBackWithRowThreeReplaced) {
     world.setTrackTransform(index, model);
     expectMatrixNear(expected, world.getTrackModelMatrix(index), 1e-6f);
 
-    // The body itself follows its motion state at the next step.
+    // The body itself follows its motion state at the next step, posed by unit
+    // axes (Bullet inverts a basis by transposing it); its shape carries the scale.
     runFrames(1);
-    expectMatrixNear(expected, PhysicsWorld::toMatrix(world.trackBodies[index]->getWorldTransform()), 1e-6f);
+    glm::mat4 pose = expected;
+    pose[0] /= 2.0f;
+    pose[1] /= 0.5f;
+    pose[2] /= 3.0f;
+    const btRigidBody* body = world.trackBodies[index];
+    expectMatrixNear(pose, PhysicsWorld::toMatrix(body->getWorldTransform()), 1e-6f);
+    ASSERT_EQ(SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE, body->getCollisionShape()->getShapeType());
+    EXPECT_EQ(btVector3(2, 0.5f, 3), body->getCollisionShape()->getLocalScaling());
 }
 
 TEST(PhysicsWorldConversion, MatchesBulletsOpenGlMatrixLayout) {
@@ -239,6 +247,88 @@ TEST_F(PhysicsWorldTest, LongFrameAdvancesAtMostTenSubSteps) {
     const float fallen = 10.0f * subStep * subStep * (10 * 11 / 2);  // semi-implicit Euler
     EXPECT_NEAR(5.0f - fallen, marblePosition().y, 1e-3);
     EXPECT_NEAR(10.0f - 10.0f * subStep, marblePosition().x, 1e-3);
+}
+
+// A still marble let go just above (x, z): the height it settles at after a second.
+float settledHeightOfMarbleDroppedAt(PhysicsWorld& world, float x, float z) {
+    btTransform at;
+    at.setIdentity();
+    at.setOrigin(btVector3(x, 1.0f, z));
+    world.marbleBody->setWorldTransform(at);
+    world.marbleBody->getMotionState()->setWorldTransform(at);
+    world.marbleBody->setLinearVelocity(btVector3(0, 0, 0));
+    world.marbleBody->setAngularVelocity(btVector3(0, 0, 0));
+    for (int i = 0; i < 60; ++i) world.dynamicsWorld->stepSimulation(subStep, 10, subStep);
+    return world.marbleBody->getWorldTransform().getOrigin().y();
+}
+
+glm::mat4 placedAt(float x, float z) { return glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, z)); }
+
+// Pieces of one kind collide through one shape. Scaling one (as the editor does)
+// scales that piece's collision only, where it is drawn; its neighbours keep theirs.
+TEST_F(PhysicsWorldTest, PiecesOfOneKindShareOneShapeAndScalingOneLeavesTheOthersAlone) {
+    int loads = 0;
+    const auto load = [&loads] {
+        ++loads;
+        return square(1);
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(i, world.addSharedTrackBody("square", placedAt(10.0f * i, 20), load));
+    EXPECT_EQ(1, loads);
+    EXPECT_EQ(1u, world.liveTrackShapes());
+    EXPECT_EQ(world.trackBodies[0]->getCollisionShape(), world.trackBodies[2]->getCollisionShape());
+
+    const glm::mat4 grown = glm::scale(placedAt(10, 20), glm::vec3(3, 1, 3));
+    world.setTrackTransform(1, grown);
+    expectMatrixNear(grown, world.getTrackModelMatrix(1), 1e-6f);
+    EXPECT_EQ(world.trackBodies[0]->getCollisionShape(), world.trackBodies[2]->getCollisionShape());
+
+    const float onPiece = 0.25f;
+    struct Case {
+        float x, z;
+        bool held;
+    };
+    const Case cases[] = {
+        {0.5f, 20.5f, true}, {20.5f, 19.5f, true},  // the neighbours, as before
+        {2.5f, 20.0f, false},                        // beyond a neighbour's unscaled edge
+        {12.5f, 22.5f, true},                        // on the grown piece, outside its unscaled square
+        {13.5f, 20.0f, false},                       // beyond the grown piece's edge
+    };
+    for (const Case& c : cases) {
+        const float height = settledHeightOfMarbleDroppedAt(world, c.x, c.z);
+        if (c.held) {
+            EXPECT_NEAR(onPiece, height, 0.02f) << "at " << c.x << ", " << c.z;
+        } else {
+            EXPECT_LT(height, -1.0f) << "at " << c.x << ", " << c.z;
+        }
+    }
+
+    // Back to its own size: the shared shape again, and the grown area is gone.
+    world.setTrackTransform(1, placedAt(10, 20));
+    EXPECT_EQ(world.trackBodies[0]->getCollisionShape(), world.trackBodies[1]->getCollisionShape());
+    EXPECT_LT(settledHeightOfMarbleDroppedAt(world, 12.5f, 22.5f), -1.0f);
+    EXPECT_NEAR(onPiece, settledHeightOfMarbleDroppedAt(world, 10.5f, 20.5f), 0.02f);
+}
+
+// Removing the course (the editor's way of deleting pieces) frees each shared
+// shape with its last body; the next course loads and collides afresh.
+TEST_F(PhysicsWorldTest, ASharedShapeGoesWithItsLastBodyAndTheNextCourseLoadsItAgain) {
+    int loads = 0;
+    const auto load = [&loads] {
+        ++loads;
+        return square(1);
+    };
+    world.addSharedTrackBody("square", placedAt(0, 20), load);
+    world.addSharedTrackBody("square", glm::scale(placedAt(10, 20), glm::vec3(2)), load);
+    world.addSharedTrackBody("other", placedAt(20, 20), [] { return square(2); });
+    EXPECT_EQ(2u, world.liveTrackShapes());
+
+    world.removeAllTrackBodies();
+    EXPECT_EQ(0u, world.liveTrackShapes());
+    runFrames(3);  // nothing in the world still refers to the freed shapes
+
+    EXPECT_EQ(0, world.addSharedTrackBody("square", placedAt(0, 20), load));
+    EXPECT_EQ(2, loads);
+    EXPECT_NEAR(0.25f, settledHeightOfMarbleDroppedAt(world, 0.5f, 20.5f), 0.02f);
 }
 
 }  // namespace
