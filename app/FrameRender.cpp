@@ -13,7 +13,7 @@
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
-#include "scene/MeshReader.h"
+#include "scene/AssetCache.h"
 #include "scene/Murble.h"
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
@@ -44,13 +44,14 @@ struct GlowingMeshes {
 };
 GlowingMeshes glowingMeshes;
 
+// From the meshes game setup has just read; a mesh it could not read draws
+// nothing, and its radius stays unknown.
 float meshRadius(const std::string& path) {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec2> uvs;
-    std::vector<glm::vec3> normals;
-    if (!scene::readObjMesh(path, positions, uvs, normals)) return -1.0f;
+    const AssetCache* cache = AssetCache::active();
+    const AssetCache::Corners* mesh = cache ? cache->objMesh(path) : nullptr;
+    if (!mesh) return -1.0f;
     float radius = 0.0f;
-    for (const glm::vec3& p : positions) radius = std::max(radius, glm::length(p));
+    for (const glm::vec3& p : mesh->positions) radius = std::max(radius, glm::length(p));
     return radius;
 }
 

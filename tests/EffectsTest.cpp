@@ -345,8 +345,10 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The blur blends each pass onto black by its alpha: an opaque glow image
+    // shows the kernel's spread as it is.
     glDrawBuffer(GL_COLOR_ATTACHMENT1);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(cx - 4, cy - 4, 9, 9);
@@ -393,7 +395,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
     glViewport(0, 0, w, h);
     glDrawBuffer(GL_COLOR_ATTACHMENT1);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // opaque: the kernel's spread as it is
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(cx - 1, cy - 1, 3, 3);
