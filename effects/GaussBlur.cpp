@@ -117,6 +117,10 @@ void GaussBlur::blur() {
     // switched: their blending key must not change the glow of everything else.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // A flat quad on a just-cleared depth buffer always passes: testing and
+    // writing depth would only cost a memory pass.
+    const GLboolean depthTesting = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
 
     // The whole window as one quad, or each pass's tiles near the glow.
     GLuint shaded = quadBuffer;
@@ -156,6 +160,7 @@ void GaussBlur::blur() {
         horizontal = !horizontal;
     }
     glowTiles.addEverything();
+    if (depthTesting) glEnable(GL_DEPTH_TEST);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -182,9 +187,12 @@ void GaussBlur::composite() {
     // The composite writes alpha 1, so blending would hand back its colour
     // unchanged, at the price of reading the whole window first.
     const GLboolean blending = glIsEnabled(GL_BLEND);
+    const GLboolean depthTesting = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);  // as in the blur: the quad would always pass
     drawQuad(quadBuffer);
     if (blending) glEnable(GL_BLEND);
+    if (depthTesting) glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 
