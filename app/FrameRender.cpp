@@ -13,47 +13,22 @@
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
-#include "scene/AssetCache.h"
 #include "scene/Murble.h"
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
 #include "track/Ring.h"
 #include "track/Track.h"
-#include "platform/DataPaths.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
 namespace pelk {
 
 namespace {
-
-// Object-space radii of the meshes that write glow, read at setup; negative
-// until then, which makes the blur shade the whole window.
-struct GlowingMeshes {
-    float ring = -1.0f;
-    float lamp = -1.0f;
-    float marble = -1.0f;
-    float head = -1.0f;
-};
-GlowingMeshes glowingMeshes;
-
-// From the meshes game setup has just read; a mesh it could not read draws
-// nothing, and its radius stays unknown.
-float meshRadius(const std::string& path) {
-    const AssetCache* cache = AssetCache::active();
-    const AssetCache::Corners* mesh = cache ? cache->objMesh(path) : nullptr;
-    if (!mesh) return -1.0f;
-    float radius = 0.0f;
-    for (const glm::vec3& p : mesh->positions) radius = std::max(radius, glm::length(p));
-    return radius;
-}
 
 // The longest axis a model matrix stretches by.
 float largestScale(const glm::mat4& model) {
@@ -61,12 +36,9 @@ float largestScale(const glm::mat4& model) {
                      glm::length(glm::vec3(model[2]))});
 }
 
-void addGlowing(GlowTiles& tiles, const glm::mat4& model, float meshRadius) {
-    if (meshRadius < 0.0f) {
-        tiles.addEverything();
-        return;
-    }
-    tiles.addSphere(glm::vec3(model[3]), meshRadius * largestScale(model));
+// A glowing object: its mesh's bounding sphere as its model matrix places it.
+void addGlowing(GlowTiles& tiles, const glm::mat4& model, const scene::MeshBuffers& mesh) {
+    tiles.addSphere(glm::vec3(model[3]), mesh.radius * largestScale(model));
 }
 
 void setMatrix(const ShaderProgram* program, const char* name, const glm::mat4& value) {
@@ -151,7 +123,7 @@ int drawRings() {
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
         ring->draw();
-        addGlowing(gaussBlur->glowTiles, ring->modelMatrix, glowingMeshes.ring);
+        if (ring->mesh) addGlowing(gaussBlur->glowTiles, ring->modelMatrix, *ring->mesh);
     }
     return drawn;
 }
@@ -174,7 +146,7 @@ int drawPiecesAndLights() {
         setMatrix(defaultProgram, "view_proj", viewProjection);
         setMatrix(defaultProgram, "model", lamp);
         light->draw();
-        addGlowing(gaussBlur->glowTiles, lamp, glowingMeshes.lamp);
+        addGlowing(gaussBlur->glowTiles, lamp, light->mesh);
     }
     return drawn;
 }
@@ -191,7 +163,7 @@ void drawGhost() {
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDepthMask(GL_FALSE);
     murble->drawBody(pose);
-    addGlowing(gaussBlur->glowTiles, pose, glowingMeshes.marble);
+    addGlowing(gaussBlur->glowTiles, pose, murble->mesh);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -241,8 +213,8 @@ void drawRaceFrame() {
 
     bindLitFrameUniforms(lampertPhongProgram);
     murble->draw();
-    addGlowing(glowTiles, murble->modelMatrix, glowingMeshes.marble);
-    addGlowing(glowTiles, murble->head->modelMatrix, glowingMeshes.head);
+    addGlowing(glowTiles, murble->modelMatrix, murble->mesh);
+    addGlowing(glowTiles, murble->head->modelMatrix, murble->head->mesh);
     passDone("marble");
 
     int drawn = drawRings();
@@ -276,13 +248,6 @@ void drawRaceFrame() {
 }
 
 }  // namespace
-
-void measureGlowingMeshes() {
-    glowingMeshes.ring = meshRadius(data::object("ring.obj"));
-    glowingMeshes.lamp = meshRadius(data::object("light.obj"));
-    glowingMeshes.marble = meshRadius(data::object("shpere.obj"));
-    glowingMeshes.head = meshRadius(data::object("murbleHead.obj"));
-}
 
 void renderFrame() {
     switch (myCollision->state) {

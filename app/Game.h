@@ -12,9 +12,6 @@ void teardownGame();
 float fallHeight();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
-// Takes how large the glowing meshes are from the files game setup has read,
-// so the blur can keep to their neighbourhood (until then it blurs the whole window).
-void measureGlowingMeshes();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 

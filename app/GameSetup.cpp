@@ -92,7 +92,6 @@ void setupGame(GLFWwindow* window) {
     particleRenderer = new scene::ParticleRenderer(glm::mat4(1.0f));
     particleRenderer->blendingSwitch = &controls->particleBlending;
     light = new scene::Light(glm::mat4(1.0f));
-    measureGlowingMeshes();
     rotationPosition = new Rotationposition();
     viewFrustum = new ViewFrustum();
     // The window's own proportions, as the controller's projection has them.

@@ -3,10 +3,12 @@
 // size, a private copy of the staged data tree to run in, a still player, and
 // wall-clock statistics.
 #include "game/Input.h"
+#include "platform/Display.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,6 +51,35 @@ inline GLFWwindow* openHiddenWindow(int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, width, height);
     return window;
+}
+
+// One measurement in a fresh child process with its own hidden window at the
+// game's size, so every run meets a cold driver: measure(window) runs there and
+// its plain-data result comes back through a pipe. False when the child fails.
+template <typename Result, typename Measure>
+bool measureInChild(Result& result, Measure measure) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(fds[0]);
+        pelk::windowWidth = 1680;
+        pelk::windowHeight = 1050;
+        GLFWwindow* window = openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
+        if (!window) _exit(1);
+        const Result measured = measure(window);
+        std::fflush(stdout);
+        const bool written = write(fds[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    const bool complete = read(fds[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs the benchmark inside a fresh copy of the staged data tree, so a won race

@@ -16,9 +16,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,11 +59,9 @@ double residentKilobytes() {
     return 0.0;
 }
 
-[[noreturn]] void runChild(int pipeOut) {
-    pelk::windowWidth = 1680;
-    pelk::windowHeight = 1050;
-    GLFWwindow* window = pelk::bench::openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
-    if (!window) _exit(1);
+// One setup, timed, and the memory it leaves resident. No teardown: the child
+// ends right after and only the figures matter.
+Figures setUp(GLFWwindow* window) {
     Figures figures;
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
@@ -74,27 +69,7 @@ double residentKilobytes() {
     glFinish();
     figures.setupMs = pelk::bench::nowMilliseconds() - start;
     figures.residentKb = residentKilobytes();
-    const bool written = write(pipeOut, &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
-    // No teardown: the process ends here and only the figures matter.
-    _exit(written ? 0 : 1);
-}
-
-bool runOnce(Figures& figures) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(fds[0]);
-        runChild(fds[1]);
-    }
-    close(fds[1]);
-    const bool complete = read(fds[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
 }
 
 }  // namespace
@@ -116,7 +91,7 @@ int main(int argc, char** argv) {
         std::vector<double> resident;
         for (int run = 0; run < runs; ++run) {
             Figures figures;
-            if (!runOnce(figures)) {
+            if (!pelk::bench::measureInChild(figures, setUp)) {
                 std::fprintf(stderr, "%d pieces: run %d failed\n", sizes[s], run + 1);
                 return 1;
             }

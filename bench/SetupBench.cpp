@@ -12,9 +12,6 @@
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -40,37 +37,13 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
 }
 
-// In the child: one window, a cold and a warm setup, the times through the pipe.
-[[noreturn]] void runChild(int pipeOut) {
-    pelk::windowWidth = 1680;
-    pelk::windowHeight = 1050;
-    GLFWwindow* window = pelk::bench::openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
-    if (!window) _exit(1);
+// In a fresh process: a cold and a warm setup.
+RunTimes setUpTwice(GLFWwindow* window) {
     RunTimes times;
     timedSetup(window, times.cold, times.coldCpu);
     timedSetup(window, times.warm, times.warmCpu);
     glfwTerminate();
-    std::fflush(stdout);
-    const bool written = write(pipeOut, &times, sizeof times) == static_cast<ssize_t>(sizeof times);
-    _exit(written ? 0 : 1);
-}
-
-bool runOnce(RunTimes& times) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(fds[0]);
-        runChild(fds[1]);
-    }
-    close(fds[1]);
-    const bool complete = read(fds[0], &times, sizeof times) == static_cast<ssize_t>(sizeof times);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return complete && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return times;
 }
 
 }  // namespace
@@ -87,7 +60,7 @@ int main(int argc, char** argv) {
     const double loadBefore = pelk::bench::loadAverage();
     for (int run = 0; run < runs; ++run) {
         RunTimes times;
-        if (!runOnce(times)) {
+        if (!pelk::bench::measureInChild(times, setUpTwice)) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return 1;
         }

@@ -81,6 +81,7 @@ GaussBlur::GaussBlur()
     glBindVertexArray(0);
 
     glGenBuffers(1, &quadBuffer);
+    glGenBuffers(1, &tileBuffer);  // filled each race frame with the tiles near the glow
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
 
@@ -129,7 +130,6 @@ void GaussBlur::blur() {
     if (!shadeEverywhere && !glowTiles.everything()) {
         std::size_t total = 0;
         for (int pass = 0; pass < GlowTiles::passes; ++pass) total += glowTiles.triangles(pass).size();
-        if (!tileBuffer) glGenBuffers(1, &tileBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, tileBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_STREAM_DRAW);
         std::size_t offset = 0;

@@ -17,6 +17,16 @@ GlowTiles::GlowTiles(int width_, int height_, const std::array<Reach, passes>& r
 void GlowTiles::begin(const glm::mat4& view_, const glm::mat4& projection_) {
     view = view_;
     projection = projection_;
+    // The view's sides and near plane in eye space, normalised: left, right, bottom, top, near.
+    const glm::mat4 projectionRows = glm::transpose(projection);
+    const glm::vec4 planes[5] = {projectionRows[3] + projectionRows[0], projectionRows[3] - projectionRows[0],
+                                 projectionRows[3] + projectionRows[1], projectionRows[3] - projectionRows[1],
+                                 projectionRows[3] + projectionRows[2]};
+    for (int i = 0; i < 5; ++i) {
+        const float length = glm::length(glm::vec3(planes[i]));
+        // A degenerate plane rejects nothing.
+        sides[i] = length > 0.0f ? planes[i] / length : glm::vec4(0.0f, 0.0f, 0.0f, 1e30f);
+    }
     for (auto& grid : marked) std::fill(grid.begin(), grid.end(), 0);
     wholeScreen = false;
     verticesCurrent.fill(false);
@@ -37,14 +47,8 @@ void GlowTiles::addSphere(const glm::vec3& centre, float radius) {
     const glm::vec3 c(view * glm::vec4(centre, 1.0f));
     if (c.z - radius >= 0.0f) return;  // wholly behind the eye
     // Wholly outside one side of the view (or before its near plane): not on screen.
-    const glm::mat4 projectionRows = glm::transpose(projection);
-    const glm::vec4 sides[5] = {projectionRows[3] + projectionRows[0], projectionRows[3] - projectionRows[0],
-                                projectionRows[3] + projectionRows[1], projectionRows[3] - projectionRows[1],
-                                projectionRows[3] + projectionRows[2]};
-    for (const glm::vec4& side : sides) {
-        const float length = glm::length(glm::vec3(side));
-        if (length > 0.0f && glm::dot(glm::vec3(side), c) + side.w < -radius * length) return;
-    }
+    for (const glm::vec4& side : sides)
+        if (glm::dot(glm::vec3(side), c) + side.w < -radius) return;
     // The projected corners of the view-space box around the sphere bound its
     // picture, as long as every corner lies in front of the eye.
     glm::vec2 low(1e30f), high(-1e30f);

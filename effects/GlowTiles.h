@@ -53,6 +53,7 @@ private:
     std::array<Reach, passes> reaches;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
+    glm::vec4 sides[5]{};  // of the view, from begin()
     std::array<std::vector<std::uint8_t>, passes> marked;  // rows x columns, bottom row first
     std::array<std::vector<float>, passes> vertices;
     std::array<bool, passes> verticesCurrent{};

@@ -1,5 +1,7 @@
 #include "scene/MeshBuffers.h"
 
+#include <algorithm>
+
 #include <map>
 
 namespace pelk::scene {
@@ -49,6 +51,8 @@ void uploadLayout(MeshBuffers& mesh, GLuint programHandle, const std::vector<glm
                   const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs,
                   const std::vector<glm::vec3>* tangents, const std::vector<glm::vec3>* bitangents,
                   const std::vector<std::uint16_t>& indices) {
+    mesh.radius = 0.0f;
+    for (const glm::vec3& p : positions) mesh.radius = std::max(mesh.radius, glm::length(p));
     // A second upload replaces the first instead of leaking its names.
     releaseNames(mesh);
     mesh.positionBuffer = makeArrayBuffer(positions);
