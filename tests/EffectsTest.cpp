@@ -333,6 +333,24 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// A white square of 2 half + 1 texels about (x, y) in an otherwise black glow
+// image. The blur blends each pass onto black by its alpha: an opaque glow
+// image shows the kernel's spread as it is.
+void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glViewport(0, 0, blur.width, blur.height);
+    glDrawBuffer(GL_COLOR_ATTACHMENT1);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x - half, y - half, 2 * half + 1, 2 * half + 1);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // A bright square written to the glow output spreads in the blur, and the composite
 // adds it to the picture only where it spread.
 TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
@@ -345,18 +363,8 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The blur blends each pass onto black by its alpha: an opaque glow image
-    // shows the kernel's spread as it is.
-    glDrawBuffer(GL_COLOR_ATTACHMENT1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(cx - 4, cy - 4, 9, 9);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    writeGlowSquare(blur, cx, cy, 4);
 
     blur.blur();
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
@@ -392,18 +400,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     GaussBlur blur;
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
-    glViewport(0, 0, w, h);
-    glDrawBuffer(GL_COLOR_ATTACHMENT1);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // opaque: the kernel's spread as it is
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(cx - 1, cy - 1, 3, 3);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    writeGlowSquare(blur, cx, cy, 1);
 
     blur.blur();
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);

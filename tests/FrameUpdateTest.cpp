@@ -17,19 +17,6 @@
 namespace pelk {
 namespace {
 
-void parkMarble(const glm::vec3& p) {
-    btTransform pose;
-    pose.setIdentity();
-    pose.setOrigin(btVector3(p.x, p.y, p.z));
-    btRigidBody* body = physicsWorld->marbleBody;
-    body->setWorldTransform(pose);
-    body->getMotionState()->setWorldTransform(pose);
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-    body->clearForces();
-    body->activate(true);
-}
-
 class FrameUpdateTest : public test::SharedGameTest {};
 
 TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
@@ -47,7 +34,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         myCollision->state = screen.state;
 
         // A marble in the air falls: half a second is ten sub-steps of 1/60 s.
-        parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));
+        test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));
         const float angle = rotationPosition->angle;
         game->update(0.5);
         EXPECT_NEAR(physicsWorld->marbleBody->getLinearVelocity().y(), -10.0 * 10 / 60.0, 1e-3);
@@ -56,7 +43,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
 
         // A marble at ring 1 takes it.
         myCollision->collectedRings.clear();
-        parkMarble(glm::vec3(ringList[1]->modelMatrix[3]));
+        test::parkMarble(glm::vec3(ringList[1]->modelMatrix[3]));
         game->update(1.0 / 60.0);
         EXPECT_EQ(myCollision->collectedRings, std::vector<int>{1});
         EXPECT_EQ(myCollision->state, screen.state);

@@ -124,20 +124,6 @@ GLuint primitivesOf(const std::function<void()>& f) {
 
 GLuint triangles(const scene::MeshBuffers& mesh) { return static_cast<GLuint>(mesh.indexCount / 3); }
 
-// The marble body at rest at p, awake, with no force left on it.
-void parkMarble(const glm::vec3& p) {
-    btRigidBody* body = physicsWorld->marbleBody;
-    btTransform pose;
-    pose.setIdentity();
-    pose.setOrigin(btVector3(p.x, p.y, p.z));
-    body->setWorldTransform(pose);
-    body->getMotionState()->setWorldTransform(pose);
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-    body->clearForces();
-    body->activate(true);
-}
-
 // The first track surface straight below (x, top, z), ignoring the marble; the piece's body index.
 bool surfaceBelow(float x, float top, float z, glm::vec3& hit, int& piece) {
     const btVector3 from(x, top, z), to(x, top - 20.0f, z);
@@ -813,7 +799,7 @@ TEST_F(RaceFrameTest, TheCirclingLightTurnsOnceInEighteenSecondsOnARadiusOfFour)
         {"one turn in 18 s", 36, 0.5, 360.0f, 4.0f, 0.0f},
         {"one and a half turns, never wrapped", 54, 0.5, 540.0f, -4.0f, 0.0f},
     };
-    parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));  // far from the rings: the race goes on
+    test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));  // far from the rings: the race goes on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rotationPosition->angle = 0.0f;
@@ -830,7 +816,7 @@ TEST_F(RaceFrameTest, ASlowFrameAdvancesTheSimulationByTenSubStepsAtMost) {
     for (double seconds : {0.5, 3.0}) {
         SCOPED_TRACE(std::to_string(seconds) + " s frame");
         const glm::vec3 start(60.0f, 100.0f, 60.0f);
-        parkMarble(start);
+        test::parkMarble(start);
         game->update(seconds);
 
         const double step = 1.0 / 60.0;

@@ -1,6 +1,8 @@
 #include "scene/MeshReader.h"
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/PlainObject.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -20,31 +22,13 @@
 namespace pelk::scene {
 namespace {
 
+using test::CoutCapture;
+using test::PlainObject;
+
 using Vec3s = std::vector<glm::vec3>;
 using Vec2s = std::vector<glm::vec2>;
 
 const char kParserMessage[] = "File can't be read by our simple parser :-( Try exporting with other options\n";
-
-// Collects what the code under test writes to std::cout.
-class CoutCapture {
-public:
-    CoutCapture() : previous_(std::cout.rdbuf(captured_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return captured_.str(); }
-
-private:
-    std::ostringstream captured_;
-    std::streambuf* previous_;
-};
-
-// The slots of the base are what the game calls; a minimal concrete object reaches them.
-class PlainObject : public SceneObject {
-public:
-    PlainObject() : SceneObject(glm::mat4(1.0f)) {}
-    void update(float) override {}
-    void draw() override {}
-    void drawDepth() override {}
-};
 
 // A unit cube: 8 positions, 4 uvs, 6 normals, two triangles per side, each
 // side using all four uvs, so 24 distinct corners among 36.

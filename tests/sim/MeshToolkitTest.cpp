@@ -1,5 +1,7 @@
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/PlainObject.h"
 #include "scene/WeldGrid.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +20,12 @@
 namespace pelk::scene {
 namespace {
 
+using test::CoutCapture;
+using test::PlainObject;
+
 using Vec3s = std::vector<glm::vec3>;
 using Vec2s = std::vector<glm::vec2>;
 using Indices = std::vector<std::uint16_t>;
-
-class CoutCapture {
-public:
-    CoutCapture() : previous_(std::cout.rdbuf(captured_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(previous_); }
-    std::string text() const { return captured_.str(); }
-
-private:
-    std::ostringstream captured_;
-    std::streambuf* previous_;
-};
-
-class PlainObject : public SceneObject {
-public:
-    PlainObject() : SceneObject(glm::mat4(1.0f)) {}
-    void update(float) override {}
-    void draw() override {}
-    void drawDepth() override {}
-};
 
 // Unindexed corners with their frames, and the welded result.
 struct Corners {

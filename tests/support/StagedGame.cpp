@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "game/Controls.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
@@ -134,6 +135,19 @@ bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     const bool saved = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0) != 0;
     FreeImage_Unload(bitmap);
     return saved;
+}
+
+void parkMarble(const glm::vec3& p) {
+    btRigidBody* body = physicsWorld->marbleBody;
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(p.x, p.y, p.z));
+    body->setWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->clearForces();
+    body->activate(true);
 }
 
 }  // namespace pelk::test

@@ -4,6 +4,8 @@
 // other game objects are alive; teardown leaves the globals as it found them.
 #include "tests/support/GameFixture.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,8 @@ protected:
 
 // The window's back buffer, bottom row first, RGBA.
 std::vector<unsigned char> readWindow();
+// The marble body at rest at p, awake, with no force left on it.
+void parkMarble(const glm::vec3& p);
 // Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
 bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);
 
