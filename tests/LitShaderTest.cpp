@@ -34,6 +34,20 @@ GLuint makeTexture(const glm::u8vec4& texel) {
 }
 
 // A 2 x 2 square at y = 0 facing up, with uv axes along the given world directions.
+// A lit program's frame uniforms, the pieces' way: identity model, samplers on
+// units 0 (picture), 1 (normal map) and 4 (shadow map).
+void setLitUniforms(GLuint p, const glm::mat4& view, const glm::mat4& projection, const glm::mat4& depthBiasVP,
+                    const glm::vec3& lamp) {
+    glUniformMatrix4fv(glGetUniformLocation(p, "M"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+    glUniformMatrix4fv(glGetUniformLocation(p, "V"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(glGetUniformLocation(p, "P"), 1, GL_FALSE, glm::value_ptr(projection));
+    glUniformMatrix4fv(glGetUniformLocation(p, "depthBiasVP"), 1, GL_FALSE, glm::value_ptr(depthBiasVP));
+    glUniform3fv(glGetUniformLocation(p, "lightPosWorld"), 1, glm::value_ptr(lamp));
+    glUniform1i(glGetUniformLocation(p, "DiffuseTextureSampler"), 0);
+    glUniform1i(glGetUniformLocation(p, "NormalTextureSampler"), 1);
+    glUniform1i(glGetUniformLocation(p, "shadowMap"), 4);
+}
+
 class LitSquare {
 public:
     LitSquare(GLuint program, const glm::vec3& uAxis, const glm::vec3& vAxis) {
@@ -121,14 +135,7 @@ protected:
         const glm::mat4 projection = glm::perspective(glm::radians(30.0f), 1.0f, 0.1f, 10.0f);
         // Far outside the shadow map: fully lit.
         const glm::mat4 outsideShadowMap = glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 10.0f, 0.0f));
-        glUniformMatrix4fv(glGetUniformLocation(p, "M"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-        glUniformMatrix4fv(glGetUniformLocation(p, "V"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(glGetUniformLocation(p, "P"), 1, GL_FALSE, glm::value_ptr(projection));
-        glUniformMatrix4fv(glGetUniformLocation(p, "depthBiasVP"), 1, GL_FALSE, glm::value_ptr(outsideShadowMap));
-        glUniform3fv(glGetUniformLocation(p, "lightPosWorld"), 1, glm::value_ptr(lampPosition));
-        glUniform1i(glGetUniformLocation(p, "DiffuseTextureSampler"), 0);
-        glUniform1i(glGetUniformLocation(p, "NormalTextureSampler"), 1);
-        glUniform1i(glGetUniformLocation(p, "shadowMap"), 4);
+        setLitUniforms(p, view, projection, outsideShadowMap, lampPosition);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, white);
         glActiveTexture(GL_TEXTURE1);
@@ -283,14 +290,7 @@ protected:
         view = glm::lookAt(eye, centre, up);
         projection = glm::perspective(glm::radians(30.0f), 1.0f, 0.1f, 50.0f);
         const glm::vec3 farLamp(0.0f, -3000.0f, 0.0f);
-        glUniformMatrix4fv(glGetUniformLocation(p, "M"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-        glUniformMatrix4fv(glGetUniformLocation(p, "V"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(glGetUniformLocation(p, "P"), 1, GL_FALSE, glm::value_ptr(projection));
-        glUniformMatrix4fv(glGetUniformLocation(p, "depthBiasVP"), 1, GL_FALSE, glm::value_ptr(shadow->depthBiasVP));
-        glUniform3fv(glGetUniformLocation(p, "lightPosWorld"), 1, glm::value_ptr(farLamp));
-        glUniform1i(glGetUniformLocation(p, "DiffuseTextureSampler"), 0);
-        glUniform1i(glGetUniformLocation(p, "NormalTextureSampler"), 1);
-        glUniform1i(glGetUniformLocation(p, "shadowMap"), 4);
+        setLitUniforms(p, view, projection, shadow->depthBiasVP, farLamp);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, white);
         glActiveTexture(GL_TEXTURE1);
