@@ -8,6 +8,7 @@
 #include "effects/ShadowMap.h"
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
+#include "game/BestTimes.h"
 #include "game/Controls.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace pelk {
 
@@ -177,7 +179,7 @@ void drawRaceResult() {
     const double best = myCollision->resultBestBefore;
     const std::string raced = "Time " + RaceRules::formatTime(time);
     textRenderer->drawText(raced.c_str(), 280, 110, 24);
-    if (best < 10000000.0) {
+    if (best < noBestTime) {
         const std::string against = "Best " + RaceRules::formatTime(best) + " " +
                                     ghost::GhostSplit::format(static_cast<std::int64_t>(time - best));
         textRenderer->drawText(against.c_str(), 280, 80, 20);
@@ -191,10 +193,12 @@ void drawRaceResult() {
 }
 
 void drawRaceFrame() {
-    // The marble casts a shadow but is not a piece: it joins the list for this pass only.
-    trackList.push_back(murble);
-    shadowMap->renderDepthPass(trackList);
-    trackList.pop_back();
+    // The pieces and the marble cast shadows; the course itself is left as it is.
+    std::vector<scene::SceneObject*> casters;
+    casters.reserve(trackList.size() + 1);
+    casters.assign(trackList.begin(), trackList.end());
+    casters.push_back(murble);
+    shadowMap->renderDepthPass(casters);
     passDone("shadow");
 
     clearSceneTarget();

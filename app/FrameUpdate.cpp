@@ -1,9 +1,8 @@
+#include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "audio/FallWatch.h"
-#include "coursegen/CourseGenerator.h"
-#include "coursegen/CourseProver.h"
 #include "audio/SoundEvents.h"
+#include "coursegen/CourseGenerator.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
 #include "game/Controls.h"
@@ -14,7 +13,6 @@
 #include "platform/Clock.h"
 #include "scene/Murble.h"
 #include "scene/ViewFrustum.h"
-#include "track/TrackFile.h"
 
 #include <ctime>
 #include <iostream>
@@ -23,96 +21,106 @@ namespace pelk {
 
 namespace {
 
-// What the step changes that the sound and the ghost answer to.
-struct RaceSnapshot {
-    GameState state;
-    std::size_t ringsTaken;
-    double raceStartTime;
-    unsigned bestTimeResets;
-    unsigned courseRequests;
-};
-
-RaceSnapshot snapshot() {
-    return {myCollision->state, myCollision->collectedRings.size(), myCollision->raceStartTime,
-            controls->bestTimeResets, controls->courseRequests};
+// What the sound calls the screen the game shows.
+audio::Screen screenOf(GameState state) {
+    switch (state) {
+        case GameState::Start: return audio::Screen::Start;
+        case GameState::Playing: return audio::Screen::Playing;
+        case GameState::Won: return audio::Screen::Won;
+        case GameState::Lost: return audio::Screen::Lost;
+    }
+    return audio::Screen::Start;
 }
 
-// K in the editor: a new course of a fresh seed, proven winnable by the autopilot, in
-// place of the old one. Left Ctrl + S saves it as any edit.
-void generateCourse() {
-    const std::uint64_t seed = static_cast<std::uint64_t>(std::time(nullptr)) * 1000u + platform::tickCount() % 1000u;
-    const coursegen::CourseGenerator generator(seed, coursegen::CourseGenerator::defaultPieces);
-    const auto proven =
-        coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit, coursegen::autopilotProver);
-    if (!proven) {
-        std::cout << "No course of seed " << seed << " could be won: the course stays." << std::endl;
-        return;
+bool any(const GameEvents& events, GameEventKind kind) {
+    for (const GameEvent& event : events) {
+        if (event.kind == kind) return true;
     }
-    TrackFileData course;
-    parseTrack(proven->course.toTrackText(proven->bestTime), course);
-    controls->replaceCourse(course);
-    std::cout << "Generated course, seed " << seed << ", autopilot " << RaceRules::formatTime(proven->raceTime)
-              << std::endl;
-}
-
-// The best run: recorded while racing (not while editing), kept on a new best, dropped with C.
-void followGhost(const RaceSnapshot& before) {
-    if (!raceGhost) return;
-    if (controls->bestTimeResets != before.bestTimeResets) raceGhost->forget();
-    const bool started = myCollision->raceStartTime != before.raceStartTime;
-    if (started) raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
-    if (controls->editMode || before.state != GameState::Playing) return;
-
-    const auto t = static_cast<std::uint32_t>(myCollision->raceMilliseconds());
-    const std::vector<int>& taken = myCollision->collectedRings;
-    for (std::size_t i = before.ringsTaken; i < taken.size(); ++i) raceGhost->ringCollected(taken[i], t);
-    if (myCollision->state == GameState::Playing) {
-        raceGhost->recordFrame(t, murble->modelMatrix);
-    } else if (myCollision->hasResult) {
-        // The win-screen key ends no race by the rules: only a real finish counts.
-        const bool newBest = myCollision->state == GameState::Won;
-        raceGhost->finishRace(static_cast<std::uint32_t>(myCollision->resultTime), murble->modelMatrix, newBest);
-    }
-}
-
-void followSound(const RaceSnapshot& before, double dt) {
-    const MarbleContacts::Sample contact = marbleContacts ? marbleContacts->take() : MarbleContacts::Sample{};
-    if (!gameAudio) return;
-    if (controls->soundMuted != gameAudio->muted()) gameAudio->toggleMute();
-    if (myCollision->raceStartTime != before.raceStartTime) gameAudio->raceStarted();
-    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
-    if (racing) {
-        gameAudio->contact(contact.impulse);
-        gameAudio->rolling(contact.speed, contact.touching);
-        const std::vector<int>& taken = myCollision->collectedRings;
-        // Pitch climbs with progress: the how-many-th ring this is.
-        for (std::size_t i = before.ringsTaken; i < taken.size(); ++i) {
-            gameAudio->ringCollected(static_cast<int>(i), static_cast<int>(ringList.size()));
-        }
-        if (fallWatch && fallWatch->update(murble->modelMatrix[3].y)) gameAudio->fell();
-    } else {
-        gameAudio->rolling(0.0f, false);
-    }
-    gameAudio->screenShown(static_cast<audio::Screen>(myCollision->state));
-    gameAudio->update(static_cast<float>(dt));
+    return false;
 }
 
 }  // namespace
 
-void updateFrame() {
-    const double dt = frameTime;
-    const RaceSnapshot before = snapshot();
-    Simulation(controls, physicsWorld, murble, myCollision, rotationPosition).step(dt);
-    if (controls->courseRequests != before.courseRequests) generateCourse();
-    // The editor may have moved the course's lowest piece.
-    if (fallWatch && myCollision->raceStartTime != before.raceStartTime) *fallWatch = audio::FallWatch(fallHeight());
-    followGhost(before);
-    followSound(before, dt);
+void Game::update(double dt) {
+    const GameEvents& events = simulation->step(dt);
+    followCourseGeneration(events);
+    followGhost(events);
+    followSound(events, dt);
     // What the race frame draws from: the controller's camera, the trail, the culling volume.
     projectionMatrix = controls->projection;
     viewMatrix = controls->view;
     particleRenderer->simulate(static_cast<float>(dt), glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+// K in the editor: a new course of a fresh seed, proven winnable by the autopilot on a
+// worker, in place of the old one once proven. Left Ctrl + S saves it as any edit.
+void Game::followCourseGeneration(const GameEvents& events) {
+    if (any(events, GameEventKind::CourseRequested)) {
+        const std::uint64_t seed =
+            static_cast<std::uint64_t>(std::time(nullptr)) * 1000u + platform::tickCount() % 1000u;
+        // A second K while one is being proven is ignored.
+        courseJob->start(seed, coursegen::CourseGenerator::defaultPieces);
+    }
+    std::optional<CourseGenerationJob::Outcome> outcome = courseJob->take();
+    if (!outcome) return;
+    if (!outcome->proven) {
+        std::cout << "No course of seed " << outcome->seed << " could be won: the course stays." << std::endl;
+        return;
+    }
+    controls->replaceCourse(outcome->course);
+    std::cout << "Generated course, seed " << outcome->seed << ", autopilot "
+              << RaceRules::formatTime(outcome->raceTime) << std::endl;
+}
+
+// The best run: recorded while racing (not while editing), kept on a new best, dropped with C.
+void Game::followGhost(const GameEvents& events) {
+    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    for (const GameEvent& event : events) {
+        switch (event.kind) {
+            case GameEventKind::BestTimeReset: raceGhost->forget(); break;
+            case GameEventKind::RaceStarted:
+                raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
+                break;
+            case GameEventKind::RingTaken:
+                if (racing) raceGhost->ringCollected(event.ring, static_cast<std::uint32_t>(event.raceTime));
+                break;
+            case GameEventKind::RaceFinished:
+                // The win-screen key ends no race by the rules: only a real finish counts.
+                raceGhost->finishRace(static_cast<std::uint32_t>(event.raceTime), murble->modelMatrix, event.newBest);
+                break;
+            default: break;
+        }
+    }
+    // The step that starts a race leaves the marble at the start: the run begins with the next.
+    if (racing && !any(events, GameEventKind::RaceStarted)) {
+        raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
+    }
+}
+
+void Game::followSound(const GameEvents& events, double dt) {
+    const MarbleContacts::Sample contact = marbleContacts->take();
+    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    for (const GameEvent& event : events) {
+        switch (event.kind) {
+            case GameEventKind::MuteToggled: gameAudio->toggleMute(); break;
+            case GameEventKind::RaceStarted: gameAudio->raceStarted(); break;
+            // Pitch climbs with progress: the how-many-th ring this is.
+            case GameEventKind::RingTaken:
+                if (racing) gameAudio->ringCollected(event.ordinal, static_cast<int>(ringList.size()));
+                break;
+            case GameEventKind::MarbleFell: gameAudio->fell(); break;
+            default: break;
+        }
+    }
+    if (racing) {
+        gameAudio->contact(contact.impulse);
+        gameAudio->rolling(contact.speed, contact.touching);
+    } else {
+        gameAudio->rolling(0.0f, false);
+    }
+    gameAudio->screenShown(screenOf(myCollision->state));
+    gameAudio->update(static_cast<float>(dt));
 }
 
 }  // namespace pelk

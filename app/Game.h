@@ -1,15 +1,94 @@
 #pragma once
+#include "game/GameEvent.h"
+
+#include <memory>
 
 struct GLFWwindow;
 
 namespace pelk {
 
-// Builds every long-lived object in its fixed order (see Globals.h).
+class AssetCache;
+class ShaderProgram;
+class PhysicsWorld;
+class MarbleContacts;
+class ShadowMap;
+class GaussBlur;
+class MyCollision;
+class TextRenderer;
+class SkyBox;
+class Controls;
+class Rotationposition;
+class Simulation;
+class ViewFrustum;
+class CourseGenerationJob;
+namespace scene {
+class Murble;
+class Light;
+class ParticleRenderer;
+}  // namespace scene
+namespace audio {
+class SoundEvents;
+}  // namespace audio
+namespace ghost {
+class Ghost;
+}  // namespace ghost
+
+// Everything the game builds at setup, owned here and nowhere else. The members are
+// declared in the order they are built: each receives what it uses from those above
+// it, and the destructor releases them in the reverse order. The process-wide names
+// the rest of the game knows these by (Globals.h) are borrowed views of these members,
+// set as each member is built and cleared when the game goes.
+class Game {
+public:
+    explicit Game(GLFWwindow* window);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame of simulation and game flow, in every game state: dt in seconds.
+    void update(double dt);
+
+private:
+    void followGhost(const GameEvents& events);
+    void followSound(const GameEvents& events, double dt);
+    void followCourseGeneration(const GameEvents& events);
+
+    // Every piece and ring would read and decode the same few files again: shared while
+    // setup runs.
+    std::unique_ptr<AssetCache> setupFiles;
+    std::unique_ptr<GaussBlur> gaussBlur;
+    std::unique_ptr<ShaderProgram> textureProgram;
+    std::unique_ptr<ShaderProgram> gaussProgram;
+    std::unique_ptr<ShaderProgram> colorProgram;
+    std::unique_ptr<ShaderProgram> defaultProgram;
+    std::unique_ptr<ShaderProgram> normalmapProgram;
+    std::unique_ptr<ShaderProgram> lampertPhongProgram;
+    std::unique_ptr<ShaderProgram> skyBoxProgram;
+    std::unique_ptr<PhysicsWorld> physicsWorld;
+    std::unique_ptr<scene::Murble> murble;
+    std::unique_ptr<MyCollision> myCollision;
+    std::unique_ptr<ShadowMap> shadowMap;
+    // Loads the course into the shared lists; the course's pieces and rings are
+    // released with the controller.
+    std::unique_ptr<Controls> controls;
+    std::unique_ptr<TextRenderer> textRenderer;
+    std::unique_ptr<SkyBox> skyBox;
+    std::unique_ptr<scene::ParticleRenderer> particleRenderer;
+    std::unique_ptr<scene::Light> light;
+    std::unique_ptr<Rotationposition> rotationPosition;
+    std::unique_ptr<ViewFrustum> viewFrustum;
+    std::unique_ptr<MarbleContacts> marbleContacts;
+    std::unique_ptr<audio::SoundEvents> gameAudio;
+    std::unique_ptr<ghost::Ghost> raceGhost;
+    std::unique_ptr<Simulation> simulation;
+    // K in the editor: a course generated and proven on a worker while the game goes on.
+    std::unique_ptr<CourseGenerationJob> courseJob;
+};
+
+// Builds the one Game on the window (see Globals.h for the names it hands out).
 void setupGame(GLFWwindow* window);
-// Releases what setupGame built; every released pointer ends null.
+// Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
-// A little below the lowest piece of the course: where the marble has fallen off.
-float fallHeight();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.

@@ -1,7 +1,9 @@
 // Builds the long-lived objects in dependency order and releases them at the end.
+#include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/Globals.h"
-#include "game/Rotationposition.h"
+#include "audio/GameAudio.h"
+#include "audio/SoundEvents.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
@@ -9,8 +11,8 @@
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
-#include "audio/FallWatch.h"
-#include "audio/GameAudio.h"
+#include "game/Rotationposition.h"
+#include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
@@ -28,129 +30,148 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include <algorithm>
 #include <string>
 
 namespace pelk {
 
 namespace {
 
-ShaderProgram* loadProgram(const char* vertexFile, const char* fragmentFile) {
-    const std::string folder = data::shaderFolder;
-    return new ShaderProgram(folder + vertexFile, folder + fragmentFile);
+// The one game of the process, between setupGame and teardownGame.
+std::unique_ptr<Game> theGame;
+
+// Sets the process-wide name the rest of the game borrows the object by, as it is built.
+template <typename T, typename Name>
+std::unique_ptr<T> handOut(Name*& name, std::unique_ptr<T> object) {
+    name = object.get();
+    return object;
 }
 
-template <typename T>
-void release(T*& object) {
-    delete object;
-    object = nullptr;
+std::unique_ptr<ShaderProgram> loadProgram(ShaderProgram*& name, const char* vertexFile, const char* fragmentFile) {
+    const std::string folder = data::shaderFolder;
+    return handOut(name, std::make_unique<ShaderProgram>(folder + vertexFile, folder + fragmentFile));
+}
+
+// The first thing setup does: the window's title and GL state, and the files every
+// piece and ring share, the pictures decoded on a worker while the programs compile
+// and the framebuffers are made (in the order the objects below ask for them).
+std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window) {
+    auto files = std::make_unique<AssetCache>();
+    files->prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
+                             data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
+                             data::texture("Startscreen.png"), data::texture("YouWin.png"),
+                             data::texture("YouLose.png"), data::texture("wood.png"),
+                             data::texture("wood-normal.png"), data::texture("ring.jpg"),
+                             data::texture("MyFont.bmp"), data::texture("right.png"), data::texture("left.png"),
+                             data::texture("top.png"), data::texture("bottom.png"), data::texture("front.png"),
+                             data::texture("back.png"), data::texture("particle.png"), data::texture("light.jpg")});
+    glfwSetWindowTitle(window, "Zorvel");
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    return files;
+}
+
+std::unique_ptr<PhysicsWorld> makePhysicsWorld() {
+    auto world = std::make_unique<PhysicsWorld>();
+    world->createGroundBody();
+    world->createMarbleBody();
+    return world;
+}
+
+std::unique_ptr<ViewFrustum> makeViewFrustum() {
+    auto frustum = std::make_unique<ViewFrustum>();
+    // The window's own proportions, as the controller's projection has them.
+    frustum->setInternals(glm::pi<float>() / 8.0f, windowAspect(), 0.1f, 100.0f);
+    return frustum;
+}
+
+std::unique_ptr<ghost::Ghost> loadGhost() {
+    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile));
+    best->load(ghost::courseDigest(trackList, ringList));
+    return best;
 }
 
 }  // namespace
 
-void setupGame(GLFWwindow* window) {
-    // Every piece and ring would read and decode the same few files again.
-    AssetCache sharedFiles;
-    // The pictures the objects below ask for, in the order they ask: decoded on a
-    // worker while the programs compile and the framebuffers are made.
-    sharedFiles.prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
-                                  data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
-                                  data::texture("Startscreen.png"), data::texture("YouWin.png"),
-                                  data::texture("YouLose.png"), data::texture("wood.png"),
-                                  data::texture("wood-normal.png"), data::texture("ring.jpg"),
-                                  data::texture("MyFont.bmp"), data::texture("right.png"),
-                                  data::texture("left.png"), data::texture("top.png"), data::texture("bottom.png"),
-                                  data::texture("front.png"), data::texture("back.png"), data::texture("particle.png"),
-                                  data::texture("light.jpg")});
-
-    glfwSetWindowTitle(window, "Zorvel");
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-
-    gaussBlur = new GaussBlur();
-
-    // All seven shared programs, in this order; a broken one ends the process here.
-    textureProgram = loadProgram("texture.vert", "texture.frag");
-    gaussProgram = loadProgram("texture.vert", "gauss.frag");
-    colorProgram = loadProgram("color.vert", "color.frag");
-    defaultProgram = loadProgram("default.vert", "default.frag");
-    normalmapProgram = loadProgram("normalmap.vert", "normalmap.frag");
-    lampertPhongProgram = loadProgram("lampertPhong.vert", "lampertPhong.frag");
-    skyBoxProgram = loadProgram("SkyBox.vert", "SkyBox.frag");
-
-    physicsWorld = new PhysicsWorld();
-    physicsWorld->createGroundBody();
-    physicsWorld->createMarbleBody();
-
-    murble = new scene::Murble(glm::mat4(1.0f));
-    myCollision = new MyCollision(murble);
-    shadowMap = new ShadowMap();
-    // Loads the track: needs the programs, the physics world and the referee.
-    controls = new Controls(window, myCollision);
-    textRenderer = new TextRenderer();
-    skyBox = new SkyBox();
-    particleRenderer = new scene::ParticleRenderer(glm::mat4(1.0f));
+Game::Game(GLFWwindow* window)
+    : setupFiles(beginSetup(window)),
+      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>())),
+      // All seven shared programs, in this order; a broken one ends the process here.
+      textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
+      gaussProgram(loadProgram(pelk::gaussProgram, "texture.vert", "gauss.frag")),
+      colorProgram(loadProgram(pelk::colorProgram, "color.vert", "color.frag")),
+      defaultProgram(loadProgram(pelk::defaultProgram, "default.vert", "default.frag")),
+      normalmapProgram(loadProgram(pelk::normalmapProgram, "normalmap.vert", "normalmap.frag")),
+      lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
+      skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
+      physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
+      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f)))),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get()))),
+      shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
+      controls(handOut(pelk::controls,
+                       std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, normalmapProgram.get(),
+                                                                        defaultProgram.get(), physicsWorld.get(),
+                                                                        myCollision.get(), data::trackFile}))),
+      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
+      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
+      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f)))),
+      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f)))),
+      rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
+      viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum())),
+      // Beyond the objects above: what the marble's contacts sound like, the sound
+      // itself and the course's best run.
+      marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
+      gameAudio(audio::openGameAudio(data::soundFolder)),
+      raceGhost(loadGhost()),
+      simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
+                                              rotationPosition.get())),
+      courseJob(std::make_unique<CourseGenerationJob>()) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
-    light = new scene::Light(glm::mat4(1.0f));
-    rotationPosition = new Rotationposition();
-    viewFrustum = new ViewFrustum();
-    // The window's own proportions, as the controller's projection has them.
-    viewFrustum->setInternals(glm::pi<float>() / 8.0f, windowAspect(), 0.1f, 100.0f);
-
-    // Beyond the objects above: what the marble's contacts sound like, the sound
-    // itself and the course's best run.
-    marbleContacts = new MarbleContacts(*physicsWorld);
-    gameAudio = audio::openGameAudio(data::soundFolder).release();
-    fallWatch = new audio::FallWatch(fallHeight());
-    raceGhost = new ghost::Ghost(data::ghostFile);
-    raceGhost->load(ghost::courseDigest(trackList, ringList));
+    // Later reads of the same files are rare (the editor's new pieces): read them then.
+    setupFiles.reset();
 }
 
-float fallHeight() {
-    // A little below the lowest piece: below it the marble has left the course.
-    float lowest = 0.0f;
-    bool any = false;
-    for (const scene::SceneObject* piece : trackList) {
-        const float y = piece->modelMatrix[3].y;
-        lowest = any ? std::min(lowest, y) : y;
-        any = true;
-    }
-    return lowest - 3.0f;
-}
-
-void teardownGame() {
-    release(raceGhost);
-    release(fallWatch);
-    release(gameAudio);
-    // Before the world it watches.
-    release(marbleContacts);
-    release(defaultProgram);
-    release(colorProgram);
-    release(normalmapProgram);
-    release(lampertPhongProgram);
-    release(shadowMap);
-    // The pieces never touch the physics world when they go, so they may go first.
+Game::~Game() {
+    // A course still being generated is abandoned before anything else goes.
+    courseJob.reset();
+    // The course's pieces and rings never touch the physics world when they go.
     for (scene::SceneObject* piece : trackList) delete piece;
     trackList.clear();
     trackList.shrink_to_fit();
-    release(murble);
-    release(controls);
-    release(physicsWorld);
-    release(textRenderer);
-    release(myCollision);
-    release(skyBox);
-    release(skyBoxProgram);
-    release(particleRenderer);
-    release(light);
-    // What remains would otherwise live until the process ends; the context still exists now.
     for (scene::Ring* ring : ringList) delete ring;
     ringList.clear();
     ringList.shrink_to_fit();
-    release(gaussBlur);
-    release(textureProgram);
-    release(gaussProgram);
-    release(rotationPosition);
-    release(viewFrustum);
+    // The borrowed names end with the objects they name.
+    pelk::gaussBlur = nullptr;
+    pelk::textureProgram = nullptr;
+    pelk::gaussProgram = nullptr;
+    pelk::colorProgram = nullptr;
+    pelk::defaultProgram = nullptr;
+    pelk::normalmapProgram = nullptr;
+    pelk::lampertPhongProgram = nullptr;
+    pelk::skyBoxProgram = nullptr;
+    pelk::physicsWorld = nullptr;
+    pelk::murble = nullptr;
+    pelk::myCollision = nullptr;
+    pelk::shadowMap = nullptr;
+    pelk::controls = nullptr;
+    pelk::textRenderer = nullptr;
+    pelk::skyBox = nullptr;
+    pelk::particleRenderer = nullptr;
+    pelk::light = nullptr;
+    pelk::rotationPosition = nullptr;
+    pelk::viewFrustum = nullptr;
+    pelk::raceGhost = nullptr;
+}
+
+void setupGame(GLFWwindow* window) {
+    theGame.reset();
+    theGame = std::make_unique<Game>(window);
+}
+
+void teardownGame() { theGame.reset(); }
+
+void updateFrame() {
+    if (theGame) theGame->update(frameTime);
 }
 
 }  // namespace pelk

@@ -1,7 +1,6 @@
 #pragma once
 // Every process-wide value and long-lived object, each declared by the layer that owns
 // its type. Game setup builds them in a fixed order and teardown releases them.
-#include "audio/AudioGlobals.h"
 #include "effects/EffectsGlobals.h"
 #include "game/GameGlobals.h"
 #include "ghost/GhostGlobals.h"

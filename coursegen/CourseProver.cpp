@@ -5,15 +5,26 @@
 
 namespace pelk::coursegen {
 
-std::optional<double> autopilotProver(const GeneratedCourse& course) {
+namespace {
+
+std::optional<double> proveUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
+    if (stop && stop->load()) return std::nullopt;
     // Through the course file's own text, so the race sees what a player's game loads.
     TrackFileData data;
     parseTrack(course.toTrackText(0.0), data);
     AutopilotRace race(data);
     // Three simulated minutes is far beyond any course of 60 pieces.
-    const AutopilotResult result = race.run(60 * 180);
-    if (result.state != GameState::Won) return std::nullopt;
+    const AutopilotResult result = race.run(60 * 180, {}, stop);
+    if (result.state != GameState::Won || (stop && stop->load())) return std::nullopt;
     return static_cast<double>(result.raceMilliseconds);
+}
+
+}  // namespace
+
+std::optional<double> autopilotProver(const GeneratedCourse& course) { return proveUnless(course, nullptr); }
+
+CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop) {
+    return [&stop](const GeneratedCourse& course) { return proveUnless(course, &stop); };
 }
 
 std::optional<ProvenCourse> findProvenCourse(const CourseGenerator& generator, int candidateLimit,

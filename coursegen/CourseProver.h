@@ -3,6 +3,7 @@
 // and how fast. The search keeps the first candidate of a seed that is proven.
 #include "coursegen/CourseGenerator.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -14,6 +15,8 @@ using CourseProver = std::function<std::optional<double>(const GeneratedCourse&)
 // The autopilot races the course in a private race (no GL, a simulated clock) on the
 // piece meshes of PELK_Zorvel/ in the working folder: its time when it wins.
 std::optional<double> autopilotProver(const GeneratedCourse& course);
+// The same, abandoning every race (no time) once stop is set, e.g. from another thread.
+CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop);
 
 // The par written into a proven course: beatable by a good player.
 constexpr double bestTimeFactor = 1.3;

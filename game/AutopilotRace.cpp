@@ -41,7 +41,8 @@ AutopilotRace::~AutopilotRace() {
     for (scene::Ring* ring : rings) delete ring;
 }
 
-AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe) {
+AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe,
+                                   const std::atomic<bool>* stop) {
     platform::ClockSource* previous = platform::clockSource();
     platform::setClockSource(&clock);
     const double startSeconds = clock.time;
@@ -60,7 +61,7 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
     frame();
     const std::uint32_t raceStart = clock.ticks;
     int slowFrames = 0;
-    while (referee.state == GameState::Playing && result.frames < frameLimit) {
+    while (referee.state == GameState::Playing && result.frames < frameLimit && !(stop && stop->load())) {
         frame();
         const glm::vec3 position(marble.modelMatrix[3]);
         const float speed = physics.marbleBody->getLinearVelocity().length();

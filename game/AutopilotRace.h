@@ -7,6 +7,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/SimulatedClock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,7 +40,9 @@ public:
 
     // Presses Enter, then drives until the race ends, the marble reaches the ground,
     // stalls for 5 s or frameLimit frames have passed. observe (optional) sees every frame.
-    AutopilotResult run(long long frameLimit = 60 * 180, const std::function<void(const AutopilotRace&)>& observe = {});
+    // A set stop flag (optional, from another thread) ends the race at the next frame.
+    AutopilotResult run(long long frameLimit = 60 * 180, const std::function<void(const AutopilotRace&)>& observe = {},
+                        const std::atomic<bool>* stop = nullptr);
 
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;

@@ -1,5 +1,6 @@
 #include "game/Controls.h"
 
+#include "game/BestTimes.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsGlobals.h"
 #include "physics/PhysicsWorld.h"
@@ -120,6 +121,7 @@ void Controls::update() {
 
     if (oneShot(Action::StartRace, keyReady, ticks)) {
         settleSelection();
+        if (editMode) pending.push_back({GameEventKind::EditorLeft});
         editMode = false;
         selectedRing = 0;
         selectedPiece = 0;
@@ -141,15 +143,19 @@ void Controls::update() {
     if (oneShot(Action::ToggleEditor, keyReady, ticks)) {
         settleSelection();
         editMode = !editMode;
+        pending.push_back({editMode ? GameEventKind::EditorEntered : GameEventKind::EditorLeft});
         if (!editMode) startRace(false);
     }
     if (oneShot(Action::ResetBestTime, keyReady, ticks)) {
-        myCollision->bestTime = 255555.0;
-        bestTime = 255555.0;
-        ++bestTimeResets;
+        myCollision->bestTime = resetBestTime;
+        bestTime = resetBestTime;
+        pending.push_back({GameEventKind::BestTimeReset});
     }
     if (oneShot(Action::ToggleGhost, keyReady, ticks)) showGhost = !showGhost;
-    if (oneShot(Action::ToggleMute, keyReady, ticks)) soundMuted = !soundMuted;
+    if (oneShot(Action::ToggleMute, keyReady, ticks)) {
+        soundMuted = !soundMuted;
+        pending.push_back({GameEventKind::MuteToggled});
+    }
     if (held(Action::QuickRestart)) startRace(false);
     if (held(Action::SteerForward)) applySteering(0.0f);
     if (held(Action::SteerBack)) applySteering(3.1415f);
@@ -194,10 +200,12 @@ void Controls::applySteering(float angle) {
 void Controls::startRace(bool copyBest) {
     physicsWorld->resetMarble();
     if (copyBest) myCollision->bestTime = bestTime;
-    myCollision->state = GameState::Playing;
-    myCollision->collectedRings.clear();
-    myCollision->raceStartTime = static_cast<double>(platform::tickCount());
-    myCollision->hasResult = false;
+    myCollision->beginRace();
+}
+
+void Controls::takeEvents(GameEvents& into) {
+    into.insert(into.end(), pending.begin(), pending.end());
+    pending.clear();
 }
 
 void Controls::loadTrack(std::string path) {
@@ -210,7 +218,7 @@ void Controls::loadTrack(std::string path) {
     }
     loadCourse(data);
     std::cout << bestTime << "\n";
-    if (bestTime == 0.0) bestTime = 10000000.0;
+    if (bestTime == 0.0) bestTime = noBestTime;
 }
 
 void Controls::loadCourse(const TrackFileData& data) {
@@ -237,6 +245,7 @@ void Controls::replaceCourse(const TrackFileData& course) {
     myCollision->collectedRings.clear();
     loadCourse(course);
     myCollision->bestTime = bestTime;
+    pending.push_back({GameEventKind::CourseReplaced});
 }
 
 glm::mat4 Controls::restPose(const scene::SceneObject* object) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/Action.h"
 #include "game/CombinedActions.h"
+#include "game/GameEvent.h"
 #include "game/GamepadActions.h"
 #include "game/GlfwGamepadInput.h"
 #include "game/GlfwInput.h"
@@ -59,6 +60,9 @@ public:
     void replaceCourse(const TrackFileData& course);
     void saveTrack(std::string path);
     void startRace(bool copyBest);
+    // Appends what the controller did since the last call (editor, C, M, K, a new
+    // course), in order, and forgets it.
+    void takeEvents(GameEvents& into);
     // Tests replace the GLFW keys and cursor; not owned. nullptr restores the window's.
     // Also brings back the keyboard and mouse with the gamepad.
     void setInput(Input* replacement);
@@ -98,14 +102,11 @@ public:
     RaceRules* myCollision = nullptr;
     std::string trackPath;
     bool editMode = false;
-    // Beyond the keys of old: G shows or hides the best run's ghost, M mutes the sound;
-    // C counts here so that whoever keeps the best run can drop it too.
+    // Beyond the keys of old: G shows or hides the best run's ghost, M mutes the sound.
+    // K in the editor asks for a newly generated course (CourseRequested); whoever can
+    // generate one answers with replaceCourse.
     bool showGhost = true;
     bool soundMuted = false;
-    unsigned bestTimeResets = 0;
-    // K in the editor asks for a newly generated course; whoever can generate one
-    // answers with replaceCourse.
-    unsigned courseRequests = 0;
     bool selectRings = false;
 
 private:
@@ -139,6 +140,7 @@ private:
     FileStamp lastSavedStamp;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
+    GameEvents pending;
 };
 
 }  // namespace pelk

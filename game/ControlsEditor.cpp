@@ -43,7 +43,7 @@ void Controls::editorStep(float deltaTime, bool keyReady, const glm::vec3& direc
         }
     }
 
-    if (oneShot(Action::GenerateCourse, keyReady, ticks)) ++courseRequests;
+    if (oneShot(Action::GenerateCourse, keyReady, ticks)) pending.push_back({GameEventKind::CourseRequested});
 
     if (oneShot(Action::SelectNextPiece, keyReady, ticks)) {
         selectRings = false;

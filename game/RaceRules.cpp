@@ -39,12 +39,18 @@ void RaceRules::checkRace() {
         hasResult = true;
         resultTime = raceTime;
         resultBestBefore = bestTime;
-        if (bestTime > raceTime) {
+        const bool won = bestTime > raceTime;
+        if (won) {
             bestTime = raceTime;
             state = GameState::Won;
         } else {
             state = GameState::Lost;
         }
+        GameEvent finished{GameEventKind::RaceFinished};
+        finished.raceTime = raceTime;
+        finished.won = won;
+        finished.newBest = won;
+        pending.push_back(finished);
         return;
     }
     if (!marble) return;
@@ -53,8 +59,27 @@ void RaceRules::checkRace() {
         const int index = static_cast<int>(i);
         if (isCollected(index)) continue;
         const glm::vec3 ringPosition((*rings)[i]->modelMatrix[3]);
-        if (glm::distance(ringPosition, marblePosition) <= 1.0f) collectedRings.push_back(index);
+        if (glm::distance(ringPosition, marblePosition) > 1.0f) continue;
+        GameEvent taken{GameEventKind::RingTaken};
+        taken.ring = index;
+        taken.ordinal = static_cast<int>(collectedRings.size());
+        taken.raceTime = raceMilliseconds();
+        pending.push_back(taken);
+        collectedRings.push_back(index);
     }
+}
+
+void RaceRules::beginRace() {
+    state = GameState::Playing;
+    collectedRings.clear();
+    raceStartTime = static_cast<double>(platform::tickCount());
+    hasResult = false;
+    pending.push_back({GameEventKind::RaceStarted});
+}
+
+void RaceRules::takeEvents(GameEvents& into) {
+    into.insert(into.end(), pending.begin(), pending.end());
+    pending.clear();
 }
 
 bool RaceRules::isCollected(int index) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/GameEvent.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,12 @@ public:
     RaceRules& operator=(const RaceRules&) = delete;
 
     // Ring pickup within 1.0 of the marble; the race ends on the update after the last ring.
+    // Each ring taken and the race's end are reported to takeEvents.
     void checkRace();
+    // Marks a race as begun now (the controller resets the marble): reports RaceStarted.
+    void beginRace();
+    // Appends what happened since the last call, in order, and forgets it.
+    void takeEvents(GameEvents& into);
     bool isCollected(int index) const;
     // Milliseconds since the race started (modulo 2^32, so never negative across the wrap).
     double raceMilliseconds() const;
@@ -43,6 +50,9 @@ public:
     bool hasResult = false;
     double resultTime = 0.0;
     double resultBestBefore = 0.0;
+
+private:
+    GameEvents pending;
 };
 
 }  // namespace pelk

@@ -1,4 +1,8 @@
 #pragma once
+#include "game/FallWatch.h"
+#include "game/GameEvent.h"
+
+#include <vector>
 
 namespace pelk {
 
@@ -20,13 +24,21 @@ public:
                Rotationposition* lightCircle);
 
     // dt in seconds; a slow frame advances the world by at most 10 sub-steps of 1/60 s.
-    void step(double dt);
+    // Returns what happened in this step, in order (valid until the next step).
+    const GameEvents& step(double dt);
+
+    // A little below the lowest piece of the course: where the marble has fallen off.
+    static float fallHeight(const std::vector<scene::SceneObject*>& pieces);
 
     Controls* controls;
     PhysicsWorld* physics;
     scene::SceneObject* marble;
     RaceRules* referee;
     Rotationposition* lightCircle;  // may be null
+
+private:
+    GameEvents events;
+    FallWatch fallWatch;
 };
 
 }  // namespace pelk

@@ -3,6 +3,5 @@
 namespace pelk {
 
 PhysicsWorld* physicsWorld = nullptr;
-MarbleContacts* marbleContacts = nullptr;
 
 }  // namespace pelk

@@ -7,7 +7,9 @@
 namespace pelk::platform {
 
 namespace {
-ClockSource* installedSource = nullptr;
+// Per thread: a course proven on a worker runs its race on a simulated clock of its
+// own while the game's thread keeps the real one.
+thread_local ClockSource* installedSource = nullptr;
 }
 
 std::uint32_t tickCount() {

@@ -29,7 +29,8 @@ inline std::uint32_t toTicks(double ticks) {
     return static_cast<std::uint32_t>(ticks);
 }
 
-// nullptr restores the real clocks. The source is not owned.
+// nullptr restores the real clocks. The source is not owned and serves only the
+// calling thread.
 void setClockSource(ClockSource* source);
 // The installed source; nullptr while the real clocks run.
 ClockSource* clockSource();

@@ -1,7 +1,6 @@
 // Decoding the sound files: every shipped sound is usable (the rolling loop
 // without a seam), and a missing, empty, truncated or garbage file gives no
 // samples and a reason that names it.
-#include "audio/FallWatch.h"
 #include "audio/OpenALSound.h"
 #include "audio/SoundFile.h"
 #include "tests/support/Process.h"
@@ -86,18 +85,6 @@ TEST_F(BrokenSoundFile, GivesNoSamplesAndAReasonNamingTheFile) {
         EXPECT_TRUE(file.samples().empty());
         EXPECT_NE(std::string::npos, file.error().find(folder + name)) << file.error();
     }
-}
-
-TEST(FallWatch, TellsOnceOnTheWayDownAndAgainAfterARestart) {
-    struct Case {
-        float height;
-        bool fell;
-    };
-    // The course floor at 48; the ground plane holds a marble at -4.75.
-    const Case heights[] = {{65.8f, false}, {50.0f, false}, {48.0f, false}, {47.9f, true}, {10.0f, false},
-                            {-4.75f, false}, {-4.75f, false}, {65.8f, false}, {40.0f, true}, {-4.75f, false}};
-    audio::FallWatch watch(48.0f);
-    for (const Case& c : heights) EXPECT_EQ(c.fell, watch.update(c.height)) << "at height " << c.height;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "audio/FallWatch.h"
+#include "game/FallWatch.h"
 
-namespace pelk::audio {
+namespace pelk {
 
 bool FallWatch::update(float height) {
     const bool below = height < floor_;
@@ -9,4 +9,4 @@ bool FallWatch::update(float height) {
     return fell;
 }
 
-}  // namespace pelk::audio
+}  // namespace pelk

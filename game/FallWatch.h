@@ -1,6 +1,6 @@
 #pragma once
 
-namespace pelk::audio {
+namespace pelk {
 
 // Tells once when the marble drops below the course, and is ready again when
 // the marble is back above it (a new race puts it there).
@@ -17,4 +17,4 @@ private:
     bool below_ = false;
 };
 
-}  // namespace pelk::audio
+}  // namespace pelk

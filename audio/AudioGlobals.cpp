@@ -1,8 +1,0 @@
-#include "audio/AudioGlobals.h"
-
-namespace pelk {
-
-audio::SoundEvents* gameAudio = nullptr;
-audio::FallWatch* fallWatch = nullptr;
-
-}  // namespace pelk

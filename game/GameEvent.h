@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+namespace pelk {
+
+// What a step of the game did, in the order it happened. Sound, the ghost, the
+// course generator and the display answer to these rather than to fields they
+// would have to compare between frames.
+enum class GameEventKind {
+    RaceStarted,      // Enter, N, or leaving the editor: marble back at the start, clock at 0
+    RingTaken,        // ring, ordinal and raceTime set
+    RaceFinished,     // all rings taken: raceTime, won and newBest set
+    BestTimeReset,    // C: the best time is the reset time and the best run is void
+    CourseReplaced,   // a whole new course in place of the old one
+    CourseRequested,  // K in the editor: someone able to generate a course may answer
+    EditorEntered,
+    EditorLeft,
+    MarbleFell,       // dropped below the course's lowest piece while racing
+    MuteToggled,
+};
+
+struct GameEvent {
+    GameEventKind kind = GameEventKind::RaceStarted;
+    int ring = -1;          // RingTaken: the ring's index in the course
+    int ordinal = 0;        // RingTaken: how many rings this race took before it
+    double raceTime = 0.0;  // RingTaken, RaceFinished: milliseconds since the race started
+    bool won = false;       // RaceFinished: strictly faster than the best time
+    bool newBest = false;   // RaceFinished: the race's time is the new best time
+};
+
+using GameEvents = std::vector<GameEvent>;
+
+}  // namespace pelk
