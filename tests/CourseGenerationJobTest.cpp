@@ -1,0 +1,89 @@
+// K in the editor: the course is generated and proven on a worker while the game goes
+// on, and replaces the old one when it is proven.
+#include "app/CourseGenerationJob.h"
+
+#include "app/Globals.h"
+#include "coursegen/CourseGenerator.h"
+#include "coursegen/CourseProver.h"
+#include "game/Controls.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/StagedGame.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace pelk {
+namespace {
+
+// Waits (bounded) for the job to finish and takes its outcome.
+std::optional<CourseGenerationJob::Outcome> waitFor(CourseGenerationJob& job) {
+    for (int i = 0; i < 6000; ++i) {
+        if (auto outcome = job.take()) return outcome;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
+TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMeanwhile) {
+    const std::uint64_t seed = 7;
+    const int pieces = coursegen::CourseGenerator::minPieces;
+    const auto expected = coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces),
+                                                      coursegen::defaultCandidateLimit, coursegen::autopilotProver);
+    ASSERT_TRUE(expected.has_value());
+    TrackFileData expectedCourse;
+    parseTrack(expected->course.toTrackText(expected->bestTime), expectedCourse);
+
+    CourseGenerationJob job;
+    ASSERT_TRUE(job.start(seed, pieces));
+    EXPECT_FALSE(job.start(seed + 1, pieces)) << "a second request while one runs is ignored";
+    const auto outcome = waitFor(job);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->seed, seed);
+    ASSERT_TRUE(outcome->proven);
+    EXPECT_DOUBLE_EQ(outcome->raceTime, expected->raceTime);
+    EXPECT_DOUBLE_EQ(outcome->course.bestTime, expectedCourse.bestTime);
+    ASSERT_EQ(outcome->course.records.size(), expectedCourse.records.size());
+    for (std::size_t i = 0; i < expectedCourse.records.size(); ++i) {
+        EXPECT_EQ(outcome->course.records[i].keyword, expectedCourse.records[i].keyword) << i;
+        EXPECT_EQ(outcome->course.records[i].matrix, expectedCourse.records[i].matrix) << i;
+    }
+    EXPECT_FALSE(job.take().has_value()) << "an outcome is taken once";
+    EXPECT_TRUE(job.start(seed, pieces)) << "a finished job takes the next request";
+    // Leaving with a race still being proven abandons it.
+}
+
+class GenerateInGameTest : public test::SharedGameTest {};
+
+TEST_F(GenerateInGameTest, KKeepsTheGameRunningAndReplacesTheCourseWhenProven) {
+    const std::size_t piecesBefore = trackList.size();
+    game->input.held = {GLFW_KEY_E};
+    game->update(0.2);
+    game->input.held.clear();
+    game->update(0.2);
+    ASSERT_TRUE(controls->editMode);
+
+    test::CoutCapture out;
+    game->input.held = {GLFW_KEY_K};
+    game->update(0.2);
+    game->input.held.clear();
+    // The frames go on while the course is proven; the old course stays until then.
+    int framesWhileProving = 0;
+    for (int i = 0; i < 6000 && out.text().find("Generated course, seed ") == std::string::npos; ++i) {
+        game->update(1.0 / 60.0);
+        ++framesWhileProving;
+        if (out.text().empty()) {
+            EXPECT_EQ(trackList.size(), piecesBefore);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(out.text().find("Generated course, seed "), std::string::npos) << out.text();
+    EXPECT_GT(framesWhileProving, 1) << "the frame that asked did not wait for the course";
+    EXPECT_EQ(trackList.size(), static_cast<std::size_t>(coursegen::CourseGenerator::defaultPieces));
+    EXPECT_TRUE(controls->editMode) << "the editor stays open on the new course";
+}
+
+}  // namespace
+}  // namespace pelk
