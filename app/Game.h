@@ -21,6 +21,8 @@ class Rotationposition;
 class Simulation;
 class ViewFrustum;
 class CourseGenerationJob;
+class GlfwInput;
+class GlfwGamepadInput;
 namespace scene {
 class Murble;
 class Light;
@@ -68,6 +70,9 @@ private:
     std::unique_ptr<scene::Murble> murble;
     std::unique_ptr<MyCollision> myCollision;
     std::unique_ptr<ShadowMap> shadowMap;
+    // The player's devices: the window's keys and cursor, the first gamepad.
+    std::unique_ptr<GlfwInput> playerKeys;
+    std::unique_ptr<GlfwGamepadInput> playerPad;
     // Loads the course into the shared lists; the course's pieces and rings are
     // released with the controller.
     std::unique_ptr<Controls> controls;

@@ -1,6 +1,8 @@
 // Builds the long-lived objects in dependency order and releases them at the end.
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
+#include "app/GlfwGamepadInput.h"
+#include "app/GlfwInput.h"
 #include "app/Globals.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundEvents.h"
@@ -107,10 +109,13 @@ Game::Game(GLFWwindow* window)
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f)))),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get()))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
+      playerKeys(std::make_unique<GlfwInput>(window)),
+      playerPad(std::make_unique<GlfwGamepadInput>()),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, normalmapProgram.get(),
                                                                         defaultProgram.get(), physicsWorld.get(),
-                                                                        myCollision.get(), data::trackFile}))),
+                                                                        myCollision.get(), data::trackFile,
+                                                                        playerKeys.get(), playerPad.get()}))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f)))),

@@ -25,7 +25,7 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 
 AutopilotRace::AutopilotRace(const TrackFileData& course)
     : referee(&marble),
-      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, ""}),
+      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
       autopilot(&physics, &referee),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
     referee.rings = &rings;

@@ -2,14 +2,11 @@
 
 #include "game/BestTimes.h"
 #include "game/RaceRules.h"
-#include "physics/PhysicsGlobals.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/Display.h"
-#include "scene/SceneGlobals.h"
 #include "scene/Texture.h"
-#include "track/CourseGlobals.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
@@ -23,10 +20,6 @@
 
 namespace pelk {
 
-Controls::Controls(GLFWwindow* glfwWindow, RaceRules* referee)
-    : Controls(glfwWindow, ControlsWorld{&pelk::trackList, &pelk::ringList, pelk::normalmapProgram,
-                                         pelk::defaultProgram, pelk::physicsWorld, referee, data::trackFile}) {}
-
 Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
     : window(glfwWindow),
       trackList(world.trackList),
@@ -37,9 +30,10 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       projection(glm::perspective(glm::radians(45.0f), windowAspect(), 0.1f, 100.0f)),
       myCollision(world.referee),
       trackPath(world.trackPath),
-      glfwInput(glfwWindow),
-      keyboardMouse(&glfwInput),
-      gamepad(&glfwGamepad),
+      worldInput(world.keyboardAndMouse ? world.keyboardAndMouse : &noDevices),
+      worldGamepad(world.gamepad ? world.gamepad : &noDevices),
+      keyboardMouse(worldInput),
+      gamepad(worldGamepad),
       keyboardMouseOrGamepad(&keyboardMouse, &gamepad),
       actionSource(&keyboardMouseOrGamepad) {
     // Piece i must own body i: both lists start from nothing together.
@@ -61,11 +55,11 @@ Controls::~Controls() {
 }
 
 void Controls::setInput(Input* replacement) {
-    keyboardMouse.setInput(replacement ? replacement : &glfwInput);
+    keyboardMouse.setInput(replacement ? replacement : worldInput);
     actionSource = &keyboardMouseOrGamepad;
 }
 
-void Controls::setGamepad(GamepadInput* replacement) { gamepad.setInput(replacement ? replacement : &glfwGamepad); }
+void Controls::setGamepad(GamepadInput* replacement) { gamepad.setInput(replacement ? replacement : worldGamepad); }
 
 void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
 

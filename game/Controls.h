@@ -3,9 +3,8 @@
 #include "game/CombinedActions.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
-#include "game/GlfwGamepadInput.h"
-#include "game/GlfwInput.h"
 #include "game/KeyboardMouseActions.h"
+#include "game/NoDevices.h"
 #include "platform/FileStamp.h"
 
 #include <glm/glm.hpp>
@@ -28,8 +27,8 @@ class SceneObject;
 class Ring;
 }  // namespace scene
 
-// What a controller works on. The game's controller uses the process-wide course,
-// programs and physics world and the player's track file; a private race (the
+// What a controller works on. The game's controller gets the game's course lists,
+// programs, physics world, the player's track file and devices; a private race (the
 // autopilot proving a generated course) brings its own and no programs (no GL).
 struct ControlsWorld {
     std::vector<scene::SceneObject*>* trackList = nullptr;
@@ -39,6 +38,10 @@ struct ControlsWorld {
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* referee = nullptr;
     std::string trackPath;  // loaded at construction and saved to; empty: neither
+    // The player's devices (the window's keys and cursor, the first gamepad); not owned.
+    // Without them the player presses nothing.
+    Input* keyboardAndMouse = nullptr;
+    GamepadInput* gamepad = nullptr;
 };
 
 // The game's controller: the player's actions, steering, the chase camera, debug
@@ -46,9 +49,8 @@ struct ControlsWorld {
 // nothing: without the shared programs (no GL) the course is only placements and bodies.
 class Controls {
 public:
-    // Reads the shared lists, programs and physicsWorld; loads the track. The referee is
-    // the one whose race this controller starts and whose best time it keeps.
-    Controls(GLFWwindow* window, RaceRules* referee);
+    // Loads the world's track. The world's referee is the one whose race this controller
+    // starts and whose best time it keeps.
     Controls(GLFWwindow* window, const ControlsWorld& world);
     virtual ~Controls();
 
@@ -63,10 +65,10 @@ public:
     // Appends what the controller did since the last call (editor, C, M, K, a new
     // course), in order, and forgets it.
     void takeEvents(GameEvents& into);
-    // Tests replace the GLFW keys and cursor; not owned. nullptr restores the window's.
+    // Tests replace the player's keys and cursor; not owned. nullptr restores the world's.
     // Also brings back the keyboard and mouse with the gamepad.
     void setInput(Input* replacement);
-    // Tests replace GLFW's gamepad; not owned. nullptr restores GLFW's.
+    // Tests replace the player's gamepad; not owned. nullptr restores the world's.
     void setGamepad(GamepadInput* replacement);
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
@@ -119,9 +121,11 @@ private:
     glm::mat4 restPose(const scene::SceneObject* object) const;
     bool held(Action action) const { return actions.isHeld(action); }
 
-    GlfwInput glfwInput;
+    // What the world gave, for setInput and setGamepad to come back to.
+    NoDevices noDevices;
+    Input* worldInput;
+    GamepadInput* worldGamepad;
     KeyboardMouseActions keyboardMouse;
-    GlfwGamepadInput glfwGamepad;
     GamepadActions gamepad;
     // The player's source: the keyboard and mouse, or a gamepad, or both at once.
     CombinedActions keyboardMouseOrGamepad;

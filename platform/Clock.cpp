@@ -1,7 +1,5 @@
 #include "platform/Clock.h"
 
-#include <GLFW/glfw3.h>
-
 #include <chrono>
 
 namespace pelk::platform {
@@ -21,7 +19,9 @@ std::uint32_t tickCount() {
 
 double seconds() {
     if (installedSource) return installedSource->seconds();
-    return glfwGetTime();
+    // From the first call on, as a window library's timer counts from its start.
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void setClockSource(ClockSource* source) { installedSource = source; }

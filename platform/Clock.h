@@ -9,14 +9,14 @@ class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual std::uint32_t tickCount() = 0;  // milliseconds, wraps at 2^32
-    virtual double seconds() = 0;           // the GLFW timer
+    virtual double seconds() = 0;           // a monotonic timer
 };
 
 // Millisecond tick counter since an arbitrary fixed point (monotonic clock
 // truncated to 32 bits). Differences must be taken modulo 2^32: ticksBetween().
 std::uint32_t tickCount();
 
-// Seconds from the GLFW timer (or the installed source).
+// Seconds from a monotonic timer started at the first call (or the installed source).
 double seconds();
 
 // Elapsed milliseconds from start to now, correct across the 49.7-day wrap.

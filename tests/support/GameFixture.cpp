@@ -4,6 +4,7 @@
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/Process.h"
 #include "track/Ring.h"
@@ -80,7 +81,9 @@ void GameFixture::SetUp() {
     myCollision = referee;
 
     testing::internal::CaptureStdout();
-    controls = std::make_unique<Controls>(glWindow(), referee);
+    controls = std::make_unique<Controls>(
+        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, normalmapProgram, defaultProgram, physicsWorld,
+                                  referee, data::trackFile, &input, &gamepad});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);

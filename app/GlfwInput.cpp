@@ -1,4 +1,4 @@
-#include "game/GlfwInput.h"
+#include "app/GlfwInput.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "game/GlfwGamepadInput.h"
+#include "app/GlfwGamepadInput.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,0 +1,28 @@
+#pragma once
+#include "game/GamepadInput.h"
+#include "game/Input.h"
+
+namespace pelk {
+
+// A player with no keyboard, mouse or gamepad (a controller nobody plays, a race the
+// autopilot drives): nothing is pressed, and the cursor stays where it was put, so
+// nothing turns the view.
+class NoDevices : public Input, public GamepadInput {
+public:
+    bool isKeyPressed(int) override { return false; }
+    void getCursorPos(double& x, double& y) override {
+        x = cursorX;
+        y = cursorY;
+    }
+    void setCursorPos(double x, double y) override {
+        cursorX = x;
+        cursorY = y;
+    }
+    bool state(GamepadState&) override { return false; }
+
+private:
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+};
+
+}  // namespace pelk
