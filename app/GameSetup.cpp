@@ -107,7 +107,7 @@ Game::Game(GLFWwindow* window)
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f)))),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get()))),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get(), &ringList))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),

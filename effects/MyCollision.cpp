@@ -10,8 +10,8 @@
 
 namespace pelk {
 
-MyCollision::MyCollision(scene::SceneObject* marbleObject)
-    : RaceRules(marbleObject), viewportWidth(windowWidth), viewportHeight(windowHeight) {
+MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings)
+    : RaceRules(marbleObject, courseRings), viewportWidth(windowWidth), viewportHeight(windowHeight) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &quadBuffer);

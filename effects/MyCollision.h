@@ -14,7 +14,7 @@ class Texture;
 // rules (RaceRules) and the pictures that show their outcome.
 class MyCollision : public RaceRules {
 public:
-    explicit MyCollision(scene::SceneObject* marble);  // reads ringList and the window size
+    MyCollision(scene::SceneObject* marble, std::vector<scene::Ring*>* rings);  // reads the window size
     ~MyCollision() override;
 
     void drawStartScreen();

@@ -24,11 +24,10 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 }  // namespace
 
 AutopilotRace::AutopilotRace(const TrackFileData& course)
-    : referee(&marble),
+    : referee(&marble, &rings),
       controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
       autopilot(&physics, &referee),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
-    referee.rings = &rings;
     controls.loadCourse(course);
     // The time to beat does not matter here: any finish counts as a win.
     controls.bestTime = 1e12;

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "scene/SceneObject.h"
-#include "track/CourseGlobals.h"
 #include "track/Ring.h"
 
 #include <algorithm>
@@ -24,7 +23,8 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
-RaceRules::RaceRules(scene::SceneObject* marbleObject) : rings(&ringList), marble(marbleObject) {}
+RaceRules::RaceRules(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings)
+    : rings(courseRings), marble(marbleObject) {}
 
 RaceRules::~RaceRules() = default;
 

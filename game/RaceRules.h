@@ -18,7 +18,8 @@ enum class GameState : int { Start = 0, Playing = 1, Won = 2, Lost = 3 };
 // its screens (MyCollision) is these rules plus the pictures.
 class RaceRules {
 public:
-    explicit RaceRules(scene::SceneObject* marble);  // reads ringList
+    // The rings are the course's list, read as it is at every check; not owned.
+    RaceRules(scene::SceneObject* marble, std::vector<scene::Ring*>* rings);
     virtual ~RaceRules();
     RaceRules(const RaceRules&) = delete;
     RaceRules& operator=(const RaceRules&) = delete;

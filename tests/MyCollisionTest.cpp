@@ -31,7 +31,7 @@ protected:
         platform::setClockSource(&clock);
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
         // The screen pictures make construction slow: one referee serves the suite, reset here.
-        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble);
+        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList);
         referee = sharedReferee.get();
         referee->marble = &marble;
         referee->state = GameState::Start;
@@ -73,10 +73,10 @@ protected:
 
 std::unique_ptr<MyCollision> MyCollisionTest::sharedReferee;
 
-TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheSharedRingList) {
+TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
     windowWidth = 800;
     windowHeight = 600;
-    const MyCollision fresh(&marble);
+    const MyCollision fresh(&marble, &ringList);
     EXPECT_EQ(fresh.state, GameState::Start);
     EXPECT_EQ(fresh.rings, &ringList);
     EXPECT_EQ(fresh.marble, &marble);
@@ -90,7 +90,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheSharedRingList)
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(&marble);  // its pictures are replaced below
+    MyCollision screens(&marble, &ringList);  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {

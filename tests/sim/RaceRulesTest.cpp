@@ -3,7 +3,6 @@
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "platform/SimulatedClock.h"
-#include "track/CourseGlobals.h"
 #include "track/Ring.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,16 +18,14 @@ glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(
 class RaceRulesTest : public testing::Test {
 protected:
     void SetUp() override {
-        savedRings.swap(ringList);
         platform::setClockSource(&clock);
-        referee = std::make_unique<RaceRules>(&marble);
+        referee = std::make_unique<RaceRules>(&marble, &ringList);
     }
 
     void TearDown() override {
         referee.reset();
         for (scene::Ring* ring : ringList) delete ring;
         ringList.clear();
-        ringList.swap(savedRings);
         platform::setClockSource(nullptr);
     }
 
@@ -43,11 +40,11 @@ protected:
 
     platform::SimulatedClock clock;
     MarbleStandIn marble;
+    std::vector<scene::Ring*> ringList;  // the course's rings
     std::unique_ptr<RaceRules> referee;
-    std::vector<scene::Ring*> savedRings;
 };
 
-TEST_F(RaceRulesTest, StartsInStartStateWithTheSharedRingList) {
+TEST_F(RaceRulesTest, StartsInStartStateWithTheCoursesRingList) {
     EXPECT_EQ(referee->state, GameState::Start);
     EXPECT_TRUE(referee->collectedRings.empty());
     EXPECT_EQ(referee->rings, &ringList);

@@ -69,7 +69,7 @@ void GameFixture::SetUp() {
     physicsWorld = physics.get();
     physics->createGroundBody();
     physics->createMarbleBody();
-    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble);
+    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &pelk::ringList);
     referee = sharedReferee.get();
     referee->marble = &marble;
     referee->state = GameState::Start;
