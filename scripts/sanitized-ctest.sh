@@ -22,11 +22,6 @@ sanitizer_status=85
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:exitcode=$sanitizer_status:log_path=$reports/asan:log_exe_name=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
-# llvmpipe renders on worker threads, which are still there when LeakSanitizer stops the
-# world at exit; rendering on the calling thread leaves it nothing to race with (and costs
-# this pass little: ctest already keeps both cores busy). No shader cache thread either.
-export LP_NUM_THREADS=0
-export MESA_SHADER_CACHE_DISABLE=true
 
 log="$build/Testing/Temporary/LastTest.log"
 failed_list="$build/Testing/Temporary/LastTestsFailed.log"
@@ -85,8 +80,11 @@ if [ "$status" -ne 0 ]; then
   # The crashes stay beside the reports folder for a look; the second run is judged alone.
   rm -rf "$reports-tracer-crash"
   mv "$reports" "$reports-tracer-crash"
+  # The driver's threads (llvmpipe's workers, the shader cache's) are what the tracer races
+  # with: the second run renders on the calling thread and keeps no cache. Not for the
+  # whole pass: that makes the GL tests half again as slow or worse.
   status=0
-  run_ctest --rerun-failed || status=1
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true run_ctest --rerun-failed || status=1
   read_reports
   if [ "${#real_reports[@]}" -gt 0 ] || [ "$ub_lines" -gt 0 ] || [ "${#tracer_crashes[@]}" -gt 0 ]; then exit 1; fi
 fi
