@@ -13,8 +13,8 @@
 report_is_tracer_crash() {
   local file="$1"
   grep -Eq '^Tracer caught signal [0-9]+: ' "$file" || return 1
-  grep -Eq '^==[0-9]+==LeakSanitizer has encountered a fatal error\.$' "$file" || return 1
-  ! grep -Evq '^(Tracer caught signal [0-9]+: addr=0x[0-9a-f]+ pc=0x[0-9a-f]+ sp=0x[0-9a-f]+|==[0-9]+==LeakSanitizer has encountered a fatal error\.|==[0-9]+==HINT: .*|[[:space:]]*)$' "$file"
+  grep -Eq '^==([^=[:space:]]+==)?[0-9]+==LeakSanitizer has encountered a fatal error\.$' "$file" || return 1
+  ! grep -Evq '^(Tracer caught signal [0-9]+: addr=0x[0-9a-f]+ pc=0x[0-9a-f]+ sp=0x[0-9a-f]+|==([^=[:space:]]+==)?[0-9]+==LeakSanitizer has encountered a fatal error\.|==([^=[:space:]]+==)?[0-9]+==HINT: .*|[[:space:]]*)$' "$file"
 }
 
 # The output ctest logged for one test (between its "Test: NAME" and its end line).

@@ -18,6 +18,7 @@ check() {  # expected (yes/no), description, command...
 }
 
 check yes "tracer crash" report_is_tracer_crash "$fixtures/tracer-crash.report"
+check yes "tracer crash, log_exe_name prefix" report_is_tracer_crash "$fixtures/tracer-crash-named.report"
 check no "leak" report_is_tracer_crash "$fixtures/leak.report"
 check no "heap-use-after-free" report_is_tracer_crash "$fixtures/heap-use-after-free.report"
 check no "tracer crash and a leak in one file" report_is_tracer_crash "$fixtures/tracer-crash-then-leak.report"
