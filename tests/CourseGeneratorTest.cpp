@@ -333,8 +333,6 @@ TEST(CourseProver, KeepsTheFirstProvenCandidateAndAParAboveItsTime) {
     EXPECT_EQ(5u, asked.size()) << "the search stops at its bound";
 }
 
-#ifdef ZORVEL_COURSEGEN
-
 class CourseGenProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -415,7 +413,5 @@ TEST_F(CourseGenProgram, UnwritableOutputFailsWithOne) {
     EXPECT_EQ(1, result.exitCode) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("cannot write")) << result.output;
 }
-
-#endif
 
 }  // namespace

@@ -38,8 +38,9 @@ TEST(DesktopIcon, IsA256SquareOnAClearBackground) {
 }
 
 TEST(DesktopIcon, GeneratorRecreatesTheCommittedIcon) {
-    const std::string generator = ZORVEL_BIN_DIR "/tools/zorvel-imagegen";
-    ASSERT_TRUE(std::filesystem::exists(generator)) << "build the zorvel-imagegen target first";
+    const std::string generator = ZORVEL_IMAGEGEN;
+    ASSERT_FALSE(generator.empty()) << "zorvel-imagegen is not built: configure with -DZORVEL_TOOLS=ON";
+    ASSERT_TRUE(std::filesystem::exists(generator)) << generator;
     char pattern[] = "/tmp/zorvel-icon-XXXXXX";
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);

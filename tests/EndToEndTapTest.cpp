@@ -3,6 +3,8 @@
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
+#include "tests/support/StagedTree.h"
+#include "tests/support/WindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +27,24 @@ using namespace std::chrono_literals;
 const std::string trackPath = "PELK_Zorvel/Tracks/1.track";
 
 // A staged tree whose track file looks long untouched, so any save shows.
-class StagedTree {
+class StagedTree : public test::StagedTree {
 public:
-    StagedTree() : dir(test::makeStagedCopy()) {
-        if (!dir.empty()) fs::last_write_time(track(), fs::file_time_type::clock::now() - 24h * 365);
+    StagedTree() {
+        if (ok()) fs::last_write_time(track(), fs::file_time_type::clock::now() - 24h * 365);
     }
-    ~StagedTree() {
-        if (!dir.empty()) test::removeTree(dir);
-    }
-    StagedTree(const StagedTree&) = delete;
-    StagedTree& operator=(const StagedTree&) = delete;
 
-    fs::path track() const { return fs::path(dir) / trackPath; }
+    fs::path track() const { return path(trackPath); }
     bool trackSavedJustNow() const {
         return fs::last_write_time(track()) > fs::file_time_type::clock::now() - 1h;
     }
-
-    std::string dir;
+    // Until the track is saved, while the game runs; false when the time ran out.
+    bool waitForSave(test::BackgroundProcess& game, double seconds) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!trackSavedJustNow() && game.running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        return trackSavedJustNow();
+    }
 };
 
 // The visible window called "Zorvel", whichever process opened it (strace stands between).
@@ -69,14 +72,17 @@ TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
     StagedTree tree;
-    ASSERT_FALSE(tree.dir.empty());
+    ASSERT_TRUE(tree.ok());
     test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
     ASSERT_TRUE(game.started());
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
+    test::WindowWatch watch(display.name());
+    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
-    ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));  // the race starts
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));
+    // The start screen stands still; a race frame's clock runs.
+    ASSERT_TRUE(watch.waitForChange(window, 30.0)) << "the race did not start; output:\n" << game.output();
     ASSERT_TRUE(game.running()) << game.output();
 
     ASSERT_TRUE(display.xdotool({"key", "Escape"}));
@@ -91,21 +97,18 @@ TEST(EndToEndTap, ATappedBShowsTheWinScreenWhichSavesTheTrack) {
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
     StagedTree tree;
-    ASSERT_FALSE(tree.dir.empty());
+    ASSERT_TRUE(tree.ok());
     ASSERT_FALSE(tree.trackSavedJustNow());
     test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
     ASSERT_TRUE(game.started());
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
+    test::WindowWatch watch(display.name());
+    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
-    std::this_thread::sleep_for(2s);  // past setup, into the frames
 
     ASSERT_TRUE(display.xdotool({"key", "b"}));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!tree.trackSavedJustNow() && game.running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_TRUE(tree.trackSavedJustNow()) << "a tapped B was lost: no win screen, no save";
+    EXPECT_TRUE(tree.waitForSave(game, 20.0)) << "a tapped B was lost: no win screen, no save";
     ASSERT_TRUE(quit(display, game)) << game.output();
     EXPECT_EQ(0, game.exitCode()) << game.output();
     std::ifstream saved(tree.track());
@@ -119,7 +122,7 @@ TEST(EndToEndTap, ASizeGlfwRefusesFailsToOpenTheWindowWithStatus255) {
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
     StagedTree tree;
-    ASSERT_FALSE(tree.dir.empty());
+    ASSERT_TRUE(tree.ok());
     for (const auto& size : sizes) {
         SCOPED_TRACE(size[0] + " x " + size[1]);
         const test::ProcessResult result = display.run({test::zorvelBinary(), size[0], size[1]}, tree.dir, 30.0);
@@ -141,7 +144,7 @@ TEST(EndToEndTap, FourSecondsOnTheWinScreenFlushTheDiskAtMostFourTimes) {
         const test::PrivateDisplay display;
         ASSERT_TRUE(display.ok()) << display.error();
         StagedTree tree;
-        ASSERT_FALSE(tree.dir.empty());
+        ASSERT_TRUE(tree.ok());
         const std::string summary = tree.dir + "/flushes.txt";
         // LeakSanitizer cannot work under ptrace: a sanitizer build traced here checks
         // everything but leaks (the other tests run the same game untraced).
@@ -154,16 +157,18 @@ TEST(EndToEndTap, FourSecondsOnTheWinScreenFlushTheDiskAtMostFourTimes) {
         ASSERT_TRUE(game.started());
         const unsigned long window = findZorvelWindow(display, 60.0);
         ASSERT_NE(0ul, window) << game.output();
+        test::WindowWatch watch(display.name());
+        ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
         ASSERT_TRUE(display.focus(window));
-        std::this_thread::sleep_for(2s);
 
         if (c.held) {
             ASSERT_TRUE(display.holdKeys({"b"}, 4.0));
+            EXPECT_TRUE(tree.trackSavedJustNow()) << "never reached the win screen";
         } else {
             ASSERT_TRUE(display.xdotool({"key", "b"}));
-            std::this_thread::sleep_for(4s);
+            EXPECT_TRUE(tree.waitForSave(game, 20.0)) << "never reached the win screen";
+            std::this_thread::sleep_for(4s);  // on the win screen, saving every update
         }
-        EXPECT_TRUE(tree.trackSavedJustNow()) << "never reached the win screen";
         ASSERT_TRUE(quit(display, game)) << game.output();
         EXPECT_EQ(0, game.exitCode()) << game.output();
 

@@ -8,16 +8,16 @@
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
+#include "tests/support/StagedTree.h"
+#include "tests/support/WindowWatch.h"
 #include "track/TrackFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pelk {
@@ -30,31 +30,7 @@ const std::string meshes = "PELK_Zorvel/Objects/V2/";
 const std::string trackPath = "PELK_Zorvel/Tracks/1.track";
 const std::string openFailure = "Impossible to open the file !\n";
 
-// A staged copy of the data tree, removed at the end.
-class StagedTree {
-public:
-    StagedTree() : dir(test::makeStagedCopy()) {}
-    ~StagedTree() {
-        if (!dir.empty()) test::removeTree(dir);
-    }
-    StagedTree(const StagedTree&) = delete;
-    StagedTree& operator=(const StagedTree&) = delete;
-
-    // Replaces a data file's contents.
-    void write(const std::string& path, const std::string& content) const {
-        std::ofstream(dir + "/" + path, std::ios::binary | std::ios::trunc) << content;
-    }
-    // Removes a file, or every file in a folder (the folder stays).
-    bool remove(const std::string& path) const {
-        const fs::path full = fs::path(dir) / path;
-        if (!fs::is_directory(full)) return fs::remove(full);
-        bool any = false;
-        for (const auto& entry : fs::directory_iterator(full)) any = fs::remove(entry.path()) || any;
-        return any;
-    }
-
-    std::string dir;
-};
+using test::StagedTree;
 
 // The best time line the game prints after loading the track, as the stream writes it.
 std::string bestTimeLine(const std::string& tree) {
@@ -231,7 +207,9 @@ TEST_P(SurvivableFailure, GameRacesOnUntilEscapeAndEndsWithZero) {
     // Enter starts a race, so the race frame is drawn with what is missing; a race
     // frame may take a second on a software renderer, so the key is held that long.
     ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The race runs: its frames move on (the marble rolls, the clock counts).
+    test::WindowWatch watch(display.name());
+    EXPECT_TRUE(watch.waitForChange(window, 30.0)) << "the race frame stood still";
     ASSERT_TRUE(game.running()) << "ended before Escape with " << game.exitCode() << ":\n" << game.output();
 
     display.keysDown({"Escape"});

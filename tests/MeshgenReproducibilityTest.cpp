@@ -10,8 +10,6 @@
 #include <sstream>
 #include <string>
 
-#ifdef ZORVEL_MESHGEN
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,6 +36,7 @@ std::string firstDifference(const std::string& a, const std::string& b) {
 }
 
 TEST(MeshgenReproducibility, RegeneratesTheCommittedFilesExactly) {
+    ASSERT_STRNE("", ZORVEL_MESHGEN) << "zorvel-meshgen is not built: configure with -DZORVEL_TOOLS=ON";
     char pattern[] = "/tmp/zorvel-meshgen-XXXXXX";
     const char* dir = mkdtemp(pattern);
     ASSERT_NE(nullptr, dir);
@@ -62,5 +61,3 @@ TEST(MeshgenReproducibility, RegeneratesTheCommittedFilesExactly) {
 }
 
 }  // namespace
-
-#endif

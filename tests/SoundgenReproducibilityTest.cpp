@@ -10,8 +10,6 @@
 #include <set>
 #include <string>
 
-#ifdef ZORVEL_SOUNDGEN
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,6 +27,7 @@ std::set<std::string> filesIn(const fs::path& folder) {
 }
 
 TEST(SoundgenReproducibility, RegeneratesTheCommittedSoundsExactly) {
+    ASSERT_STRNE("", ZORVEL_SOUNDGEN) << "zorvel-soundgen is not built: configure with -DZORVEL_TOOLS=ON";
     char pattern[] = "/tmp/zorvel-soundgen-XXXXXX";
     const char* dir = mkdtemp(pattern);
     ASSERT_NE(nullptr, dir);
@@ -49,5 +48,3 @@ TEST(SoundgenReproducibility, RegeneratesTheCommittedSoundsExactly) {
 }
 
 }  // namespace
-
-#endif

@@ -39,7 +39,6 @@ BackgroundProcess::~BackgroundProcess() {
 void BackgroundProcess::reaped(int waitStatus) {
     ended = true;
     if (WIFEXITED(waitStatus)) status = WEXITSTATUS(waitStatus);
-    if (WIFSIGNALED(waitStatus)) endSignal = WTERMSIG(waitStatus);
 }
 
 bool BackgroundProcess::running() {

@@ -27,7 +27,6 @@ public:
 
     // Valid once it has ended: the exit status 0..255, or -1 when a signal ended it.
     int exitCode() const { return status; }
-    int signal() const { return endSignal; }
     std::string output() const;
 
 private:
@@ -36,7 +35,6 @@ private:
     pid_t pid = -1;
     bool ended = false;
     int status = -1;
-    int endSignal = 0;
     std::string outputPath;
 };
 

@@ -6,44 +6,37 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
-#include "tests/support/Process.h"
 #include "track/Ring.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <unistd.h>
-
-#include <climits>
 #include <fstream>
 #include <sstream>
 
 namespace pelk::test {
 
-std::string GameFixture::stageDirectory;
+std::unique_ptr<StagedTree> GameFixture::stage;
 std::unique_ptr<MyCollision> GameFixture::sharedReferee;
 
 glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
 
-void GameFixture::SetUpTestSuite() { stageDirectory = makeStagedCopy(); }
+void GameFixture::SetUpTestSuite() { stage = std::make_unique<StagedTree>(); }
 
 void GameFixture::TearDownTestSuite() {
     sharedReferee.reset();
-    if (!stageDirectory.empty()) removeTree(stageDirectory);
-    stageDirectory.clear();
+    stage.reset();
 }
 
-std::optional<std::string> GameFixture::courseText() const {
-    return std::string(
-        "straight 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
-        "ring 1 0 0 0 0 1 0 0 0 0 1 0 2 1 0 1\n"
-        "ring 1 0 0 0 0 1 0 0 0 0 1 0 4 1 0 1\n"
-        "besttime 5000\n");
-}
+const char* const GameFixture::courseText =
+    "straight 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+    "ring 1 0 0 0 0 1 0 0 0 0 1 0 2 1 0 1\n"
+    "ring 1 0 0 0 0 1 0 0 0 0 1 0 4 1 0 1\n"
+    "besttime 5000\n";
 
 void GameFixture::SetUp() {
     GlTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(stageDirectory.empty()) << "no staged copy of the data tree";
+    ASSERT_TRUE(stage && stage->ok()) << "no staged copy of the data tree";
 
     saved = std::make_unique<SavedGlobals>(SavedGlobals{windowWidth, windowHeight, {}, {}, normalmapProgram,
                                                         defaultProgram, physicsWorld, myCollision});
@@ -52,13 +45,8 @@ void GameFixture::SetUp() {
     windowWidth = 1680;
     windowHeight = 1050;
 
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previousDirectory = cwd;
-    ASSERT_EQ(chdir(stageDirectory.c_str()), 0);
-    if (const auto text = courseText()) {
-        std::ofstream(trackPath(), std::ios::trunc) << *text;
-    }
+    ASSERT_TRUE(stage->enter()) << "cannot enter " << stage->dir;
+    std::ofstream(trackPath(), std::ios::trunc) << courseText;
 
     platform::setClockSource(&clock);
     normalmap = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
@@ -108,8 +96,8 @@ void GameFixture::TearDown() {
         myCollision = saved->myCollision;
         saved.reset();
     }
-    if (!previousDirectory.empty()) {
-        EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+    if (stage) {
+        EXPECT_TRUE(stage->leave());
     }
 }
 

@@ -14,12 +14,12 @@
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/ScriptedGamepad.h"
+#include "tests/support/StagedTree.h"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -62,9 +62,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The course written to PELK_Zorvel/Tracks/1.track before the controller is
-    // built; nullopt keeps the shipped file (the copy is fresh for every suite).
-    virtual std::optional<std::string> courseText() const;
+    // The course written to PELK_Zorvel/Tracks/1.track before the controller is built:
+    // a straight and two rings, best time 5 s.
+    static const char* const courseText;
 
     // Advances both clocks, then runs one controller update.
     void update(std::uint32_t milliseconds = 17);
@@ -73,10 +73,9 @@ protected:
     // Deletes every piece and ring and their bodies.
     void clearCourse();
 
-    static std::string stageDirectory;
+    static std::unique_ptr<StagedTree> stage;  // one copy for the suite, entered by every test
     // Loading the three screen pictures dominates the set-up, so one referee serves a suite.
     static std::unique_ptr<MyCollision> sharedReferee;
-    std::string previousDirectory;
     std::string constructionOutput;  // what the controller printed while loading
 
     SimulatedClock clock;

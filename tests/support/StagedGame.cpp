@@ -6,13 +6,9 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "tests/support/GlContext.h"
-#include "tests/support/Process.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cmath>
 
 namespace pelk::test {
@@ -23,18 +19,15 @@ bool StagedGame::start(std::string& error) {
         error = "another test left game objects behind";
         return false;
     }
-    directory = makeStagedCopy();
-    if (directory.empty()) {
+    tree = std::make_unique<StagedTree>();
+    if (!tree->ok()) {
         error = "no staged copy of the data tree";
         return false;
     }
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd) || chdir(directory.c_str()) != 0) {
-        error = "cannot enter " + directory;
+    if (!tree->enter()) {
+        error = "cannot enter " + tree->dir;
         return false;
     }
-    previousDirectory = cwd;
-    entered = true;
 
     savedFrameTime = frameTime;
     windowWidth = width;
@@ -70,12 +63,10 @@ void StagedGame::finish() {
     glActiveTexture(GL_TEXTURE0);
     platform::setClockSource(nullptr);
     frameTime = savedFrameTime;
-    if (entered) {
-        EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
-        entered = false;
+    if (tree) {
+        EXPECT_TRUE(tree->leave());
     }
-    if (!directory.empty()) removeTree(directory);
-    directory.clear();
+    tree.reset();
 }
 
 void StagedGame::update(double seconds) {

@@ -3,9 +3,11 @@
 // of the data tree, with scripted input and simulated clocks. Starts only when no
 // other game objects are alive; teardown leaves the globals as it found them.
 #include "tests/support/GameFixture.h"
+#include "tests/support/StagedTree.h"
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,6 @@ public:
     void update(double seconds);
     void frame(double seconds);  // clear, update, render, as the loop does
 
-    std::string directory;
     std::string setupOutput;  // standard output of setupGame()
     int width = 1680;         // the window size the game is set up for (the test window is 1680 x 1050)
     int height = 1050;
@@ -31,9 +32,8 @@ public:
     ScriptedInput input;
 
 private:
-    std::string previousDirectory;
+    std::unique_ptr<StagedTree> tree;
     double savedFrameTime = 0.0;
-    bool entered = false;
     bool running = false;  // setupGame() ran and teardown is still due
 };
 

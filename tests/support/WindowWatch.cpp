@@ -1,0 +1,69 @@
+#include "tests/support/WindowWatch.h"
+
+#include <chrono>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace pelk::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ignoreXError(Display*, XErrorEvent*) { return 0; }  // a watched window may vanish at any time
+
+Clock::time_point after(double seconds) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+WindowWatch::WindowWatch(const std::string& displayName) {
+    previousHandler = reinterpret_cast<void (*)()>(XSetErrorHandler(ignoreXError));
+    display = XOpenDisplay(displayName.c_str());
+}
+
+WindowWatch::~WindowWatch() {
+    if (display) XCloseDisplay(display);
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler));
+}
+
+std::vector<std::uint32_t> WindowWatch::grab(unsigned long window) {
+    std::vector<std::uint32_t> pixels;
+    if (!display) return pixels;
+    XWindowAttributes attributes = {};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return pixels;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    pixels.reserve(static_cast<std::size_t>(image->width) * image->height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)));
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool WindowWatch::waitForPicture(unsigned long window, double seconds) {
+    const auto deadline = after(seconds);
+    do {
+        const std::vector<std::uint32_t> pixels = grab(window);
+        for (std::uint32_t p : pixels)
+            if (p != pixels.front()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+bool WindowWatch::waitForChange(unsigned long window, double seconds, double interval) {
+    const auto deadline = after(seconds);
+    const std::vector<std::uint32_t> first = grab(window);
+    do {
+        std::this_thread::sleep_for(std::chrono::duration<double>(interval));
+        const std::vector<std::uint32_t> now = grab(window);
+        if (!now.empty() && now != first) return true;
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+}  // namespace pelk::test
