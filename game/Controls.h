@@ -7,6 +7,7 @@
 #include "game/GlfwInput.h"
 #include "game/KeyboardMouseActions.h"
 #include "platform/FileStamp.h"
+#include "track/TrackSaveGuard.h"
 
 #include <glm/glm.hpp>
 
@@ -138,6 +139,7 @@ private:
     std::string lastSavedPath;
     std::string lastSavedContent;
     FileStamp lastSavedStamp;
+    TrackSaveGuard saveGuard;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
     GameEvents pending;
