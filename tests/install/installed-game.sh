@@ -10,7 +10,8 @@
 #     the launcher alone, with stand-ins for the programs: it picks the program by its
 #     name (also through a symlink), passes arguments on untouched, runs it in the
 #     player's folder, ignores a relative XDG_DATA_HOME, restores a shipped file the
-#     player lost without touching the player's track, and fails without a home.
+#     player lost without touching the player's track, removes a killed refresh's
+#     leftover folder (and nothing else), and fails without a home.
 #   installed-game.sh play BUILD_DIR SOURCE_DIR
 #     the launcher on a read-only prefix with a fresh HOME, on an Xvfb of its own:
 #     Enter, B (the win screen saves the track) and Escape end with status 0, the
@@ -135,6 +136,16 @@ STUB
   diff -u "$work/expected" "$log" || fail "the game was not started as asked, in the player's folder"
   diff -r "$prefix/share/zorvel/PELK_Zorvel" "$data/PELK_Zorvel" >/dev/null || fail "the first start did not copy the data tree"
   [ -z "$(find "$data/PELK_Zorvel" -type f ! -perm -u+w)" ] || fail "the player's copy is not writable"
+
+  # A refresh killed midway left its folder an hour ago: only that one of ours goes.
+  mkdir -p "$data/.refresh.k1Lled/PELK_Zorvel" "$data/.refresh.toolong1" "$work/elsewhere"
+  touch -d '1 hour ago' "$data/.refresh.k1Lled" "$data/.refresh.toolong1" "$work/elsewhere"
+  ln -s "$work/elsewhere" "$data/.refresh.Linked"
+  launch "$prefix/bin/zorvel" || fail "the start after a killed refresh failed: $(cat "$work/launch.txt")"
+  [ -e "$data/.refresh.k1Lled" ] && fail "a killed refresh's folder was left behind"
+  [ -d "$data/.refresh.toolong1" ] && [ -L "$data/.refresh.Linked" ] && [ -d "$work/elsewhere" ] ||
+    fail "the launcher removed what is not its own leftover"
+  rm -rf "$data/.refresh.toolong1" "$data/.refresh.Linked"
 
   # The player lost a shader and raced a best time.
   rm "$data/PELK_Zorvel/Shader/color.frag"
