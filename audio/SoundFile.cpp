@@ -1,21 +1,36 @@
 #include "audio/SoundFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelk::audio {
 
 namespace {
 
-// Longer than any sound of the game by far; a header claiming more is garbage.
-const sf_count_t kMaxFrames = 60 * 192000;
+// Far beyond any sound of the game: what decodes to more is refused, so a tiny
+// compressed file cannot make start-up slow or take hundreds of megabytes.
+const int kMaxChannels = 2;
+const int kMinRate = 8000;
+const int kMaxRate = 48000;
+const sf_count_t kMaxSeconds = 10;
 
 }  // namespace
 
 SoundFile::SoundFile(const std::string& path) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    // Opened without blocking: a FIFO in place of a sound must not stop the game.
+    int openError = 0;
+    std::string why;
+    const int fd = platform::openRegularFile(path, openError, why);
+    if (fd < 0) {
+        error_ = path + ": " + why;
+        return;
+    }
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) {
         error_ = path + ": " + sf_strerror(nullptr);
         return;
@@ -28,9 +43,14 @@ SoundFile::SoundFile(const std::string& path) {
         error_ = path + ": truncated or damaged (its header does not match its length)";
     } else if (info.frames <= 0 || info.channels <= 0) {
         error_ = path + ": no samples";
-    } else if (info.samplerate < 8000 || info.samplerate > 192000 || info.frames > kMaxFrames ||
-               info.channels > 8) {
-        error_ = path + ": unusable format";
+    } else if (info.channels > kMaxChannels) {
+        error_ = path + ": unusable format (" + std::to_string(info.channels) + " channels, at most " +
+                 std::to_string(kMaxChannels) + ")";
+    } else if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+        error_ = path + ": unusable format (" + std::to_string(info.samplerate) + " Hz, " +
+                 std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + ")";
+    } else if (info.frames > kMaxSeconds * info.samplerate) {
+        error_ = path + ": unusable format (longer than " + std::to_string(kMaxSeconds) + " s)";
     } else {
         std::vector<float> interleaved(static_cast<size_t>(info.frames) * info.channels);
         const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
@@ -43,7 +63,8 @@ SoundFile::SoundFile(const std::string& path) {
             for (size_t frame = 0; frame < samples_.size(); ++frame) {
                 float sum = 0;
                 for (int c = 0; c < info.channels; ++c) sum += interleaved[frame * info.channels + c];
-                const float mono = std::clamp(sum / info.channels, -1.0f, 1.0f);
+                // NaN would pass a clamp and its conversion is undefined: a broken sample is silence.
+                const float mono = std::isfinite(sum) ? std::clamp(sum / info.channels, -1.0f, 1.0f) : 0.0f;
                 samples_[frame] = static_cast<std::int16_t>(mono * 32767.0f);
             }
             sampleRate_ = info.samplerate;

@@ -19,28 +19,31 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<CourseGenOptions> options = CourseGenOptions::parse(args, error);
     if (!options) {
-        std::printf("zorvel-coursegen: %s\n%s", error.c_str(), CourseGenOptions::usage().c_str());
+        std::fprintf(stderr, "zorvel-coursegen: %s\n%s", error.c_str(), CourseGenOptions::usage().c_str());
         return 2;
     }
     std::printf("seed %" PRIu64 ", pieces %d, out %s\n", options->seed, options->pieces, options->out.c_str());
 
     // The autopilot races on the game's own piece meshes.
     if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
-        std::printf("zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
+        std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }
     const CourseGenerator generator(options->seed, options->pieces);
     const std::optional<ProvenCourse> proven = findProvenCourse(generator, defaultCandidateLimit, autopilotProver);
     if (!proven) {
-        std::printf("no course of seed %" PRIu64 " proven within %d candidates\n", options->seed,
-                    defaultCandidateLimit);
+        std::fprintf(stderr, "no course of seed %" PRIu64 " proven within %d candidates\n",
+                     options->seed, defaultCandidateLimit);
         return 1;
     }
     std::printf("candidate %d of %d tried: %zu pieces, %zu rings, autopilot time %.0f ms, besttime %.0f\n",
                 proven->course.candidate, proven->candidatesTried, proven->course.pieces.size(),
                 proven->course.rings.size(), proven->raceTime, proven->bestTime);
-    if (!pelk::writeFileAtomically(options->out, proven->course.toTrackText(proven->bestTime))) {
-        std::printf("cannot write %s\n", options->out.c_str());
+    // Never onto a device, FIFO or folder: the reason is the system's or the file's kind.
+    std::string why;
+    if (!pelk::writeFileAtomically(options->out, proven->course.toTrackText(proven->bestTime), why)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zorvel-coursegen: cannot write %s: %s\n", options->out.c_str(), why.c_str());
         return 1;
     }
     std::printf("wrote %s\n", options->out.c_str());

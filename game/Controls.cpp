@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/Display.h"
+#include "platform/RegularFile.h"
 #include "scene/Texture.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
@@ -203,10 +204,18 @@ void Controls::takeEvents(GameEvents& into) {
 }
 
 void Controls::loadTrack(std::string path) {
+    // Leftovers of saves killed midway, from before this run.
+    const std::size_t slash = path.rfind('/');
+    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
+                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
+                                     platform::processStartTime());
     TrackFileData data;
     // Only a "besttime" record changes the best time.
     data.bestTime = bestTime;
-    if (!readTrackFile(path, data)) {
+    TrackReadProblem problem;
+    const bool read = readTrackFile(path, data, problem);
+    saveGuard.loaded(path, read, problem.missing, problem.why);
+    if (!read) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
         return;
     }
@@ -274,8 +283,13 @@ void Controls::saveTrack(std::string path) {
     // already wrote to the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);
     if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return;
-    // Silent on failure: the next save (every update while Won) tries again.
-    if (writeFileAtomically(path, content)) {
+    // A failure is said once and tried again now and then, not every update while Won.
+    const std::uint32_t now = platform::tickCount();
+    if (!saveGuard.maySave(path, editMode && held(Action::SaveTrack), now)) return;
+    std::string why;
+    const bool written = writeFileAtomically(path, content, why);
+    saveGuard.saved(path, written, why, now);
+    if (written) {
         lastSavedPath = path;
         lastSavedContent = std::move(content);
         lastSavedStamp = FileStamp::of(path);

@@ -6,6 +6,7 @@
 #include "game/KeyboardMouseActions.h"
 #include "game/NoDevices.h"
 #include "platform/FileStamp.h"
+#include "track/TrackSaveGuard.h"
 
 #include <glm/glm.hpp>
 
@@ -142,6 +143,7 @@ private:
     std::string lastSavedPath;
     std::string lastSavedContent;
     FileStamp lastSavedStamp;
+    TrackSaveGuard saveGuard;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
     GameEvents pending;

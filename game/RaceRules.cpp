@@ -87,7 +87,8 @@ bool RaceRules::isCollected(int index) const {
 }
 
 std::string RaceRules::formatTime(double milliseconds) {
-    if (!std::isfinite(milliseconds)) milliseconds = 0.0;
+    // A hand-edited besttime may be anything: below zero reads as no time at all.
+    if (!std::isfinite(milliseconds) || milliseconds < 0.0) milliseconds = 0.0;
     return twoDigits(field(milliseconds, 60000.0, 60.0)) + ":" + twoDigits(field(milliseconds, 1000.0, 60.0)) + ":" +
            twoDigits(field(milliseconds, 10.0, 100.0));
 }

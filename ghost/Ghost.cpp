@@ -1,6 +1,7 @@
 #include "ghost/Ghost.h"
 
 #include "ghost/GhostFile.h"
+#include "platform/RegularFile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -15,7 +16,13 @@ void Ghost::forget() {
     std::remove(path.c_str());
 }
 
-Ghost::Ghost(std::string filePath) : path(std::move(filePath)) {}
+Ghost::Ghost(std::string filePath) : path(std::move(filePath)) {
+    // Leftovers of saves killed midway, from before this run.
+    const std::size_t slash = path.rfind('/');
+    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
+                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
+                                     platform::processStartTime());
+}
 
 void Ghost::load(std::uint64_t courseDigest) {
     haveBest = readGhostFile(path, courseDigest, best);
@@ -50,12 +57,13 @@ bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, boo
     if (!newBest) return true;
     const GhostRun& run = recording.run();
     // Replay the new best from now on even if it could not be stored.
-    const bool written = writeGhostFile(path, run);
+    std::string why;
+    const bool written = writeGhostFile(path, run, why);
     if (run.problem().empty()) {
         best = run;
         haveBest = true;
     }
-    if (!written) std::cout << "Ghost " << path << " could not be saved\n" << std::flush;
+    if (!written) std::cout << "Ghost " << path << " could not be saved: " << why << "\n" << std::flush;
     return written;
 }
 

@@ -1,5 +1,6 @@
 #include "ghost/GhostFile.h"
 
+#include "platform/RegularFile.h"
 #include "track/TrackFile.h"
 
 #include <cerrno>
@@ -158,36 +159,23 @@ bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expe
 }
 
 bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return false;  // no best run recorded yet
-        std::cout << "Ghost " << path << " not used: cannot open it (" << std::strerror(errno) << ")\n" << std::flush;
-        return false;
-    }
-    // One byte more than any valid file may hold, so an oversized file is refused unread.
+    // One byte more than any valid file may hold is read, so an oversized file is refused unread.
     std::string bytes;
-    char buffer[65536];
-    bool failed = false;
-    while (bytes.size() <= kMaxFileSize) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            failed = true;  // a folder opens but cannot be read
-            break;
+    int errorNumber = 0;
+    std::string why;
+    if (!platform::readRegularFile(path, kMaxFileSize, bytes, errorNumber, why)) {
+        if (errorNumber == ENOENT) return false;  // no best run recorded yet
+        if (errorNumber == EFBIG) {
+            std::cout << "Ghost " << path << " not used: " << why << "\n" << std::flush;
+        } else if (errorNumber == EISDIR || errorNumber == 0) {
+            std::cout << "Ghost " << path << " not used: cannot read it (" << why << ")\n" << std::flush;
+        } else {
+            std::cout << "Ghost " << path << " not used: cannot open it (" << why << ")\n" << std::flush;
         }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (failed) {
-        std::cout << "Ghost " << path << " not used: cannot read it\n" << std::flush;
         return false;
     }
     std::string error;
-    if (bytes.size() > kMaxFileSize) {
-        error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-    } else if (decodeGhost(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), expectedDigest, out,
-                           error)) {
+    if (decodeGhost(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), expectedDigest, out, error)) {
         return true;
     }
     std::cout << "Ghost " << path << " not used: " << error << "\n" << std::flush;
@@ -195,8 +183,14 @@ bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostR
 }
 
 bool writeGhostFile(const std::string& path, const GhostRun& run) {
-    if (!run.problem().empty()) return false;
-    return writeFileAtomically(path, encodeGhost(run));
+    std::string why;
+    return writeGhostFile(path, run, why);
+}
+
+bool writeGhostFile(const std::string& path, const GhostRun& run, std::string& why) {
+    why = run.problem();
+    if (!why.empty()) return false;
+    return writeFileAtomically(path, encodeGhost(run), why);
 }
 
 }  // namespace pelk::ghost

@@ -34,10 +34,13 @@ std::string encodeGhost(const GhostRun& run);
 bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expectedDigest, GhostRun& out,
                  std::string& error);
 // False without a message when there is no file (no best run yet); false with
-// exactly one line on standard output for any file that gives no ghost.
+// exactly one line on standard output for any file that gives no ghost (a FIFO or
+// device in its place is refused without blocking).
 bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out);
 // Writes through writeFileAtomically; false, nothing written, for a run that
 // would not read back (GhostRun::problem) or when writing fails.
 bool writeGhostFile(const std::string& path, const GhostRun& run);
+// The same; on failure why says why in a phrase.
+bool writeGhostFile(const std::string& path, const GhostRun& run, std::string& why);
 
 }  // namespace pelk::ghost

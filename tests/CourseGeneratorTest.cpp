@@ -11,6 +11,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -408,10 +412,41 @@ TEST_F(CourseGenProgram, BadOptionsPrintUsageAndExitWithTwo) {
     }
 }
 
+// As root a rename would turn a device node into a file: it is refused with the reason,
+// on standard error, and the node stays what it was.
+TEST_F(CourseGenProgram, OutputThatIsNotARegularFileIsRefused) {
+    ASSERT_EQ(geteuid(), 0u) << "making device nodes needs root (CI runs as root)";
+    ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("fifo", (dir + "/linked.track").c_str()), 0);
+    const struct {
+        const char* out;
+        const char* why;
+        const char* node;
+        mode_t type;
+    } cases[] = {
+        {"full", "it is a character device, not a regular file", "full", S_IFCHR},
+        {"linked.track", "a FIFO, not a regular file", "fifo", S_IFIFO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const auto result = run({"--seed", "1", "--pieces", "8", "--out", dir + "/" + c.out});
+        EXPECT_EQ(1, result.exitCode) << result.output;
+        EXPECT_NE(std::string::npos, result.output.find("zorvel-coursegen: cannot write " + dir + "/" + c.out + ": "))
+            << result.output;
+        EXPECT_NE(std::string::npos, result.output.find(c.why)) << result.output;
+        EXPECT_EQ(std::string::npos, result.output.find("wrote")) << result.output;
+        struct stat info {};
+        ASSERT_EQ(lstat((dir + "/" + c.node).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+    }
+}
+
 TEST_F(CourseGenProgram, UnwritableOutputFailsWithOne) {
     const auto result = run({"--seed", "1", "--out", dir + "/no/such/folder/x.track"});
     EXPECT_EQ(1, result.exitCode) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("cannot write")) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("No such file or directory")) << result.output;
 }
 
 }  // namespace

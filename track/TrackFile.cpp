@@ -2,6 +2,8 @@
 
 #include "track/PieceKinds.h"
 
+#include "platform/RegularFile.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cerrno>
@@ -9,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <limits.h>
 #include <locale>
 #include <sstream>
@@ -107,13 +111,17 @@ mode_t defaultFileMode() {
 
 }  // namespace
 
-void parseTrack(std::string_view text, TrackFileData& out) {
+namespace {
+
+// False, once limit records are read and more follow.
+bool parseTrackUpTo(std::string_view text, TrackFileData& out, std::size_t limit) {
     WordReader reader(text);
     std::string_view word;
     // Words of any length are compared whole, so an overlong word is simply
     // not a keyword; nothing is ever cut into pieces that could become one.
     while (reader.nextWord(word)) {
         if (isElementKeyword(word)) {
+            if (out.records.size() >= limit) return false;
             TrackRecord record{std::string(word), glm::mat4(1.0f)};
             float* elements = glm::value_ptr(record.matrix);
             // Column by column; a word that is not a number ends the record
@@ -130,25 +138,36 @@ void parseTrack(std::string_view text, TrackFileData& out) {
             if (reader.nextNumber(value) == WordReader::Number::Read) out.bestTime = static_cast<double>(value);
         }
     }
+    return true;
+}
+
+}  // namespace
+
+void parseTrack(std::string_view text, TrackFileData& out) {
+    parseTrackUpTo(text, out, static_cast<std::size_t>(-1));
 }
 
 bool readTrackFile(const std::string& path, TrackFileData& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    TrackReadProblem problem;
+    return readTrackFile(path, out, problem);
+}
+
+bool readTrackFile(const std::string& path, TrackFileData& out, TrackReadProblem& problem) {
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);  // a folder opens but cannot be read
-            return false;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+    int error = 0;
+    if (!platform::readRegularFile(path, maxTrackFileBytes, text, error, problem.why)) {
+        problem.missing = error == ENOENT;
+        return false;
     }
-    ::close(fd);
-    parseTrack(text, out);
+    TrackFileData parsed;
+    parsed.bestTime = out.bestTime;
+    if (!parseTrackUpTo(text, parsed, maxTrackRecords)) {
+        problem.why = "more than " + std::to_string(maxTrackRecords) + " pieces and rings";
+        return false;
+    }
+    out.records.insert(out.records.end(), std::make_move_iterator(parsed.records.begin()),
+                       std::make_move_iterator(parsed.records.end()));
+    out.bestTime = parsed.bestTime;
     return true;
 }
 
@@ -175,6 +194,15 @@ std::string formatTrack(const std::vector<TrackElement>& pieces, const std::vect
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& content) {
+    std::string why;
+    return writeFileAtomically(path, content, why);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why) {
+    auto fail = [&why](std::string reason) {
+        why = std::move(reason);
+        return false;
+    };
     // Replace the file a link points at, not the link.
     std::string target = path;
     struct stat linkInfo {};
@@ -184,6 +212,9 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
             std::free(resolved);
         }
     }
+    // A rename over a device node, FIFO or socket would turn it into a file.
+    std::string notRegular = platform::notRegularFile(target);
+    if (!notRegular.empty()) return fail(target == path ? "it is " + notRegular : "it links to " + target + ", " + notRegular);
 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
@@ -191,23 +222,32 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
     // Same folder, so the rename cannot cross file systems; mkstemp makes the name unique.
     std::string temp = folder + "/." + base.substr(0, 200) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create a file in " + folder + " (" + std::strerror(errno) + ")");
 
     struct stat oldInfo {};
     const mode_t mode = ::stat(target.c_str(), &oldInfo) == 0 ? (oldInfo.st_mode & 07777) : defaultFileMode();
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return fail(std::string(std::strerror(error)));
     }
 
     // Make the rename itself survive a power cut.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
+    if (folderFd < 0) return fail(std::string(std::strerror(errno)));
     const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+    error = errno;
     ::close(folderFd);
-    return synced;
+    return synced || fail(std::string(std::strerror(error)));
 }
 
 }  // namespace pelk

@@ -4,6 +4,7 @@
 // "besttime" by one number; every other word is skipped.
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,19 @@ struct TrackFileData {
 // Never fails: unreadable parts are skipped. Non-finite numbers count as unreadable.
 // Appends to out.records; out.bestTime changes only for a readable besttime (the last wins).
 void parseTrack(std::string_view text, TrackFileData& out);
+// A course of a few thousand records is plenty: a file beyond these is refused whole.
+constexpr std::size_t maxTrackRecords = 10000;
+constexpr std::size_t maxTrackFileBytes = 16u << 20;
+// Why a track file gave no course: missing (there is no file) or why, in a phrase.
+struct TrackReadProblem {
+    bool missing = false;
+    std::string why;
+};
 // False when the file cannot be opened (out untouched).
 bool readTrackFile(const std::string& path, TrackFileData& out);
+// The same, and why not: anything but a regular file (a FIFO never blocks the read),
+// more than maxTrackFileBytes or maxTrackRecords are refused too.
+bool readTrackFile(const std::string& path, TrackFileData& out, TrackReadProblem& problem);
 
 struct TrackElement {
     std::string name;  // the keyword the element is written under
@@ -33,7 +45,10 @@ struct TrackElement {
 // The whole file as saveTrack writes it: first line, pieces, rings, best time.
 std::string formatTrack(const std::vector<TrackElement>& pieces, const std::vector<glm::mat4>& rings, double bestTime);
 // Writes a temporary file beside path and renames it over path, so a crash
-// never leaves a truncated track. False (old file untouched) on any failure.
+// never leaves a truncated track. False (old file untouched) on any failure,
+// and when path (or what its link points at) is there but not a regular file.
 bool writeFileAtomically(const std::string& path, const std::string& content);
+// The same; on failure why says why in a phrase.
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why);
 
 }  // namespace pelk

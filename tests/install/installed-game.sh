@@ -10,11 +10,15 @@
 #     the launcher alone, with stand-ins for the programs: it picks the program by its
 #     name (also through a symlink), passes arguments on untouched, runs it in the
 #     player's folder, ignores a relative XDG_DATA_HOME, restores a shipped file the
-#     player lost without touching the player's track, and fails without a home.
+#     player lost without touching the player's track, removes a killed refresh's
+#     leftover folder (and nothing else), and fails without a home.
+#   installed-game.sh home-prefix BUILD_DIR SOURCE_DIR
+#     installed with the README's prefix ~/.local: the launcher writes nothing into the
+#     installed share/zorvel, and the player's track and ghost survive the next install.
 #   installed-game.sh play BUILD_DIR SOURCE_DIR
 #     the launcher on a read-only prefix with a fresh HOME, on an Xvfb of its own:
 #     Enter, B (the win screen saves the track) and Escape end with status 0, the
-#     player's files land in ~/.local/share/zorvel and the prefix stays unchanged.
+#     player's files land in ~/.local/share/zorvel/player and the prefix stays unchanged.
 #     Then a "new version" (changed picture, track and ghost, one new file in the
 #     prefix): the next run refreshes what we ship and keeps the player's track and
 #     ghost. Last, XDG_DATA_HOME moves the player's files, and arguments reach the game.
@@ -127,7 +131,7 @@ STUB
     (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME HOME="$player_home" STUB_LOG="$log" "$@") \
       >"$work/launch.txt" 2>&1 </dev/null
   }
-  data="$player_home/.local/share/zorvel"
+  data="$player_home/.local/share/zorvel/player"
 
   launch "$work/my bin/zorvel-fullscreen" "two words" '*' '$HOME' '' -x || fail "the launcher failed: $(cat "$work/launch.txt")"
   printf '%s\n' program=zorvel-fullscreen "cwd=$data" "argument=two words" 'argument=*' 'argument=$HOME' argument= \
@@ -135,6 +139,16 @@ STUB
   diff -u "$work/expected" "$log" || fail "the game was not started as asked, in the player's folder"
   diff -r "$prefix/share/zorvel/PELK_Zorvel" "$data/PELK_Zorvel" >/dev/null || fail "the first start did not copy the data tree"
   [ -z "$(find "$data/PELK_Zorvel" -type f ! -perm -u+w)" ] || fail "the player's copy is not writable"
+
+  # A refresh killed midway left its folder an hour ago: only that one of ours goes.
+  mkdir -p "$data/.refresh.k1Lled/PELK_Zorvel" "$data/.refresh.toolong1" "$work/elsewhere"
+  touch -d '1 hour ago' "$data/.refresh.k1Lled" "$data/.refresh.toolong1" "$work/elsewhere"
+  ln -s "$work/elsewhere" "$data/.refresh.Linked"
+  launch "$prefix/bin/zorvel" || fail "the start after a killed refresh failed: $(cat "$work/launch.txt")"
+  [ -e "$data/.refresh.k1Lled" ] && fail "a killed refresh's folder was left behind"
+  [ -d "$data/.refresh.toolong1" ] && [ -L "$data/.refresh.Linked" ] && [ -d "$work/elsewhere" ] ||
+    fail "the launcher removed what is not its own leftover"
+  rm -rf "$data/.refresh.toolong1" "$data/.refresh.Linked"
 
   # The player lost a shader and raced a best time.
   rm "$data/PELK_Zorvel/Shader/color.frag"
@@ -154,8 +168,55 @@ STUB
   grep -q "neither XDG_DATA_HOME nor HOME is set" "$work/launch.txt" || fail "no message without a home: $(cat "$work/launch.txt")"
   [ -e "$log" ] && fail "the game was started without a home"
 
+  # A player of an earlier version has a track and ghost in $XDG_DATA_HOME/zorvel: taken along.
+  earlier_home="$work/ear lier"
+  mkdir -p "$earlier_home/.local/share/zorvel/PELK_Zorvel/Tracks"
+  echo "besttime 777" >"$earlier_home/.local/share/zorvel/PELK_Zorvel/Tracks/1.track"
+  echo "earlier ghost" >"$earlier_home/.local/share/zorvel/PELK_Zorvel/Tracks/1.ghost"
+  player_home="$earlier_home" launch "$prefix/bin/zorvel" || fail "the start after an earlier version failed"
+  [ "$(cat "$earlier_home/.local/share/zorvel/player/PELK_Zorvel/Tracks/1.track")" = "besttime 777" ] &&
+    [ "$(cat "$earlier_home/.local/share/zorvel/player/PELK_Zorvel/Tracks/1.ghost")" = "earlier ghost" ] ||
+    fail "the earlier player's track and ghost were not taken along"
+
   checksums "$prefix" >"$work/prefix-after"
   diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the launcher changed the installed prefix"
+  finish
+fi
+
+if [ "$mode" = home-prefix ]; then
+  # The README's own prefix, ~/.local: the installed share/zorvel is $XDG_DATA_HOME/zorvel.
+  player_home="$work/ho me"
+  local_prefix="$player_home/.local"
+  cmake --install "$build" --prefix "$local_prefix" >"$work/install-home.log" 2>&1 || {
+    cat "$work/install-home.log"
+    must "cmake --install --prefix ~/.local failed"
+  }
+  for program in zorvel zorvel-fullscreen; do
+    printf '#!/usr/bin/env bash\necho "cwd=$PWD" >"$STUB_LOG"\n' >"$local_prefix/libexec/zorvel/$program"
+  done
+  checksums "$local_prefix/share/zorvel/PELK_Zorvel" >"$work/share-before"
+  log="$work/stub.log"
+  (cd "$work" && exec env -u XDG_DATA_HOME HOME="$player_home" STUB_LOG="$log" "$local_prefix/bin/zorvel") \
+    >"$work/launch.txt" 2>&1 </dev/null || fail "the launcher failed: $(cat "$work/launch.txt")"
+  player="$player_home/.local/share/zorvel/player/PELK_Zorvel"
+  grep -qxF "cwd=${player%/PELK_Zorvel}" "$log" || fail "the game does not run in the player's folder: $(cat "$log")"
+  checksums "$local_prefix/share/zorvel/PELK_Zorvel" >"$work/share-after"
+  diff -u "$work/share-before" "$work/share-after" >"$work/share.diff" || {
+    head -n 20 "$work/share.diff"
+    fail "the launcher wrote into the installed share/zorvel/PELK_Zorvel"
+  }
+  # Beside what the install writes, only the player's own folder.
+  [ "$(ls -A "$local_prefix/share/zorvel" | tr '\n' ' ')" = "PELK_Zorvel player " ] ||
+    fail "share/zorvel holds more than the installed tree and player/: $(ls -A "$local_prefix/share/zorvel")"
+  # The player races a best time and leaves a ghost; then an update is installed.
+  echo "besttime 4321" >>"$player/Tracks/1.track"
+  echo "player's ghost" >"$player/Tracks/1.ghost"
+  cp "$player/Tracks/1.track" "$work/players-track"
+  cmake --install "$build" --prefix "$local_prefix" >"$work/install-home.log" 2>&1 || must "the update failed"
+  cmp -s "$work/players-track" "$player/Tracks/1.track" || fail "the update overwrote the player's track"
+  [ "$(cat "$player/Tracks/1.ghost")" = "player's ghost" ] || fail "the update touched the player's ghost"
+  diff -r "$source/PELK_Zorvel" "$local_prefix/share/zorvel/PELK_Zorvel" >/dev/null ||
+    fail "the installed data tree is not what we ship"
   finish
 fi
 
@@ -179,7 +240,7 @@ hold() {  # seconds key: down for longer than a frame, as the game polls keys on
 
 player_home="$work/ho me"
 mkdir -p "$player_home" "$work/somewhere else"
-default_data="$player_home/.local/share/zorvel/PELK_Zorvel"
+default_data="$player_home/.local/share/zorvel/player/PELK_Zorvel"
 
 # Starts a launcher (from a folder of no importance, as a menu would) and waits for
 # its window. The launcher execs the game, so the pid is the game's.
@@ -280,5 +341,6 @@ stop
 status=$?
 [ "$status" -eq 0 ] || fail "the run with XDG_DATA_HOME ended with status $status"
 [ "$size" = 800x600 ] || fail "the launcher did not pass 800 600 on: the window is $size"
-cmp -s "$shipped/Tracks/1.track" "$xdg/zorvel/PELK_Zorvel/Tracks/1.track" || fail "no copy of the data tree in \$XDG_DATA_HOME/zorvel"
+cmp -s "$shipped/Tracks/1.track" "$xdg/zorvel/player/PELK_Zorvel/Tracks/1.track" ||
+  fail "no copy of the data tree in \$XDG_DATA_HOME/zorvel/player"
 finish

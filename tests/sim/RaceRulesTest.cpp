@@ -188,6 +188,8 @@ TEST_F(RaceRulesTest, FormatsTimesAsMinutesSecondsAndHundredths) {
         {0.0, "00:00:00"},     {9.0, "00:00:00"},       {10.0, "00:00:01"},    {1370.0, "00:01:37"},
         {59999.0, "00:59:99"}, {60000.0, "01:00:00"},   {255555.0, "04:15:55"}, {3599999.0, "59:59:99"},
         {3600000.0, "00:00:00"}, {10000000.0, "46:40:00"}, {1370.9, "00:01:37"},
+        // A negative best time from a hand-edited file: no garbled "-8:-44:-4".
+        {-1.0, "00:00:00"},    {-1370.0, "00:00:00"},   {-1e30, "00:00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RaceRules::formatTime(c.milliseconds), c.text) << c.milliseconds << " ms";

@@ -1,0 +1,31 @@
+#pragma once
+// Data files the game reads and writes must be ordinary files: a FIFO blocks an open
+// forever, a device node never ends or turns into a file when saved over.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace pelk::platform {
+
+// "" when path names nothing or a regular file (links followed); otherwise what it
+// names, e.g. "a FIFO, not a regular file".
+std::string notRegularFile(const std::string& path);
+
+// Opens path for reading without ever blocking. -1 when it cannot be opened or is not a
+// regular file; then error holds the errno (0 for a file of the wrong type) and why a phrase.
+int openRegularFile(const std::string& path, int& error, std::string& why);
+
+// Reads a whole regular file of at most maxBytes. False with why (and error, as above;
+// EFBIG when it is too large) when it cannot.
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, int& error, std::string& why);
+
+// Removes leftovers of saves killed midway: in folder, regular files of ours named
+// "." + base + "." and six more characters (mkstemp), for each base, last changed before
+// `before`. Returns how many went.
+int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& bases, std::time_t before);
+
+// When this process started (seconds since the epoch): what is older was left by another.
+std::time_t processStartTime();
+
+}  // namespace pelk::platform

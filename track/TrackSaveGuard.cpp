@@ -1,0 +1,68 @@
+#include "track/TrackSaveGuard.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace pelk {
+
+void TrackSaveGuard::loaded(const std::string& path, bool read, bool missing, const std::string& problem) {
+    unreadable = !read && !missing;
+    refusalSaid = false;
+    if (unreadable) {
+        std::cout << path << " could not be read (" << problem
+                  << "): it is not saved over in this run; Left Ctrl + S in the editor keeps it beside your edit\n"
+                  << std::flush;
+    }
+}
+
+bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::uint32_t now) {
+    if (failing && now - lastFailure < retryMilliseconds) return false;
+    if (!unreadable) return true;
+    if (!explicitSave) {
+        if (!refusalSaid) {
+            std::cout << "Track not saved: " << path << " could not be read at start and is kept as it is\n"
+                      << std::flush;
+            refusalSaid = true;
+        }
+        return false;
+    }
+    // The first free "<path>.unreadable[-N]": never over anything that is there.
+    std::string aside = path + ".unreadable";
+    struct stat info {};
+    for (int n = 2; ::lstat(aside.c_str(), &info) == 0 && n < 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
+    if (::lstat(aside.c_str(), &info) == 0 || std::rename(path.c_str(), aside.c_str()) != 0) {
+        if (::lstat(path.c_str(), &info) != 0) {
+            unreadable = false;  // gone meanwhile: nothing left to keep
+            return true;
+        }
+        saved(path, false, "the unreadable file could not be moved aside", now);
+        return false;
+    }
+    keptAs = aside;
+    unreadable = false;
+    return true;
+}
+
+void TrackSaveGuard::saved(const std::string& path, bool ok, const std::string& why, std::uint32_t now) {
+    if (ok) {
+        if (!keptAs.empty()) {
+            std::cout << "Your edit is saved in " << path << "; the file that could not be read is kept as " << keptAs
+                      << "\n" << std::flush;
+            keptAs.clear();
+        }
+        failing = false;
+        failureSaid.clear();
+        return;
+    }
+    failing = true;
+    lastFailure = now;
+    if (why != failureSaid) {
+        std::cout << "The track and best time could not be saved to " << path << ": " << why
+                  << " (tried again every " << retryMilliseconds / 1000 << " s)\n"
+                  << std::flush;
+        failureSaid = why;
+    }
+}
+
+}  // namespace pelk
