@@ -2,6 +2,7 @@
 
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
+#include "track/TrackFile.h"
 
 namespace pelk {
 
@@ -31,7 +32,10 @@ bool CourseGenerationJob::start(std::uint64_t seed, int pieces) {
         if (proven && !stop) {
             outcome.proven = true;
             outcome.raceTime = proven->raceTime;
-            parseTrack(proven->course.toTrackText(proven->bestTime), outcome.course);
+            // Through the course file's own text, as the game would load it from a file.
+            TrackFileData file;
+            parseTrack(proven->course.toTrackText(proven->bestTime), file);
+            outcome.course = Course::fromTrack(file);
         }
         const std::lock_guard<std::mutex> guard(lock);
         finished = std::move(outcome);

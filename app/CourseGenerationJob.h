@@ -1,5 +1,5 @@
 #pragma once
-#include "track/TrackFile.h"
+#include "track/Course.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
     struct Outcome {
         std::uint64_t seed = 0;
         bool proven = false;
-        TrackFileData course;     // when proven: the records and the par as best time
+        Course course;            // when proven: with the par as its best time
         double raceTime = 0.0;    // when proven: the autopilot's time, ms
     };
 

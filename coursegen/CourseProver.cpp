@@ -1,6 +1,7 @@
 #include "coursegen/CourseProver.h"
 
 #include "game/AutopilotRace.h"
+#include "track/Course.h"
 #include "track/TrackFile.h"
 
 namespace pelk::coursegen {
@@ -12,7 +13,7 @@ std::optional<double> proveUnless(const GeneratedCourse& course, const std::atom
     // Through the course file's own text, so the race sees what a player's game loads.
     TrackFileData data;
     parseTrack(course.toTrackText(0.0), data);
-    AutopilotRace race(data);
+    AutopilotRace race(Course::fromTrack(data));
     // Three simulated minutes is far beyond any course of 60 pieces.
     const AutopilotResult result = race.run(60 * 180, {}, stop);
     if (result.state != GameState::Won || (stop && stop->load())) return std::nullopt;

@@ -23,7 +23,7 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 
 }  // namespace
 
-AutopilotRace::AutopilotRace(const TrackFileData& course)
+AutopilotRace::AutopilotRace(const Course& course)
     : referee(&marble, &rings),
       controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
       autopilot(&physics, &referee),

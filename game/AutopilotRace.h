@@ -14,7 +14,7 @@
 
 namespace pelk {
 
-struct TrackFileData;
+struct Course;
 
 // How an autopilot race ended.
 struct AutopilotResult {
@@ -33,7 +33,7 @@ struct AutopilotResult {
 // the game's process-wide course. The clock source is installed only while run() runs.
 class AutopilotRace {
 public:
-    explicit AutopilotRace(const TrackFileData& course);
+    explicit AutopilotRace(const Course& course);
     ~AutopilotRace();
     AutopilotRace(const AutopilotRace&) = delete;
     AutopilotRace& operator=(const AutopilotRace&) = delete;

@@ -219,23 +219,36 @@ void Controls::loadTrack(std::string path) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
         return;
     }
-    loadCourse(data);
+    loadCourse(Course::fromTrack(data));
     std::cout << bestTime << "\n";
     if (bestTime == 0.0) bestTime = noBestTime;
 }
 
-void Controls::loadCourse(const TrackFileData& data) {
-    for (const TrackRecord& record : data.records) {
-        if (record.keyword == "ring") {
-            ringList->push_back(new scene::Ring(record.matrix, defaultProgram));
-        } else if (const auto kind = pieceKindFromKeyword(record.keyword)) {
-            trackList->push_back(new scene::Track(record.matrix, normalmapProgram, physicsWorld, pieceBasePath(*kind)));
-        }
+void Controls::loadCourse(const Course& course) {
+    // Piece i owns body i: each piece adds its body as it is built, in course order.
+    for (const CoursePiece& piece : course.pieces) {
+        trackList->push_back(new scene::Track(piece.placement, normalmapProgram, physicsWorld, pieceBasePath(piece.kind)));
     }
-    bestTime = data.bestTime;
+    for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, defaultProgram));
+    bestTime = course.bestTime;
 }
 
-void Controls::replaceCourse(const TrackFileData& course) {
+Course Controls::course() const {
+    Course now;
+    now.pieces.reserve(trackList->size());
+    for (const scene::SceneObject* object : *trackList) {
+        // Only pieces can be written back under a keyword the loader knows.
+        const auto* piece = dynamic_cast<const scene::Track*>(object);
+        if (!piece) continue;
+        if (const auto kind = pieceKindFromKeyword(piece->getName())) now.pieces.push_back({*kind, restPose(object)});
+    }
+    now.rings.reserve(ringList->size());
+    for (const scene::Ring* ring : *ringList) now.rings.push_back(restPose(ring));
+    now.bestTime = bestTime;
+    return now;
+}
+
+void Controls::replaceCourse(const Course& course) {
     settleSelection();
     for (scene::SceneObject* piece : *trackList) delete piece;
     trackList->clear();
@@ -269,16 +282,7 @@ void Controls::settleSelection() {
 }
 
 void Controls::saveTrack(std::string path) {
-    std::vector<TrackElement> pieces;
-    pieces.reserve(trackList->size());
-    for (scene::SceneObject* object : *trackList) {
-        // Only pieces can be written back under a keyword the loader knows.
-        if (auto* piece = dynamic_cast<scene::Track*>(object)) pieces.push_back({piece->getName(), restPose(object)});
-    }
-    std::vector<glm::mat4> rings;
-    rings.reserve(ringList->size());
-    for (scene::Ring* ring : *ringList) rings.push_back(restPose(ring));
-    std::string content = formatTrack(pieces, rings, bestTime);
+    std::string content = course().text();
     // The win screen and a held Left Ctrl + S save every update: the bytes this controller
     // already wrote to the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);

@@ -6,6 +6,7 @@
 #include "game/KeyboardMouseActions.h"
 #include "game/NoDevices.h"
 #include "platform/FileStamp.h"
+#include "track/Course.h"
 #include "track/TrackSaveGuard.h"
 
 #include <glm/glm.hpp>
@@ -22,7 +23,6 @@ namespace pelk {
 class ShaderProgram;
 class PhysicsWorld;
 class RaceRules;
-struct TrackFileData;
 namespace scene {
 class SceneObject;
 class Ring;
@@ -57,10 +57,12 @@ public:
 
     void update();
     void loadTrack(std::string path);
-    // Adds the records' pieces and rings and takes their best time, as loading a file does.
-    void loadCourse(const TrackFileData& course);
+    // Adds the course's pieces and rings and takes its best time, as loading a file does.
+    void loadCourse(const Course& course);
     // Every piece, ring and body goes; the course's records and best time come in.
-    void replaceCourse(const TrackFileData& course);
+    void replaceCourse(const Course& course);
+    // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
+    Course course() const;
     void saveTrack(std::string path);
     void startRace(bool copyBest);
     // Appends what the controller did since the last call (editor, C, M, K, a new

@@ -8,6 +8,7 @@
 #include "game/Controls.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/StagedGame.h"
+#include "track/TrackFile.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -33,8 +34,9 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     const auto expected = coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces),
                                                       coursegen::defaultCandidateLimit, coursegen::autopilotProver);
     ASSERT_TRUE(expected.has_value());
-    TrackFileData expectedCourse;
-    parseTrack(expected->course.toTrackText(expected->bestTime), expectedCourse);
+    TrackFileData expectedFile;
+    parseTrack(expected->course.toTrackText(expected->bestTime), expectedFile);
+    const Course expectedCourse = Course::fromTrack(expectedFile);
 
     CourseGenerationJob job;
     ASSERT_TRUE(job.start(seed, pieces));
@@ -44,12 +46,8 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     EXPECT_EQ(outcome->seed, seed);
     ASSERT_TRUE(outcome->proven);
     EXPECT_DOUBLE_EQ(outcome->raceTime, expected->raceTime);
-    EXPECT_DOUBLE_EQ(outcome->course.bestTime, expectedCourse.bestTime);
-    ASSERT_EQ(outcome->course.records.size(), expectedCourse.records.size());
-    for (std::size_t i = 0; i < expectedCourse.records.size(); ++i) {
-        EXPECT_EQ(outcome->course.records[i].keyword, expectedCourse.records[i].keyword) << i;
-        EXPECT_EQ(outcome->course.records[i].matrix, expectedCourse.records[i].matrix) << i;
-    }
+    EXPECT_EQ(outcome->course, expectedCourse);
+    EXPECT_EQ(outcome->course.pieces.size(), static_cast<std::size_t>(pieces));
     EXPECT_FALSE(job.take().has_value()) << "an outcome is taken once";
     EXPECT_TRUE(job.start(seed, pieces)) << "a finished job takes the next request";
     // Leaving with a race still being proven abandons it.

@@ -3,6 +3,7 @@
 // race rules, stepped by the game's own simulation step on a simulated clock. No GL,
 // no window: the race runs on the simulation layers alone.
 #include "game/AutopilotRace.h"
+#include "track/Course.h"
 #include "track/CourseGlobals.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
@@ -31,7 +32,7 @@ TrackFileData shippedCourse() {
 
 TEST(AutopilotTest, TheShippedCourseCanBeWon) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(course);
+    AutopilotRace race(Course::fromTrack(course));
     ASSERT_FALSE(race.rings.empty()) << "the shipped course has no rings";
     const std::size_t ringCount = race.rings.size();
     std::vector<float> closest(ringCount, std::numeric_limits<float>::max());
@@ -74,7 +75,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
     std::vector<glm::vec3> first;
     std::vector<glm::vec3> second;
     for (std::vector<glm::vec3>* path : {&first, &second}) {
-        AutopilotRace race(course);
+        AutopilotRace race(Course::fromTrack(course));
         race.run(60 * 10, [path](const AutopilotRace& r) { path->push_back(glm::vec3(r.marble.modelMatrix[3])); });
     }
     ASSERT_EQ(first.size(), second.size());
@@ -85,7 +86,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
 // A private race leaves the game's own course and clock alone.
 TEST(AutopilotTest, APrivateRaceTouchesNoProcessWideState) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(course);
+    AutopilotRace race(Course::fromTrack(course));
     race.run(60);
     EXPECT_EQ(platform::clockSource(), nullptr);
     EXPECT_TRUE(pelk::trackList.empty());

@@ -4,7 +4,10 @@
 #include "game/FallWatch.h"
 #include "game/GameEvent.h"
 #include "platform/Clock.h"
+#include "track/Course.h"
 #include "track/TrackFile.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
 
@@ -41,10 +44,10 @@ std::string namesOf(const GameEvents& events) {
     return names;
 }
 
-TrackFileData shippedCourse() {
-    TrackFileData course;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", course));
-    return course;
+Course shippedCourse() {
+    TrackFileData file;
+    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
+    return Course::fromTrack(file);
 }
 
 // Holds exactly the actions it is given for the next poll.
@@ -60,7 +63,7 @@ public:
 // A private race driven step by step on its own simulated clock.
 class SteppedRace {
 public:
-    explicit SteppedRace(const TrackFileData& course) : race(course) {
+    explicit SteppedRace(const Course& course) : race(course) {
         previous = platform::clockSource();
         platform::setClockSource(&race.clock);
         race.controls.setActionSource(&keys);
@@ -167,9 +170,11 @@ TEST(SimulationEvents, TheControllersKeysReportWhatTheyDid) {
 
 TEST(SimulationEvents, ANewCourseIsReportedByTheNextStep) {
     SteppedRace stepped(shippedCourse());
-    TrackFileData other;
-    parseTrack("straight 1 0 0 0 0 1 0 0 0 0 1 0 0 50 0 1\nring 1 0 0 0 0 1 0 0 0 0 1 0 0 51 2 1\n", other);
+    Course other;
+    other.pieces.push_back({PieceKind::Straight, glm::translate(glm::mat4(1.0f), glm::vec3(0, 50, 0))});
+    other.rings.push_back(glm::translate(glm::mat4(1.0f), glm::vec3(0, 51, 2)));
     stepped.race.controls.replaceCourse(other);
+    EXPECT_EQ(stepped.race.controls.course(), other);
     EXPECT_EQ(namesOf(stepped.press({})), "CourseReplaced");
     EXPECT_EQ(stepped.race.pieces.size(), 1u);
     EXPECT_EQ(namesOf(stepped.press({})), "");
