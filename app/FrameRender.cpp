@@ -44,18 +44,18 @@ void addGlowing(GlowTiles& tiles, const glm::mat4& model, const scene::MeshBuffe
 }
 
 void setMatrix(const ShaderProgram* program, const char* name, const glm::mat4& value) {
-    glUniformMatrix4fv(glGetUniformLocation(program->programHandle, name), 1, GL_FALSE, glm::value_ptr(value));
+    glUniformMatrix4fv(program->uniform(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
 void setInt(const ShaderProgram* program, const char* name, int value) {
-    glUniform1i(glGetUniformLocation(program->programHandle, name), value);
+    glUniform1i(program->uniform(name), value);
 }
 
 // The lit programs sample the shadow map on unit 4 with the light's biased matrix.
 void bindLitFrameUniforms(const ShaderProgram* program) {
     glUseProgram(program->programHandle);
     setMatrix(program, "depthBiasVP", shadowMap->depthBiasVP);
-    const GLint sampler = glGetUniformLocation(program->programHandle, "shadowMap");
+    const GLint sampler = program->uniform("shadowMap");
     glActiveTexture(GL_TEXTURE4);
     glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture);
     glUniform1i(sampler, 4);

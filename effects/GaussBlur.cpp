@@ -5,6 +5,7 @@
 #include "scene/SceneGlobals.h"
 #include "platform/Console.h"
 #include "scene/ShaderProgram.h"
+#include "scene/VertexLayout.h"
 
 #include <iostream>
 #include <vector>
@@ -33,9 +34,7 @@ GLuint makeDepthRenderbuffer(int width, int height) {
 
 // Triangles of (x, y, z) on attribute 0, drawn inside the bound vertex array.
 void drawQuad(GLuint buffer, GLint firstVertex = 0, GLsizei vertexCount = 6) {
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    scene::VertexLayout::feed(0, buffer, 3);
     glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount);
     glDisableVertexAttribArray(0);
 }
@@ -153,8 +152,8 @@ void GaussBlur::blur() {
 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, pass == 0 ? blurSourceTexture : pingPongTextures[horizontal ? 0 : 1]);
-        glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "image"), 0);
-        glUniform1i(glGetUniformLocation(gaussProgram->programHandle, "horizontal"), horizontal ? 1 : 0);
+        glUniform1i(gaussProgram->uniform("image"), 0);
+        glUniform1i(gaussProgram->uniform("horizontal"), horizontal ? 1 : 0);
 
         if (vertexCount[pass] > 0) drawQuad(shaded, firstVertex[pass], vertexCount[pass]);
         horizontal = !horizontal;
@@ -173,8 +172,8 @@ void GaussBlur::composite() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glUseProgram(textureProgram->programHandle);
-    const GLint renderedLocation = glGetUniformLocation(textureProgram->programHandle, "renderedTexture");
-    const GLint gaussianLocation = glGetUniformLocation(textureProgram->programHandle, "gaussianTexture");
+    const GLint renderedLocation = textureProgram->uniform("renderedTexture");
+    const GLint gaussianLocation = textureProgram->uniform("gaussianTexture");
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);

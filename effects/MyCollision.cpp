@@ -5,6 +5,7 @@
 #include "scene/FullScreenQuad.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
+#include "scene/VertexLayout.h"
 
 #include <string>
 
@@ -17,8 +18,7 @@ MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ri
     glGenBuffers(1, &quadBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    scene::VertexLayout::feed(0, quadBuffer, 3);
     glBindVertexArray(0);
 
     const std::string shaders = data::shaderFolder;
@@ -53,10 +53,8 @@ void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
     glUseProgram(screenProgram->programHandle);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->handle : 0);
-    glUniform1i(glGetUniformLocation(screenProgram->programHandle, "renderedTexture"), 0);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glUniform1i(screenProgram->uniform("renderedTexture"), 0);
+    scene::VertexLayout::feed(0, quadBuffer, 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);

@@ -4,6 +4,7 @@
 #include "platform/Display.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
+#include "scene/VertexLayout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -28,10 +29,10 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model) : SceneObject(model) 
 
     particleProgram = std::make_unique<ShaderProgram>(data::shader("Particle.vert"),
                                                       data::shader("Particle.frag"));
-    camRightLocation = glGetUniformLocation(particleProgram->programHandle, "camRightWorld");
-    camUpLocation = glGetUniformLocation(particleProgram->programHandle, "camUpWorld");
-    vpLocation = glGetUniformLocation(particleProgram->programHandle, "VP");
-    samplerLocation = glGetUniformLocation(particleProgram->programHandle, "sampler");
+    camRightLocation = particleProgram->uniform("camRightWorld");
+    camUpLocation = particleProgram->uniform("camUpWorld");
+    vpLocation = particleProgram->uniform("VP");
+    samplerLocation = particleProgram->uniform("sampler");
 
     particleTexture = Texture::shared(data::texture("particle.png"));
 
@@ -103,15 +104,9 @@ void ParticleRenderer::draw() {
     glUniform3f(camUpLocation, v[0][1], v[1][1], v[2][1]);
     glUniformMatrix4fv(vpLocation, 1, GL_FALSE, glm::value_ptr(viewProjection));
 
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(2);
-    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+    VertexLayout::feed(0, billboardBuffer, 3);
+    VertexLayout::feed(1, positionSizeBuffer, 4);
+    VertexLayout::feed(2, colourBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE);
 
     glVertexAttribDivisor(0, 0);
     glVertexAttribDivisor(1, 1);

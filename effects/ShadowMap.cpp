@@ -38,7 +38,7 @@ ShadowMap::ShadowMap() {
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
-    depthMvpLocation = glGetUniformLocation(depthProgram->programHandle, "depthMVP");
+    depthMvpLocation = depthProgram->uniform("depthMVP");
 
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 #include "scene/AssetCache.h"
 #include "scene/Texture.h"
+#include "scene/VertexLayout.h"
 
 namespace pelk {
 
@@ -27,8 +28,7 @@ SkyBox::SkyBox() {
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    scene::VertexLayout::feed(0, vertexBuffer, 3);
 
     cubeTexture = loadCubeMap({data::texture("right.png"), data::texture("left.png"),
                                data::texture("top.png"), data::texture("bottom.png"),

@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
+#include "scene/VertexLayout.h"
 
 #include <glm/glm.hpp>
 
@@ -19,7 +20,7 @@ TextRenderer::TextRenderer() {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glBindVertexArray(0);
-    samplerLocation = glGetUniformLocation(textProgram->programHandle, "myTextureSampler");
+    samplerLocation = textProgram->uniform("myTextureSampler");
 }
 
 TextRenderer::~TextRenderer() {
@@ -67,12 +68,8 @@ void TextRenderer::drawText(const char* text, int x, int y, int size) {
     glBindTexture(GL_TEXTURE_2D, fontTexture->handle);
     glUniform1i(samplerLocation, 0);
 
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    scene::VertexLayout::feed(0, positionBuffer, 2);
+    scene::VertexLayout::feed(1, uvBuffer, 2);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

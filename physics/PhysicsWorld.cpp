@@ -34,7 +34,8 @@ btScalar combineRollingFriction(const btCollisionObject* body0, const btCollisio
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(std::shared_ptr<TrackShapeCache> shapes)
+    : shapeCache(shapes ? std::move(shapes) : std::make_shared<TrackShapeCache>()) {
     gCalculateCombinedRollingFrictionCallback = combineRollingFriction;
     broadphase = new btDbvtBroadphase();
     collisionConfiguration = new btDefaultCollisionConfiguration();
@@ -122,13 +123,10 @@ int PhysicsWorld::addTrackBody(std::vector<glm::vec3> vertices, glm::mat4 model)
 
 int PhysicsWorld::addSharedTrackBody(const std::string& key, glm::mat4 model,
                                      const std::function<std::vector<glm::vec3>()>& load) {
-    std::weak_ptr<TrackShape>& slot = shapeShelf[key];
-    std::shared_ptr<TrackShape> shape = slot.lock();
-    if (!shape) {
-        shape = std::make_shared<TrackShape>(load());
+    std::shared_ptr<TrackShape> shape = shapeCache->obtain(
+        key, [&load] { return std::make_unique<TrackShape>(load()); },
         // An unreadable file is not kept: the next piece reads (and reports) it again, as it would alone.
-        if (shape->hasTriangles()) slot = shape;
-    }
+        [](const TrackShape& made) { return made.hasTriangles(); });
     return addTrackBodyWithShape(std::move(shape), model);
 }
 
@@ -208,14 +206,9 @@ void PhysicsWorld::removeAllTrackBodies() {
     scaledShapes.clear();
     trackScales.clear();
     trackShapes.clear();
-    shapeShelf.clear();
 }
 
-std::size_t PhysicsWorld::liveTrackShapes() const {
-    std::size_t live = 0;
-    for (const auto& [key, shape] : shapeShelf) live += shape.expired() ? 0 : 1;
-    return live;
-}
+std::size_t PhysicsWorld::liveTrackShapes() const { return shapeCache->live(); }
 
 btTransform PhysicsWorld::toTransform(const glm::mat4& model) {
     btMatrix3x3 basis(model[0][0], model[1][0], model[2][0],

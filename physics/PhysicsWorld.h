@@ -1,10 +1,11 @@
 #pragma once
+#include "platform/SharedCache.h"
+
 #include <glm/glm.hpp>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,16 @@ namespace pelk {
 
 class TrackShape;
 
+// Collision shapes by key (a piece's collision file); worlds that share one
+// (a course raced on a worker beside the one being edited) share their shapes.
+using TrackShapeCache = SharedCache<std::string, TrackShape>;
+
 // The Bullet world: one dynamic marble, a ground plane at y = -5 and one
 // kinematic triangle-mesh body per track piece (piece i owns body i).
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // Without a cache of shapes the world keeps one of its own.
+    explicit PhysicsWorld(std::shared_ptr<TrackShapeCache> shapes = nullptr);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -42,7 +48,8 @@ public:
     glm::mat4 getTrackModelMatrix(int index) const;
     void setTrackTransform(int index, glm::mat4 model);
     void removeAllTrackBodies();
-    // Shared collision shapes alive now: one per kind of piece, however many pieces.
+    // Shared collision shapes alive now: one per kind of piece, however many pieces
+    // (in every world that shares the cache).
     std::size_t liveTrackShapes() const;
 
     // Column-major model matrix <-> Bullet transform (row 3 ignored, no orthonormalisation).
@@ -67,8 +74,8 @@ private:
     // Parallel too: the body's own scaled view of its shape (null while unscaled) and its axes' lengths.
     std::vector<std::unique_ptr<btScaledBvhTriangleMeshShape>> scaledShapes;
     std::vector<glm::vec3> trackScales;
-    // Weak: the bodies own their shapes, the last one's removal frees it.
-    std::map<std::string, std::weak_ptr<TrackShape>> shapeShelf;
+    // The bodies own their shapes, the last one's removal frees it.
+    std::shared_ptr<TrackShapeCache> shapeCache;
 };
 
 }  // namespace pelk

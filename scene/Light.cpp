@@ -23,9 +23,8 @@ void Light::update(float) {}
 
 // "model" and "view_proj" belong to the caller: one lamp mesh is drawn above every piece.
 void Light::draw() {
-    const GLuint handle = shader->programHandle;
-    glUseProgram(handle);
-    glUniform1i(glGetUniformLocation(handle, "color_texture"), 0);
+    glUseProgram(shader->programHandle);
+    glUniform1i(shader->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->handle);
     mesh.draw();

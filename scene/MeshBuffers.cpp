@@ -1,8 +1,10 @@
 #include "scene/MeshBuffers.h"
 
-#include <algorithm>
+#include "platform/SharedCache.h"
+#include "scene/VertexLayout.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
 
 namespace pelk::scene {
 
@@ -17,15 +19,6 @@ GLuint makeArrayBuffer(const std::vector<T>& elements) {
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return buffer;
-}
-
-// A name the program lacks gives -1; skipping it keeps the GL error flag clean.
-void attachAttribute(GLuint programHandle, const char* name, GLuint buffer, GLint components) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const GLint location = glGetAttribLocation(programHandle, name);
-    if (location < 0) return;
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), components, GL_FLOAT, GL_FALSE, 0, nullptr);
 }
 
 void releaseNames(MeshBuffers& mesh) {
@@ -72,12 +65,12 @@ void uploadLayout(MeshBuffers& mesh, GLuint programHandle, const std::vector<glm
 
     glGenVertexArrays(1, &mesh.vertexArray);
     glBindVertexArray(mesh.vertexArray);
-    attachAttribute(programHandle, "position", mesh.positionBuffer, 3);
-    attachAttribute(programHandle, "normal", mesh.normalBuffer, 3);
-    attachAttribute(programHandle, "uv", mesh.uvBuffer, 2);
+    VertexLayout::feedNamed(programHandle, "position", mesh.positionBuffer, 3);
+    VertexLayout::feedNamed(programHandle, "normal", mesh.normalBuffer, 3);
+    VertexLayout::feedNamed(programHandle, "uv", mesh.uvBuffer, 2);
     if (tangents && bitangents) {
-        attachAttribute(programHandle, "tangent", mesh.tangentBuffer, 3);
-        attachAttribute(programHandle, "bitangent", mesh.bitangentBuffer, 3);
+        VertexLayout::feedNamed(programHandle, "tangent", mesh.tangentBuffer, 3);
+        VertexLayout::feedNamed(programHandle, "bitangent", mesh.bitangentBuffer, 3);
     }
     // Recorded in the vertex array, so draw() needs no element binding of its own.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
@@ -87,42 +80,30 @@ void uploadLayout(MeshBuffers& mesh, GLuint programHandle, const std::vector<glm
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// Weak, so the shelf never keeps buffers (or their GL names) alive by itself.
-std::map<std::string, std::weak_ptr<MeshBuffers>>& meshShelf() {
-    // Never destroyed: a holder that outlives static destruction may still release into it.
-    static auto* shelf = new std::map<std::string, std::weak_ptr<MeshBuffers>>();
-    return *shelf;
+// The vertex array records the program's attribute locations, so the program is part of the key.
+using MeshCache = SharedCache<std::pair<std::string, GLuint>, MeshBuffers>;
+
+MeshCache& meshCache() {
+    static MeshCache cache;
+    return cache;
 }
 
 }  // namespace
 
 std::shared_ptr<MeshBuffers> MeshBuffers::shared(const std::string& path, GLuint programHandle,
                                                  const std::function<void(MeshBuffers&)>& fill) {
-    // The vertex array records the program's attribute locations, so the program is part of the key.
-    const std::string key = path + '\n' + std::to_string(programHandle);
-    std::weak_ptr<MeshBuffers>& slot = meshShelf()[key];
-    if (std::shared_ptr<MeshBuffers> live = slot.lock()) return live;
-    auto made = std::make_shared<MeshBuffers>();
-    fill(*made);
-    // An unreadable file is not kept: every object asks (and reports) again, as it would alone.
-    if (made->indexCount == 0) {
-        meshShelf().erase(key);
-        return made;
-    }
-    made->shelfKey = key;
-    slot = made;
-    return made;
+    return meshCache().obtain(
+        {path, programHandle},
+        [&fill] {
+            auto made = std::make_unique<MeshBuffers>();
+            fill(*made);
+            return made;
+        },
+        // An unreadable file is not kept: every object asks (and reports) again, as it would alone.
+        [](const MeshBuffers& made) { return made.indexCount != 0; });
 }
 
-MeshBuffers::~MeshBuffers() {
-    if (!shelfKey.empty()) {
-        // Only an expired entry is this one's: another may have taken the key since.
-        auto& shelf = meshShelf();
-        const auto entry = shelf.find(shelfKey);
-        if (entry != shelf.end() && entry->second.expired()) shelf.erase(entry);
-    }
-    releaseNames(*this);
-}
+MeshBuffers::~MeshBuffers() { releaseNames(*this); }
 
 void MeshBuffers::upload(GLuint programHandle, const std::vector<glm::vec3>& positions,
                          const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs,
@@ -144,9 +125,7 @@ void MeshBuffers::draw() const {
 }
 
 void MeshBuffers::drawDepth() const {
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    VertexLayout::feed(0, positionBuffer, 3);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
     glDisableVertexAttribArray(0);

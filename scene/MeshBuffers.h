@@ -49,9 +49,6 @@ public:
     GLuint bitangentBuffer = 0;
     GLsizei indexCount = 0;
     float radius = 0.0f;  // of the sphere about the mesh's origin that holds every vertex
-
-private:
-    std::string shelfKey;  // empty for buffers made outside the shelf
 };
 
 }  // namespace pelk::scene

@@ -58,16 +58,15 @@ void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vec
 
 void drawNormalMapped(const ShaderProgram& program, const Texture& diffuse, const Texture& normalMap,
                       const glm::vec3& lightPosWorld, const glm::mat4& model, const MeshBuffers& mesh) {
-    const GLuint handle = program.programHandle;
-    glUseProgram(handle);
-    glUniform1i(glGetUniformLocation(handle, "DiffuseTextureSampler"), 0);
+    glUseProgram(program.programHandle);
+    glUniform1i(program.uniform("DiffuseTextureSampler"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, diffuse.handle);
-    glUniform1i(glGetUniformLocation(handle, "NormalTextureSampler"), 1);
+    glUniform1i(program.uniform("NormalTextureSampler"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, normalMap.handle);
-    glUniform3f(glGetUniformLocation(handle, "lightPosWorld"), lightPosWorld.x, lightPosWorld.y, lightPosWorld.z);
-    glUniformMatrix4fv(glGetUniformLocation(handle, "M"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniform3f(program.uniform("lightPosWorld"), lightPosWorld.x, lightPosWorld.y, lightPosWorld.z);
+    glUniformMatrix4fv(program.uniform("M"), 1, GL_FALSE, glm::value_ptr(model));
     mesh.draw();
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace pelk {
@@ -48,6 +49,15 @@ ShaderProgram::~ShaderProgram() {
     glDeleteProgram(programHandle);
     glDeleteShader(vertexHandle);
     glDeleteShader(fragmentHandle);
+}
+
+GLint ShaderProgram::uniform(const char* name) const {
+    const std::string_view key(name);
+    const auto found = uniformLocations.find(key);
+    if (found != uniformLocations.end()) return found->second;
+    const GLint location = glGetUniformLocation(programHandle, name);
+    uniformLocations.emplace(key, location);
+    return location;
 }
 
 void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GLuint& handle) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <GL/glew.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace pelk {
@@ -14,6 +16,11 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    // The location of the named uniform, asked of GL once per name and remembered:
+    // draws set the same few uniforms every frame. -1 for a name the program lacks,
+    // as GL gives. The program is never linked again, so a location never changes.
+    GLint uniform(const char* name) const;
+
     GLuint programHandle = 0;
     GLuint vertexHandle = 0;
     GLuint fragmentHandle = 0;
@@ -21,6 +28,9 @@ public:
 private:
     void loadShader(const std::string& path, GLenum shaderType, GLuint& handle);
     void link();
+
+    // Looked up by the caller's text without making a string of it.
+    mutable std::map<std::string, GLint, std::less<>> uniformLocations;
 };
 
 }  // namespace pelk

@@ -1,5 +1,6 @@
 #include "scene/Texture.h"
 
+#include "platform/SharedCache.h"
 #include "scene/AssetCache.h"
 
 #include <FreeImage.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <utility>
 
 namespace pelk {
@@ -19,11 +19,9 @@ std::vector<GLuint>& textureRegistry() {
     return registry;
 }
 
-// Weak, so the shelf never keeps a texture (or a GL name) alive by itself.
-std::map<std::string, std::weak_ptr<Texture>>& textureShelf() {
-    // Never destroyed: a holder that outlives static destruction may still release into it.
-    static auto* shelf = new std::map<std::string, std::weak_ptr<Texture>>();
-    return *shelf;
+SharedCache<std::string, Texture>& textureCache() {
+    static SharedCache<std::string, Texture> cache;
+    return cache;
 }
 
 void initialiseFreeImage() {
@@ -97,21 +95,10 @@ Texture::Texture(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::shared(const std::string& path) {
-    std::weak_ptr<Texture>& slot = textureShelf()[path];
-    if (std::shared_ptr<Texture> live = slot.lock()) return live;
-    auto made = std::make_shared<Texture>(path);
-    made->shelfPath = path;
-    slot = made;
-    return made;
+    return textureCache().obtain(path, [&path] { return std::make_unique<Texture>(path); });
 }
 
 Texture::~Texture() {
-    if (!shelfPath.empty()) {
-        // Only an expired entry is this texture's: another may have taken the path since.
-        auto& shelf = textureShelf();
-        const auto entry = shelf.find(shelfPath);
-        if (entry != shelf.end() && entry->second.expired()) shelf.erase(entry);
-    }
     // Drop the name as well, or the filter keys would bind a deleted (or reused) name.
     std::vector<GLuint>& registry = textureRegistry();
     const auto found = std::find(registry.begin(), registry.end(), handle);

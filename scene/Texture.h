@@ -12,7 +12,7 @@ namespace pelk {
 class Texture {
 public:
     explicit Texture(const std::string& path);
-    ~Texture();  // deletes the GL texture and drops it from the registry (and the shelf)
+    ~Texture();  // deletes the GL texture and drops it from the registry
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -22,9 +22,6 @@ public:
     static std::shared_ptr<Texture> shared(const std::string& path);
 
     GLuint handle = 0;
-
-private:
-    std::string shelfPath;  // empty for a texture made outside the shelf
 };
 
 // Reads a picture as tightly packed RGBA rows, bottom row first.

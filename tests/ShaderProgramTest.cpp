@@ -111,6 +111,41 @@ TEST_F(ShaderProgramTest, ReleaseDeletesItsOwnThreeObjectsOnly) {
     EXPECT_EQ(GL_TRUE, linked);
 }
 
+// Uniforms at places of our choosing, so two programs of the same names disagree.
+std::string fragmentWithUniformsAt(int tint, int weights) {
+    return "#version 330 core\n"
+           "#extension GL_ARB_explicit_uniform_location : require\n"
+           "layout(location = " + std::to_string(tint) + ") uniform vec4 tint;\n"
+           "layout(location = " + std::to_string(weights) + ") uniform float weights[3];\n"
+           "uniform vec4 unused;\n"
+           "out vec4 fragColor;\n"
+           "void main() { fragColor = tint * (weights[0] + weights[1] + weights[2]); }\n";
+}
+
+// Each program answers for its own uniforms, however often and in whatever order
+// it is asked, exactly as GL does: a name it lacks or never uses gives -1.
+TEST_F(ShaderProgramTest, UniformLocationsAreEachProgramsOwnAndMatchGl) {
+    const std::string vertex = files.write("plain.vert", vertexSource);
+    ShaderProgram low(vertex, files.write("low.frag", fragmentWithUniformsAt(2, 4)));
+    ShaderProgram high(vertex, files.write("high.frag", fragmentWithUniformsAt(9, 12)));
+
+    const struct {
+        const char* name;
+        GLint low, high;
+    } cases[] = {
+        {"tint", 2, 9}, {"weights", 4, 12}, {"weights[0]", 4, 12}, {"weights[2]", 6, 14},
+        {"unused", -1, -1}, {"absent", -1, -1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(c.low, low.uniform(c.name)) << c.name << ", round " << round;
+            EXPECT_EQ(c.high, high.uniform(c.name)) << c.name << ", round " << round;
+            EXPECT_EQ(glGetUniformLocation(high.programHandle, c.name), high.uniform(c.name)) << c.name;
+        }
+    }
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
 // Every program the game ships, built from the staged data tree. Each is built in a
 // child process: a broken file would otherwise end the whole test run.
 TEST(ShippedShaders, EveryProgramPairCompilesAndLinks) {

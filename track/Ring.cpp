@@ -34,12 +34,11 @@ void Ring::update(float deltaTime) {
 
 void Ring::draw() {
     if (!program) return;
-    const GLuint handle = program->programHandle;
-    glUseProgram(handle);
-    glUniform1i(glGetUniformLocation(handle, "color_texture"), 0);
+    glUseProgram(program->programHandle);
+    glUniform1i(program->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTexture->handle);
-    glUniformMatrix4fv(glGetUniformLocation(handle, "model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
+    glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE, glm::value_ptr(modelMatrix));
     mesh->draw();
 }
 

@@ -4,7 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace pelk {
@@ -329,6 +332,40 @@ TEST_F(PhysicsWorldTest, ASharedShapeGoesWithItsLastBodyAndTheNextCourseLoadsItA
     EXPECT_EQ(0, world.addSharedTrackBody("square", placedAt(0, 20), load));
     EXPECT_EQ(2, loads);
     EXPECT_NEAR(0.25f, settledHeightOfMarbleDroppedAt(world, 0.5f, 20.5f), 0.02f);
+}
+
+// A course raced on a worker while the game thread edits its own: two worlds
+// filling from one cache on two threads read each file once and collide
+// through the same shape.
+TEST(PhysicsWorldSharing, WorldsOnTwoThreadsShareOneCacheOfShapes) {
+    auto shapes = std::make_shared<TrackShapeCache>();
+    PhysicsWorld edited(shapes);
+    PhysicsWorld raced(shapes);
+    std::atomic<int> loads{0};
+    const auto load = [&loads] {
+        ++loads;
+        return square(1);
+    };
+    const int pieces = 200;
+    const auto fill = [&](PhysicsWorld& world) {
+        for (int i = 0; i < pieces; ++i) world.addSharedTrackBody(i % 2 ? "odd" : "even", placedAt(3.0f * i, 0), load);
+    };
+    std::thread worker(fill, std::ref(raced));
+    fill(edited);
+    worker.join();
+
+    EXPECT_EQ(2, loads.load());
+    EXPECT_EQ(2u, edited.liveTrackShapes());
+    EXPECT_EQ(2u, raced.liveTrackShapes());
+    for (int i = 0; i < pieces; ++i) {
+        EXPECT_EQ(edited.trackBodies[i]->getCollisionShape(), raced.trackBodies[i]->getCollisionShape()) << i;
+    }
+
+    // Each world's bodies hold the shapes: emptying one leaves the other's in place.
+    edited.removeAllTrackBodies();
+    EXPECT_EQ(2u, raced.liveTrackShapes());
+    raced.removeAllTrackBodies();
+    EXPECT_EQ(0u, shapes->live());
 }
 
 }  // namespace
