@@ -12,6 +12,7 @@
 #include "physics/MarbleContacts.h"
 #include "platform/Clock.h"
 #include "scene/Murble.h"
+#include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
 
 #include <ctime>
@@ -46,6 +47,11 @@ void Game::update(double dt) {
     followCourseGeneration(events);
     followGhost(events);
     followSound(events, dt);
+    // F4, F5: the controller only flips the switches; the textures are the game's to set.
+    if (any(events, GameEventKind::TextureFiltersChanged)) {
+        setMagnificationOfAllTextures(controls->nearestMagnification);
+        setMinificationOfAllTextures(controls->nearestMinification);
+    }
     // What the race frame draws from: the controller's camera, the trail, the culling volume.
     projectionMatrix = controls->projection;
     viewMatrix = controls->view;

@@ -1,17 +1,20 @@
 #pragma once
-#include "game/Action.h"
+#include "game/ActionPresses.h"
+#include "game/ChaseCamera.h"
 #include "game/CombinedActions.h"
+#include "game/ControlsWorld.h"
+#include "game/DebugSwitches.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
 #include "game/KeyboardMouseActions.h"
+#include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
-#include "platform/FileStamp.h"
+#include "game/RaceFlow.h"
+#include "game/TrackEditor.h"
 #include "track/Course.h"
-#include "track/TrackSaveGuard.h"
 
 #include <glm/glm.hpp>
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,40 +23,39 @@ struct GLFWwindow;
 
 namespace pelk {
 
-class ShaderProgram;
-class PhysicsWorld;
-class RaceRules;
-namespace scene {
-class SceneObject;
-class Ring;
-}  // namespace scene
-
-// What a controller works on. The game's controller gets the game's course lists,
-// programs, physics world, the player's track file and devices; a private race (the
-// autopilot proving a generated course) brings its own and no programs (no GL).
-struct ControlsWorld {
-    std::vector<scene::SceneObject*>* trackList = nullptr;
-    std::vector<scene::Ring*>* ringList = nullptr;
-    ShaderProgram* normalmapProgram = nullptr;
-    ShaderProgram* defaultProgram = nullptr;
-    PhysicsWorld* physicsWorld = nullptr;
-    RaceRules* referee = nullptr;
-    std::string trackPath;  // loaded at construction and saved to; empty: neither
-    // The player's devices (the window's keys and cursor, the first gamepad); not owned.
-    // Without them the player presses nothing.
-    Input* keyboardAndMouse = nullptr;
-    GamepadInput* gamepad = nullptr;
-};
-
-// The game's controller: the player's actions, steering, the chase camera, debug
-// switches, race starts, the best time, the track file and the editor mode. It draws
-// nothing: without the shared programs (no GL) the course is only placements and bodies.
+// The game's controller: reads the player's actions (keyboard and mouse, a gamepad, or
+// the autopilot) and runs one update through its parts in a fixed order: the race flow,
+// the debug switches, the editor, the steering and the chase camera. It draws nothing:
+// without the shared programs (no GL) the course is only placements and bodies.
 class Controls {
+    // The parts come first: the names below are bound to them as they are built.
+    NoDevices noDevices;
+    // What the world gave, for setInput and setGamepad to come back to.
+    Input* worldInput;
+    GamepadInput* worldGamepad;
+    KeyboardMouseActions keyboardMouse;
+    GamepadActions gamepad;
+    // The player's source: the keyboard and mouse, or a gamepad, or both at once.
+    CombinedActions keyboardMouseOrGamepad;
+    ActionSource* actionSource;
+    GameEvents pending;
+    ActionPresses presses;
+    ChaseCamera camera;
+    TrackEditor editor;
+    RaceFlow raceFlow;  // loads the world's track as it is built
+    DebugSwitches switches;
+    MarbleSteering steering;
+    bool hasPreviousTime = false;
+    double previousTime = 0.0;
+
 public:
     // Loads the world's track. The world's referee is the one whose race this controller
     // starts and whose best time it keeps.
     Controls(GLFWwindow* window, const ControlsWorld& world);
-    virtual ~Controls();
+    virtual ~Controls() = default;
+    // The names below refer into this controller's own parts.
+    Controls(const Controls&) = delete;
+    Controls& operator=(const Controls&) = delete;
 
     void update();
     void loadTrack(std::string path);
@@ -65,7 +67,7 @@ public:
     Course course() const;
     void saveTrack(std::string path);
     void startRace(bool copyBest);
-    // Appends what the controller did since the last call (editor, C, M, K, a new
+    // Appends what the controller did since the last call (editor, C, M, F4, F5, K, a new
     // course), in order, and forgets it.
     void takeEvents(GameEvents& into);
     // Tests replace the player's keys and cursor; not owned. nullptr restores the world's.
@@ -77,78 +79,49 @@ public:
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
 
-    double bestTime = 0.0;
-    bool showStats = false;
-    bool particleBlending = true;
-    bool wireframe = false;
-    bool nearestMagnification = false;
-    bool nearestMinification = false;
-    bool frustumCulling = false;
-    glm::vec3 eye{0.0f};
-    glm::vec3 center{0.0f};
+    // What the world gave; the parts hold the same.
     GLFWwindow* window = nullptr;
     std::vector<scene::SceneObject*>* trackList = nullptr;
     std::vector<scene::Ring*>* ringList = nullptr;
-    std::uint32_t selectedPiece = 0;
-    std::uint32_t selectedRing = 0;
-    bool bobDown = false;
     ShaderProgram* normalmapProgram = nullptr;
     ShaderProgram* defaultProgram = nullptr;
     PhysicsWorld* physicsWorld = nullptr;
-    glm::mat4 view{1.0f};
-    glm::mat4 projection;
-    double lastKeyTime = 0.0;  // tick count of the last one-shot action
-    glm::vec3 position{0.0f};
-    float horizontalAngle = 3.14f;
-    float verticalAngle = 0.0f;
-    float fieldOfView = 45.0f;
-    float speed = 6.0f;
-    float mouseSpeed = 0.001f;
     RaceRules* myCollision = nullptr;
-    std::string trackPath;
-    bool editMode = false;
-    // Beyond the keys of old: G shows or hides the best run's ghost, M mutes the sound.
-    // K in the editor asks for a newly generated course (CourseRequested); whoever can
-    // generate one answers with replaceCourse.
-    bool showGhost = true;
-    bool soundMuted = false;
-    bool selectRings = false;
 
-private:
-    void applySteering(float angle);
-    void editorStep(float deltaTime, bool keyReady, const glm::vec3& direction, const glm::vec3& right,
-                    const glm::vec3& up);
-    bool oneShot(Action action, bool keyReady, std::uint32_t now);
-    // Puts the object the selection's bob left 0.03 low back at its rest pose.
-    void settleSelection();
-    glm::mat4 restPose(const scene::SceneObject* object) const;
-    bool held(Action action) const { return actions.isHeld(action); }
-
-    // What the world gave, for setInput and setGamepad to come back to.
-    NoDevices noDevices;
-    Input* worldInput;
-    GamepadInput* worldGamepad;
-    KeyboardMouseActions keyboardMouse;
-    GamepadActions gamepad;
-    // The player's source: the keyboard and mouse, or a gamepad, or both at once.
-    CombinedActions keyboardMouseOrGamepad;
-    ActionSource* actionSource = nullptr;
-    ActionState actions;
-    // One-shot actions act once per press: which presses have acted, and when each began.
-    std::bitset<actionCount> wasHeld;
-    std::bitset<actionCount> pressActed;
-    std::uint32_t pressStart[actionCount] = {};
-    // The object the bob has moved down (while bobDown), and its body (-1 for a ring).
-    scene::SceneObject* bobbed = nullptr;
-    int bobbedBody = -1;
-    // What the last successful save wrote, and where.
-    std::string lastSavedPath;
-    std::string lastSavedContent;
-    FileStamp lastSavedStamp;
-    TrackSaveGuard saveGuard;
-    bool hasPreviousTime = false;
-    double previousTime = 0.0;
-    GameEvents pending;
+    // Each part owns its state, kept together with the code that changes it; the game, its
+    // screens and the tests read and set it under the controller's names, so each name
+    // is a reference into its part.
+    // The race flow: the best time and the track file.
+    double& bestTime;
+    std::string& trackPath;
+    // The camera.
+    glm::mat4& view;
+    glm::mat4& projection;
+    glm::vec3& eye;
+    glm::vec3& center;
+    glm::vec3& position;
+    float& horizontalAngle;
+    float& verticalAngle;
+    float& fieldOfView;
+    float& mouseSpeed;
+    // The editor.
+    bool& editMode;
+    float& speed;
+    std::uint32_t& selectedPiece;
+    std::uint32_t& selectedRing;
+    bool& selectRings;
+    bool& bobDown;
+    // The switches. G shows or hides the best run's ghost, M mutes the sound.
+    bool& showStats;
+    bool& wireframe;
+    bool& nearestMagnification;
+    bool& nearestMinification;
+    bool& particleBlending;
+    bool& frustumCulling;
+    bool& showGhost;
+    bool& soundMuted;
+    // The one-shot actions.
+    double& lastKeyTime;  // tick count of the last one-shot action
 };
 
 }  // namespace pelk

@@ -17,6 +17,7 @@ enum class GameEventKind {
     EditorLeft,
     MarbleFell,       // dropped below the course's lowest piece while racing
     MuteToggled,
+    TextureFiltersChanged,  // F4 or F5: the game sets every texture's filters from the switches
 };
 
 struct GameEvent {

@@ -264,13 +264,9 @@ TEST_F(ControlsTest, KeysActInTableOrder) {
     EXPECT_DOUBLE_EQ(controls->bestTime, 255555.0);
 }
 
-TEST_F(ControlsTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
+TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGame) {
     const std::vector<GLuint> handles = getTextureHandles();
     ASSERT_FALSE(handles.empty());
-    // Pieces share their pictures: each live texture once, or a key would flip it twice.
-    std::vector<GLuint> distinct = handles;
-    std::sort(distinct.begin(), distinct.end());
-    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
     const auto filterOf = [](GLuint name, GLenum parameter) {
         glBindTexture(GL_TEXTURE_2D, name);
         GLint value = 0;
@@ -279,24 +275,30 @@ TEST_F(ControlsTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
     };
     const struct {
         int key;
+        bool& flipped;
+        const bool& untouched;
         GLenum parameter;
-        GLint first, second;
+        GLint linear;
     } cases[] = {
-        {GLFW_KEY_F4, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
-        {GLFW_KEY_F5, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+        {GLFW_KEY_F4, controls->nearestMagnification, controls->nearestMinification, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+        {GLFW_KEY_F5, controls->nearestMinification, controls->nearestMagnification, GL_TEXTURE_MIN_FILTER,
+         GL_LINEAR_MIPMAP_LINEAR},
     };
+    GameEvents ignored;
+    controls->takeEvents(ignored);
     for (const auto& c : cases) {
-        tap({c.key});
-        GLint unit = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-        EXPECT_EQ(unit, GL_TEXTURE5);
-        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.first) << "texture " << name;
-        tap({c.key});
-        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.second) << "texture " << name;
+        for (const bool nearest : {true, false}) {
+            tap({c.key});
+            EXPECT_EQ(c.flipped, nearest) << "key " << c.key;
+            EXPECT_FALSE(c.untouched) << "key " << c.key;
+            GameEvents events;
+            controls->takeEvents(events);
+            ASSERT_EQ(events.size(), 1u) << "key " << c.key;
+            EXPECT_EQ(events[0].kind, GameEventKind::TextureFiltersChanged);
+            // The simulation makes no GL calls: the game sets the filters when it sees the event.
+            for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.linear) << "texture " << name;
+        }
     }
-    EXPECT_FALSE(controls->nearestMagnification);
-    EXPECT_FALSE(controls->nearestMinification);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {

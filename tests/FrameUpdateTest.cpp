@@ -7,10 +7,15 @@
 #include "game/Rotationposition.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Murble.h"
+#include "scene/Texture.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <string>
 
@@ -49,6 +54,48 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         EXPECT_EQ(myCollision->state, screen.state);
     }
     myCollision->state = GameState::Start;
+}
+
+TEST_F(FrameUpdateTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
+    const std::vector<GLuint> handles = getTextureHandles();
+    ASSERT_FALSE(handles.empty());
+    // Pieces share their pictures: each live texture once, or a key would flip it twice.
+    std::vector<GLuint> distinct = handles;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const auto filterOf = [](GLuint name, GLenum parameter) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint value = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+        return value;
+    };
+    // Pressed for one frame, released for the next: a one-shot key acts once per press.
+    const auto tap = [](int key) {
+        game->input.held.insert(key);
+        game->update(0.2);
+        game->input.held.erase(key);
+        game->update(0.0);
+    };
+    const struct {
+        int key;
+        GLenum parameter;
+        GLint first, second;
+    } cases[] = {
+        {GLFW_KEY_F4, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
+        {GLFW_KEY_F5, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+    };
+    for (const auto& c : cases) {
+        tap(c.key);
+        GLint unit = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        EXPECT_EQ(unit, GL_TEXTURE5);
+        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.first) << "texture " << name;
+        tap(c.key);
+        for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.second) << "texture " << name;
+    }
+    EXPECT_FALSE(controls->nearestMagnification);
+    EXPECT_FALSE(controls->nearestMinification);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace

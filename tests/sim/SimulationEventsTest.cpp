@@ -34,6 +34,7 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::EditorLeft: return "EditorLeft";
         case GameEventKind::MarbleFell: return "MarbleFell";
         case GameEventKind::MuteToggled: return "MuteToggled";
+        case GameEventKind::TextureFiltersChanged: return "TextureFiltersChanged";
     }
     return "?";
 }
@@ -154,6 +155,15 @@ TEST(SimulationEvents, TheControllersKeysReportWhatTheyDid) {
         {"K in the editor asks for a course", {{Action::ToggleEditor}, {}, {Action::GenerateCourse}}, "CourseRequested"},
         {"K outside the editor does nothing", {{Action::GenerateCourse}}, ""},
         {"a held key acts once", {{Action::ToggleMute}, {Action::ToggleMute}}, ""},
+        {"F4 changes the texture filters", {{Action::ToggleNearestMagnification}}, "TextureFiltersChanged"},
+        {"F5 too", {{Action::ToggleNearestMinification}}, "TextureFiltersChanged"},
+        {"the switches report in key order",
+         {{Action::ToggleEditor}, {}, {Action::ToggleMute, Action::ResetBestTime, Action::ToggleNearestMinification, Action::ToggleEditor}},
+         "TextureFiltersChanged EditorLeft BestTimeReset MuteToggled RaceStarted"},
+        {"F2 F3 F8 F9 and G report nothing",
+         {{Action::ToggleStats, Action::ToggleWireframe, Action::ToggleFrustumCulling, Action::ToggleParticleBlending,
+           Action::ToggleGhost}},
+         ""},
     };
     for (const KeyCase& c : cases) {
         SteppedRace stepped(shippedCourse());

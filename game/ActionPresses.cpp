@@ -1,0 +1,32 @@
+#include "game/ActionPresses.h"
+
+#include "platform/Clock.h"
+
+#include <cstddef>
+
+namespace pelk {
+
+void ActionPresses::begin(std::uint32_t now) {
+    for (std::size_t i = 0; i < actionCount; ++i) {
+        const bool down = actions.held.test(i);
+        if (down && !wasHeld.test(i)) pressStart[i] = now;
+        if (!down) pressActed.reset(i);
+    }
+    wasHeld = actions.held;
+    keyReady = platform::ticksBetween(platform::toTicks(lastKeyTime), now) / 1000.0 > 0.1;
+}
+
+bool ActionPresses::oneShot(Action action, std::uint32_t now) {
+    if (!held(action) || !keyReady) return false;
+    const std::size_t i = static_cast<std::size_t>(action);
+    if (pressActed.test(i)) {
+        // Selecting may run on through the list while held, after the delay of a key repeat.
+        const bool repeats = action == Action::SelectNextPiece || action == Action::SelectNextRing;
+        if (!repeats || platform::ticksBetween(pressStart[i], now) < 400) return false;
+    }
+    pressActed.set(i);
+    lastKeyTime = static_cast<double>(now);
+    return true;
+}
+
+}  // namespace pelk

@@ -1,0 +1,29 @@
+#pragma once
+#include "game/Action.h"
+
+#include <bitset>
+#include <cstdint>
+
+namespace pelk {
+
+// One update's actions and which of them act: a one-shot action acts once per press,
+// and at most one every 100 ms across all of them; all pressed in one update act together.
+class ActionPresses {
+public:
+    // Notes the presses that began or ended in the actions polled for this update.
+    void begin(std::uint32_t now);
+    bool held(Action action) const { return actions.isHeld(action); }
+    // Whether the action acts now. Selecting runs on through the list while held.
+    bool oneShot(Action action, std::uint32_t now);
+
+    ActionState actions;       // what the source reported for this update
+    double lastKeyTime = 0.0;  // tick count of the last one-shot action
+
+private:
+    std::bitset<actionCount> wasHeld;
+    std::bitset<actionCount> pressActed;  // presses that have acted
+    std::uint32_t pressStart[actionCount] = {};
+    bool keyReady = false;  // the 100 ms since the last one-shot action had passed at begin
+};
+
+}  // namespace pelk

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+class GamepadInput;
+class Input;
+class PhysicsWorld;
+class RaceRules;
+class ShaderProgram;
+namespace scene {
+class SceneObject;
+class Ring;
+}  // namespace scene
+
+// What a controller works on. The game's controller gets the game's course lists,
+// programs, physics world, the player's track file and devices; a private race (the
+// autopilot proving a generated course) brings its own and no programs (no GL).
+struct ControlsWorld {
+    std::vector<scene::SceneObject*>* trackList = nullptr;
+    std::vector<scene::Ring*>* ringList = nullptr;
+    ShaderProgram* normalmapProgram = nullptr;
+    ShaderProgram* defaultProgram = nullptr;
+    PhysicsWorld* physicsWorld = nullptr;
+    RaceRules* referee = nullptr;
+    std::string trackPath;  // loaded at construction and saved to; empty: neither
+    // The player's devices (the window's keys and cursor, the first gamepad); not owned.
+    // Without them the player presses nothing.
+    Input* keyboardAndMouse = nullptr;
+    GamepadInput* gamepad = nullptr;
+};
+
+}  // namespace pelk

@@ -1,0 +1,70 @@
+#pragma once
+#include "game/GameEvent.h"
+#include "platform/FileStamp.h"
+#include "track/Course.h"
+#include "track/TrackSaveGuard.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+class ActionPresses;
+class PhysicsWorld;
+class RaceRules;
+class ShaderProgram;
+class TrackEditor;
+struct ControlsWorld;
+namespace scene {
+class SceneObject;
+class Ring;
+}  // namespace scene
+
+// Starting and restarting races, the best time, and the course with its track file:
+// loading it, replacing it, and saving it after a win or on Left Ctrl + S.
+class RaceFlow {
+public:
+    // Starts the course lists and bodies from nothing and loads the world's track; the
+    // referee's time to beat is the loaded best time.
+    RaceFlow(const ControlsWorld& world, ActionPresses& presses, TrackEditor& editor, GameEvents& events);
+
+    // A won race is stored every update until the next race leaves the win screen.
+    void storeWin();
+    // Enter (leaves the editor), then B.
+    void startKeys(std::uint32_t now);
+    // C: the best time back to the reset time.
+    void resetKey(std::uint32_t now);
+    // N, while held.
+    void restartKey();
+    // Left Ctrl + S in the editor.
+    void saveKey();
+
+    void startRace(bool copyBest);
+    void loadTrack(std::string path);
+    void loadCourse(const Course& course);
+    void replaceCourse(const Course& course);
+    Course course() const;
+    void saveTrack(std::string path);
+
+    double bestTime = 0.0;
+    std::string trackPath;
+
+private:
+    std::vector<scene::SceneObject*>* trackList;
+    std::vector<scene::Ring*>* ringList;
+    ShaderProgram* normalmapProgram;
+    ShaderProgram* defaultProgram;
+    PhysicsWorld* physicsWorld;
+    RaceRules* referee;
+    ActionPresses& presses;
+    TrackEditor& editor;
+    GameEvents& events;
+    // What the last successful save wrote, and where.
+    std::string lastSavedPath;
+    std::string lastSavedContent;
+    FileStamp lastSavedStamp;
+    TrackSaveGuard saveGuard;
+};
+
+}  // namespace pelk

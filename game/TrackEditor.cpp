@@ -1,0 +1,175 @@
+#include "game/TrackEditor.h"
+
+#include "game/ActionPresses.h"
+#include "game/ControlsWorld.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/Clock.h"
+#include "track/PieceKinds.h"
+#include "track/Ring.h"
+#include "track/Track.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <iostream>
+
+namespace pelk {
+
+TrackEditor::TrackEditor(const ControlsWorld& world, ActionPresses& keys, ChaseCamera& view, GameEvents& pending)
+    : trackList(world.trackList),
+      ringList(world.ringList),
+      normalmapProgram(world.normalmapProgram),
+      defaultProgram(world.defaultProgram),
+      physicsWorld(world.physicsWorld),
+      presses(keys),
+      camera(view),
+      events(pending) {}
+
+bool TrackEditor::toggleKey(std::uint32_t now) {
+    if (!presses.oneShot(Action::ToggleEditor, now)) return false;
+    settleSelection();
+    editMode = !editMode;
+    events.push_back({editMode ? GameEventKind::EditorEntered : GameEventKind::EditorLeft});
+    return !editMode;
+}
+
+void TrackEditor::leave() {
+    settleSelection();
+    if (editMode) events.push_back({GameEventKind::EditorLeft});
+    editMode = false;
+    selectedRing = 0;
+    selectedPiece = 0;
+}
+
+void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
+    const std::uint32_t ticks = platform::tickCount();
+
+    glm::vec3& position = camera.position;
+    if (presses.held(Action::FlyForward)) position += axes.direction * deltaTime * speed;
+    if (presses.held(Action::FlyBack)) position -= axes.direction * deltaTime * speed;
+    if (presses.held(Action::FlyRight)) position += axes.right * deltaTime * speed;
+    if (presses.held(Action::FlyLeft)) position -= axes.right * deltaTime * speed;
+    if (presses.held(Action::FlyUp)) position.y += speed * deltaTime;
+    if (presses.held(Action::FlyDown)) position.y -= speed * deltaTime;
+
+    add(ticks, position);
+    if (presses.oneShot(Action::GenerateCourse, ticks)) events.push_back({GameEventKind::CourseRequested});
+    select(ticks);
+    shape(deltaTime);
+
+    camera.lookAlong(axes);
+    if (presses.held(Action::QuickRestart)) std::cout << camera.horizontalAngle << "\n";
+}
+
+void TrackEditor::add(std::uint32_t now, const glm::vec3& at) {
+    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), at);
+    // New objects go to the end of their list; a new piece adds its body in its
+    // constructor, so piece and body indices stay equal.
+    if (presses.oneShot(Action::AddRing, now)) ringList->push_back(new scene::Ring(placement, defaultProgram));
+    // Keys 1 to 4 add the four kinds of piece in the table's order.
+    static const Action pieceActions[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
+                                                        Action::AddRightCurve};
+    for (int kind = 0; kind < pieceKindCount; ++kind) {
+        if (presses.oneShot(pieceActions[kind], now)) {
+            trackList->push_back(
+                new scene::Track(placement, normalmapProgram, physicsWorld, pieceBasePath(pieceKinds[kind].kind)));
+        }
+    }
+}
+
+void TrackEditor::select(std::uint32_t now) {
+    if (presses.oneShot(Action::SelectNextPiece, now)) {
+        selectRings = false;
+        selectedPiece = selectedPiece == trackList->size() - 1 ? 0 : selectedPiece + 1;
+    }
+    if (presses.oneShot(Action::SelectNextRing, now)) {
+        selectRings = true;
+        selectedRing = selectedRing == ringList->size() - 1 ? 0 : selectedRing + 1;
+    }
+}
+
+void TrackEditor::shape(float deltaTime) {
+    const bool haveSelection = selectRings ? !ringList->empty() : !trackList->empty();
+    if (!haveSelection) return;
+    if (selectedPiece >= trackList->size()) selectedPiece = 0;
+    if (selectedRing >= ringList->size()) selectedRing = 0;
+    scene::SceneObject* selected =
+        selectRings ? static_cast<scene::SceneObject*>((*ringList)[selectedRing]) : (*trackList)[selectedPiece];
+    // A new selection: the one the bob left low goes back to rest first.
+    if (bobbed && bobbed != selected) settleSelection();
+    glm::mat4 m = selected->modelMatrix;
+
+    const auto held = [this](Action action) { return presses.held(action); };
+    float step = deltaTime;
+    if (held(Action::PadFaster)) step = deltaTime * 10.0f;
+
+    if (held(Action::MoveSelection)) {
+        // World axes: only the translation column changes.
+        if (held(Action::Pad4)) m[3].x += step;
+        if (held(Action::Pad6)) m[3].x -= step;
+        if (held(Action::Pad8)) m[3].z += step;
+        if (held(Action::Pad5)) m[3].z -= step;
+        if (held(Action::Pad9)) m[3].y += step;
+        if (held(Action::Pad7)) m[3].y -= step;
+    }
+    if (held(Action::RotateSelection)) {
+        // The object's own axes: 4 degrees per second per key.
+        const glm::vec3 yAxis(0.0f, 1.0f, 0.0f), xAxis(1.0f, 0.0f, 0.0f), zAxis(0.0f, 0.0f, 1.0f);
+        if (held(Action::Pad4)) m = glm::rotate(m, glm::radians(4.0f * step), yAxis);
+        if (held(Action::Pad6)) m = glm::rotate(m, glm::radians(-4.0f * step), yAxis);
+        if (held(Action::Pad8)) m = glm::rotate(m, glm::radians(4.0f * step), xAxis);
+        if (held(Action::Pad5)) m = glm::rotate(m, glm::radians(-4.0f * step), xAxis);
+        if (held(Action::Pad9)) m = glm::rotate(m, glm::radians(4.0f * step), zAxis);
+        if (held(Action::Pad7)) m = glm::rotate(m, glm::radians(-4.0f * step), zAxis);
+    }
+    if (held(Action::ScaleSelection)) {
+        const float grow = 1.0f + step / 10.0f;
+        const float shrink = 1.0f - step / 10.0f;
+        if (held(Action::Pad4)) m = glm::scale(m, glm::vec3(grow, 1.0f, 1.0f));
+        if (held(Action::Pad6)) m = glm::scale(m, glm::vec3(shrink, 1.0f, 1.0f));
+        if (held(Action::Pad8)) m = glm::scale(m, glm::vec3(1.0f, 1.0f, grow));
+        if (held(Action::Pad5)) m = glm::scale(m, glm::vec3(1.0f, 1.0f, shrink));
+        if (held(Action::Pad9)) m = glm::scale(m, glm::vec3(1.0f, grow, 1.0f));
+        if (held(Action::Pad7)) m = glm::scale(m, glm::vec3(1.0f, shrink, 1.0f));
+        if (held(Action::Pad1)) m = glm::scale(m, glm::vec3(shrink));
+        if (held(Action::Pad2)) m = glm::scale(m, glm::vec3(grow));
+    }
+
+    // Bobbing 0.03 down and back up on alternate updates marks the selection on screen.
+    if (bobDown) {
+        m[3].y += 0.03f;
+        bobDown = false;
+    } else {
+        m[3].y -= 0.03f;
+        bobDown = true;
+    }
+
+    selected->modelMatrix = m;
+    if (!selectRings) physicsWorld->setTrackTransform(static_cast<int>(selectedPiece), m);
+    bobbed = bobDown ? selected : nullptr;
+    bobbedBody = bobDown && !selectRings ? static_cast<int>(selectedPiece) : -1;
+}
+
+void TrackEditor::settleSelection() {
+    if (bobDown && bobbed) {
+        bobbed->modelMatrix[3].y += 0.03f;
+        if (bobbedBody >= 0) physicsWorld->setTrackTransform(bobbedBody, bobbed->modelMatrix);
+    }
+    bobDown = false;
+    bobbed = nullptr;
+    bobbedBody = -1;
+}
+
+void TrackEditor::dropSelection() {
+    settleSelection();
+    selectedPiece = 0;
+    selectedRing = 0;
+}
+
+glm::mat4 TrackEditor::restPose(const scene::SceneObject* object) const {
+    glm::mat4 pose = object->modelMatrix;
+    // The bob only marks the selection on screen: the file holds where the object rests.
+    if (bobDown && object == bobbed) pose[3].y += 0.03f;
+    return pose;
+}
+
+}  // namespace pelk

@@ -1,0 +1,66 @@
+#pragma once
+#include "game/ChaseCamera.h"
+#include "game/GameEvent.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelk {
+
+class ActionPresses;
+class PhysicsWorld;
+class ShaderProgram;
+struct ControlsWorld;
+namespace scene {
+class SceneObject;
+class Ring;
+}  // namespace scene
+
+// The track editor: flies the camera freely, adds pieces and rings at it, selects one
+// and moves, turns or scales it, and asks for a generated course (K). The selection
+// bobs 0.03 down and up on alternate updates to show on screen; the course's file and
+// its snapshot take the rest pose (restPose).
+class TrackEditor {
+public:
+    TrackEditor(const ControlsWorld& world, ActionPresses& presses, ChaseCamera& camera, GameEvents& events);
+
+    // E: into the editor or out of it. True when it left (the race restarts).
+    bool toggleKey(std::uint32_t now);
+    // Out of the editor with the first piece and ring selected (Enter).
+    void leave();
+    // One update in the editor: flight, additions, K, selection and shaping, the view.
+    void step(float deltaTime, const ChaseCamera::Axes& axes);
+    // Puts the object the selection's bob left 0.03 low back at its rest pose.
+    void settleSelection();
+    // At rest and back to the first piece and ring: the course is about to go.
+    void dropSelection();
+    glm::mat4 restPose(const scene::SceneObject* object) const;
+
+    bool editMode = false;
+    float speed = 6.0f;  // flight, units per second
+    std::uint32_t selectedPiece = 0;
+    std::uint32_t selectedRing = 0;
+    bool selectRings = false;
+    bool bobDown = false;
+
+private:
+    void add(std::uint32_t now, const glm::vec3& at);
+    void select(std::uint32_t now);
+    void shape(float deltaTime);
+
+    std::vector<scene::SceneObject*>* trackList;
+    std::vector<scene::Ring*>* ringList;
+    ShaderProgram* normalmapProgram;
+    ShaderProgram* defaultProgram;
+    PhysicsWorld* physicsWorld;
+    ActionPresses& presses;
+    ChaseCamera& camera;
+    GameEvents& events;
+    // The object the bob has moved down (while bobDown), and its body (-1 for a ring).
+    scene::SceneObject* bobbed = nullptr;
+    int bobbedBody = -1;
+};
+
+}  // namespace pelk
