@@ -39,8 +39,12 @@ float largestScale(const glm::mat4& model) {
 }
 
 // A glowing object: its mesh's bounding sphere as its model matrix places it.
+void addGlowing(GlowTiles& tiles, const glm::mat4& model, float meshRadius) {
+    tiles.addSphere(glm::vec3(model[3]), meshRadius * largestScale(model));
+}
+
 void addGlowing(GlowTiles& tiles, const glm::mat4& model, const scene::MeshBuffers& mesh) {
-    tiles.addSphere(glm::vec3(model[3]), mesh.radius * largestScale(model));
+    addGlowing(tiles, model, mesh.radius);
 }
 
 void setMatrix(const ShaderProgram* program, const char* name, const glm::mat4& value) {
@@ -124,8 +128,9 @@ int drawRings() {
         if (myCollision->isCollected(static_cast<int>(i))) continue;
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
-        ring->draw();
-        if (ring->mesh) addGlowing(gaussBlur->glowTiles, ring->modelMatrix, *ring->mesh);
+        if (!ring->look) continue;
+        ring->look->draw(ring->modelMatrix, glm::vec3(ring->modelMatrix[3]));
+        addGlowing(gaussBlur->glowTiles, ring->modelMatrix, ring->look->radius());
     }
     return drawn;
 }
@@ -135,15 +140,14 @@ int drawPiecesAndLights() {
     const glm::mat4 viewProjection = projectionMatrix * viewMatrix;
     int drawn = 0;
     for (scene::SceneObject* object : trackList) {
-        auto* piece = static_cast<scene::Track*>(object);
+        const auto* piece = static_cast<const scene::Track*>(object);
         if (culled(piece->modelMatrix, 10.0f)) continue;  // nor its lamp
         ++drawn;
-        piece->lightOffsetX = rotationPosition->x;
-        piece->lightOffsetZ = rotationPosition->z;
-        piece->draw();
-
+        // Each piece is lit by its own lamp, circling above it.
         glm::mat4 lamp = piece->modelMatrix;
         lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
+        if (piece->look) piece->look->draw(piece->modelMatrix, glm::vec3(lamp[3]));
+
         glUseProgram(defaultProgram->programHandle);
         setMatrix(defaultProgram, "view_proj", viewProjection);
         setMatrix(defaultProgram, "model", lamp);

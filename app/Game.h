@@ -21,6 +21,7 @@ class Rotationposition;
 class Simulation;
 class ViewFrustum;
 class CourseGenerationJob;
+class GlCourseLooks;
 class GlfwInput;
 class GlfwGamepadInput;
 namespace scene {
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<scene::Murble> murble;
     std::unique_ptr<MyCollision> myCollision;
     std::unique_ptr<ShadowMap> shadowMap;
+    // How the course's pieces and rings are drawn, by kind.
+    std::unique_ptr<GlCourseLooks> courseLooks;
     // The player's devices: the window's keys and cursor, the first gamepad.
     std::unique_ptr<GlfwInput> playerKeys;
     std::unique_ptr<GlfwGamepadInput> playerPad;

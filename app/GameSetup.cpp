@@ -7,6 +7,7 @@
 #include "audio/GameAudio.h"
 #include "audio/SoundEvents.h"
 #include "effects/GaussBlur.h"
+#include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
@@ -109,11 +110,12 @@ Game::Game(GLFWwindow* window)
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f)))),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get(), &ringList))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
+      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       controls(handOut(pelk::controls,
-                       std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, normalmapProgram.get(),
-                                                                        defaultProgram.get(), physicsWorld.get(),
+                       std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
+                                                                        physicsWorld.get(),
                                                                         myCollision.get(), data::trackFile,
                                                                         playerKeys.get(), playerPad.get()}))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),

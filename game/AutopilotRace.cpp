@@ -25,7 +25,7 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 
 AutopilotRace::AutopilotRace(const Course& course)
     : referee(&marble, &rings),
-      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
+      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
       autopilot(&physics, &referee),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
     controls.loadCourse(course);

@@ -83,8 +83,7 @@ public:
     GLFWwindow* window = nullptr;
     std::vector<scene::SceneObject*>* trackList = nullptr;
     std::vector<scene::Ring*>* ringList = nullptr;
-    ShaderProgram* normalmapProgram = nullptr;
-    ShaderProgram* defaultProgram = nullptr;
+    const scene::CourseLooks* looks = nullptr;
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* myCollision = nullptr;
 

@@ -8,20 +8,19 @@ class GamepadInput;
 class Input;
 class PhysicsWorld;
 class RaceRules;
-class ShaderProgram;
 namespace scene {
+class CourseLooks;
 class SceneObject;
 class Ring;
 }  // namespace scene
 
 // What a controller works on. The game's controller gets the game's course lists,
-// programs, physics world, the player's track file and devices; a private race (the
-// autopilot proving a generated course) brings its own and no programs (no GL).
+// looks, physics world, the player's track file and devices; a private race (the
+// autopilot proving a generated course) brings its own and no looks (no GL).
 struct ControlsWorld {
     std::vector<scene::SceneObject*>* trackList = nullptr;
     std::vector<scene::Ring*>* ringList = nullptr;
-    ShaderProgram* normalmapProgram = nullptr;
-    ShaderProgram* defaultProgram = nullptr;
+    const scene::CourseLooks* looks = nullptr;  // none: the course is not drawn (no GL)
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* referee = nullptr;
     std::string trackPath;  // loaded at construction and saved to; empty: neither

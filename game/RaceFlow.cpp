@@ -22,8 +22,7 @@ RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor&
     : trackPath(world.trackPath),
       trackList(world.trackList),
       ringList(world.ringList),
-      normalmapProgram(world.normalmapProgram),
-      defaultProgram(world.defaultProgram),
+      looks(world.looks),
       physicsWorld(world.physicsWorld),
       referee(world.referee),
       presses(keys),
@@ -96,9 +95,9 @@ void RaceFlow::loadTrack(std::string path) {
 void RaceFlow::loadCourse(const Course& course) {
     // Piece i owns body i: each piece adds its body as it is built, in course order.
     for (const CoursePiece& piece : course.pieces) {
-        trackList->push_back(new scene::Track(piece.placement, normalmapProgram, physicsWorld, pieceBasePath(piece.kind)));
+        trackList->push_back(new scene::Track(piece.placement, looks, physicsWorld, pieceBasePath(piece.kind)));
     }
-    for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, defaultProgram));
+    for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, looks));
     bestTime = course.bestTime;
 }
 

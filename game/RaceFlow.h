@@ -13,10 +13,10 @@ namespace pelk {
 class ActionPresses;
 class PhysicsWorld;
 class RaceRules;
-class ShaderProgram;
 class TrackEditor;
 struct ControlsWorld;
 namespace scene {
+class CourseLooks;
 class SceneObject;
 class Ring;
 }  // namespace scene
@@ -53,8 +53,7 @@ public:
 private:
     std::vector<scene::SceneObject*>* trackList;
     std::vector<scene::Ring*>* ringList;
-    ShaderProgram* normalmapProgram;
-    ShaderProgram* defaultProgram;
+    const scene::CourseLooks* looks;
     PhysicsWorld* physicsWorld;
     RaceRules* referee;
     ActionPresses& presses;

@@ -17,8 +17,7 @@ namespace pelk {
 TrackEditor::TrackEditor(const ControlsWorld& world, ActionPresses& keys, ChaseCamera& view, GameEvents& pending)
     : trackList(world.trackList),
       ringList(world.ringList),
-      normalmapProgram(world.normalmapProgram),
-      defaultProgram(world.defaultProgram),
+      looks(world.looks),
       physicsWorld(world.physicsWorld),
       presses(keys),
       camera(view),
@@ -64,14 +63,14 @@ void TrackEditor::add(std::uint32_t now, const glm::vec3& at) {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), at);
     // New objects go to the end of their list; a new piece adds its body in its
     // constructor, so piece and body indices stay equal.
-    if (presses.oneShot(Action::AddRing, now)) ringList->push_back(new scene::Ring(placement, defaultProgram));
+    if (presses.oneShot(Action::AddRing, now)) ringList->push_back(new scene::Ring(placement, looks));
     // Keys 1 to 4 add the four kinds of piece in the table's order.
     static const Action pieceActions[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
                                                         Action::AddRightCurve};
     for (int kind = 0; kind < pieceKindCount; ++kind) {
         if (presses.oneShot(pieceActions[kind], now)) {
             trackList->push_back(
-                new scene::Track(placement, normalmapProgram, physicsWorld, pieceBasePath(pieceKinds[kind].kind)));
+                new scene::Track(placement, looks, physicsWorld, pieceBasePath(pieceKinds[kind].kind)));
         }
     }
 }

@@ -11,9 +11,9 @@ namespace pelk {
 
 class ActionPresses;
 class PhysicsWorld;
-class ShaderProgram;
 struct ControlsWorld;
 namespace scene {
+class CourseLooks;
 class SceneObject;
 class Ring;
 }  // namespace scene
@@ -52,8 +52,7 @@ private:
 
     std::vector<scene::SceneObject*>* trackList;
     std::vector<scene::Ring*>* ringList;
-    ShaderProgram* normalmapProgram;
-    ShaderProgram* defaultProgram;
+    const scene::CourseLooks* looks;
     PhysicsWorld* physicsWorld;
     ActionPresses& presses;
     ChaseCamera& camera;

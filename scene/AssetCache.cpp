@@ -54,22 +54,6 @@ void AssetCache::prefetchPictures(const std::vector<std::string>& paths) {
     });
 }
 
-const AssetCache::Corners* AssetCache::objMesh(const std::string& path) const {
-    const auto found = objMeshes.find(path);
-    return found == objMeshes.end() ? nullptr : &found->second;
-}
-
-void AssetCache::storeObjMesh(const std::string& path, Corners corners) { objMeshes[path] = std::move(corners); }
-
-const std::vector<glm::vec3>* AssetCache::stlPositions(const std::string& path) const {
-    const auto found = stlMeshes.find(path);
-    return found == stlMeshes.end() ? nullptr : &found->second;
-}
-
-void AssetCache::storeStlPositions(const std::string& path, std::vector<glm::vec3> positions) {
-    stlMeshes[path] = std::move(positions);
-}
-
 const AssetCache::WeldedMesh* AssetCache::weldedMesh(const std::string& path) const {
     const auto found = weldedMeshes.find(path);
     return found == weldedMeshes.end() ? nullptr : &found->second;

@@ -5,6 +5,7 @@
 // makes one for its duration. Without one, every object reads its own files.
 // (GL textures and buffers are shared by Texture::shared and MeshBuffers::shared.)
 // Pictures named ahead are decoded on a worker thread while setup does its GL work.
+#include "scene/MeshFileCache.h"
 #include "scene/Texture.h"
 
 #include <glm/glm.hpp>
@@ -19,7 +20,8 @@
 
 namespace pelk {
 
-class AssetCache {
+// The mesh files it keeps are its MeshFileCache part, which needs no GL or picture library.
+class AssetCache : public MeshFileCache {
 public:
     // Installs itself; the previous cache (normally none) returns on destruction.
     AssetCache();
@@ -34,11 +36,6 @@ public:
         int height = 0;
         std::unique_ptr<unsigned char[]> pixels;  // loadImageRGBA's layout; null for an unreadable file
         std::vector<MipmapLevel> mipmaps;         // buildMipmapChain of the pixels
-    };
-    struct Corners {
-        std::vector<glm::vec3> positions;
-        std::vector<glm::vec2> uvs;
-        std::vector<glm::vec3> normals;
     };
     struct WeldedMesh {
         std::vector<std::uint16_t> indices;
@@ -56,12 +53,7 @@ public:
     // the one it asks for. Called at most once per cache.
     void prefetchPictures(const std::vector<std::string>& paths);
 
-    // Only successful reads are kept: a failing file is read (and reported) again
-    // by every object that asks for it, as without the cache.
-    const Corners* objMesh(const std::string& path) const;
-    void storeObjMesh(const std::string& path, Corners corners);
-    const std::vector<glm::vec3>* stlPositions(const std::string& path) const;
-    void storeStlPositions(const std::string& path, std::vector<glm::vec3> positions);
+    // Only successful welds are kept, as with the mesh files.
     const WeldedMesh* weldedMesh(const std::string& path) const;
     void storeWeldedMesh(const std::string& path, WeldedMesh mesh);
 
@@ -70,8 +62,6 @@ private:
     std::map<std::string, Picture> pictures;
     std::map<std::string, std::future<Picture>> pendingPictures;
     std::thread decoder;
-    std::map<std::string, Corners> objMeshes;
-    std::map<std::string, std::vector<glm::vec3>> stlMeshes;
     std::map<std::string, WeldedMesh> weldedMeshes;
 };
 

@@ -1,6 +1,6 @@
 #include "scene/MeshReader.h"
 
-#include "scene/AssetCache.h"
+#include "scene/MeshFileCache.h"
 #include "scene/TextScanner.h"
 
 #include <cmath>
@@ -148,13 +148,13 @@ bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions)
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                  std::vector<glm::vec3>& normals) {
     std::string text;
-    AssetCache* cache = AssetCache::active();
+    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
 
     // During setup a file is parsed once; a failing one is tried (and reported) every time.
-    const AssetCache::Corners* corners = cache->objMesh(path);
+    const MeshFileCache::Corners* corners = cache->objMesh(path);
     if (!corners) {
-        AssetCache::Corners parsed;
+        MeshFileCache::Corners parsed;
         if (!slurp(path, text) || !parseObjMesh(text, parsed.positions, parsed.uvs, parsed.normals)) return false;
         cache->storeObjMesh(path, std::move(parsed));
         corners = cache->objMesh(path);
@@ -172,7 +172,7 @@ bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions
 
 bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions) {
     std::string text;
-    AssetCache* cache = AssetCache::active();
+    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text) && parseStlPositions(text, positions);
 
     const std::vector<glm::vec3>* cached = cache->stlPositions(path);

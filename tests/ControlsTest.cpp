@@ -91,8 +91,7 @@ TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
     EXPECT_EQ(controls->ringList, &ringList);
     EXPECT_EQ(controls->physicsWorld, physics.get());
     EXPECT_EQ(controls->myCollision, referee);
-    EXPECT_EQ(controls->normalmapProgram, normalmap.get());
-    EXPECT_EQ(controls->defaultProgram, defaults.get());
+    EXPECT_EQ(controls->looks, looks.get());
 
     const float t = std::tan(glm::radians(22.5f));
     // The window's own proportions (1680 x 1050), so spheres stay round.
@@ -204,7 +203,7 @@ TEST_F(ControlsTest, TheGateBetweenDifferentKeysDelaysAPressWithoutLosingIt) {
 TEST_F(ControlsTest, OnlyTheSelectionKeysRepeatWhileHeld) {
     enterEditor();
     clearCourse();
-    for (int i = 0; i < 6; ++i) ringList.push_back(new scene::Ring(placedAt({static_cast<float>(i), 0, 0}), defaultProgram));
+    for (int i = 0; i < 6; ++i) ringList.push_back(new scene::Ring(placedAt({static_cast<float>(i), 0, 0}), looks.get()));
     update(200);  // past the gate of the E that opened the editor
     input.held.insert(GLFW_KEY_I);
     update(10);

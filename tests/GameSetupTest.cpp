@@ -17,6 +17,7 @@
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
+#include "tests/support/LookOf.h"
 #include "tests/support/Process.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
@@ -160,8 +161,7 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(myCollision->rings, &ringList);
     EXPECT_EQ(controls->physicsWorld, physicsWorld);
     EXPECT_EQ(controls->myCollision, myCollision);
-    EXPECT_EQ(controls->normalmapProgram, normalmapProgram);
-    EXPECT_EQ(controls->defaultProgram, defaultProgram);
+    ASSERT_NE(controls->looks, nullptr);
     EXPECT_EQ(particleRenderer->blendingSwitch, &controls->particleBlending);
     EXPECT_EQ(light->shader, defaultProgram);
 
@@ -200,7 +200,8 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
         ASSERT_NE(piece, nullptr) << "element " << i << " is not a track piece";
         EXPECT_EQ(piece->getName(), pieces[i].keyword) << "piece " << i;
         expectMatrixNear(piece->modelMatrix, pieces[i].matrix, "piece " + std::to_string(i));
-        EXPECT_EQ(piece->program, normalmapProgram);
+        const PieceLook* look = test::lookOf(*piece);
+        EXPECT_EQ(look ? look->program : nullptr, normalmapProgram);
         EXPECT_EQ(piece->bodyIndex, static_cast<int>(i));
         expectMatrixNear(physicsWorld->getTrackModelMatrix(static_cast<int>(i)), pieces[i].matrix,
                          "body " + std::to_string(i));
@@ -208,7 +209,8 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
     ASSERT_EQ(ringList.size(), rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
         expectMatrixNear(ringList[i]->modelMatrix, rings[i].matrix, "ring " + std::to_string(i));
-        EXPECT_EQ(ringList[i]->program, defaultProgram);
+        const RingLook* look = test::lookOf(*ringList[i]);
+        EXPECT_EQ(look ? look->program : nullptr, defaultProgram);
     }
 
     EXPECT_EQ(controls->bestTime, 31000.0);
@@ -234,11 +236,15 @@ TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
     expect("lose screen", myCollision->loseScreenTexture->handle);
     for (std::size_t i = 0; i < trackList.size(); ++i) {
         auto* piece = static_cast<scene::Track*>(trackList[i]);
-        expect("piece " + std::to_string(i) + " wood", piece->diffuseTexture->handle);
-        expect("piece " + std::to_string(i) + " wood normals", piece->normalTexture->handle);
+        const PieceLook* look = test::lookOf(*piece);
+        ASSERT_NE(look, nullptr);
+        expect("piece " + std::to_string(i) + " wood", look->diffuseTexture->handle);
+        expect("piece " + std::to_string(i) + " wood normals", look->normalTexture->handle);
     }
     for (std::size_t i = 0; i < ringList.size(); ++i) {
-        expect("ring " + std::to_string(i), ringList[i]->colorTexture->handle);
+        const RingLook* look = test::lookOf(*ringList[i]);
+        ASSERT_NE(look, nullptr);
+        expect("ring " + std::to_string(i), look->colorTexture->handle);
     }
     expect("font", textRenderer->fontTexture->handle);
     expect("particle", particleRenderer->particleTexture->handle);

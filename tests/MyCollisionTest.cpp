@@ -1,3 +1,4 @@
+#include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 
 #include "app/Globals.h"
@@ -30,6 +31,7 @@ protected:
         windowHeight = 1050;
         platform::setClockSource(&clock);
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
+        looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
         // The screen pictures make construction slow: one referee serves the suite, reset here.
         if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList);
         referee = sharedReferee.get();
@@ -46,13 +48,14 @@ protected:
         for (scene::Ring* ring : ringList) delete ring;
         ringList.clear();
         ringList.swap(savedRings);
+        looks.reset();
         program.reset();
         platform::setClockSource(nullptr);
         windowWidth = savedWidth;
         windowHeight = savedHeight;
     }
 
-    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), program.get())); }
+    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), looks.get())); }
     void putMarble(const glm::vec3& position) { marble.modelMatrix = placedAt(position); }
     void startRace(double best) {
         referee->state = GameState::Playing;
@@ -64,6 +67,7 @@ protected:
     SimulatedClock clock;
     MarbleStub marble;
     std::unique_ptr<ShaderProgram> program;
+    std::unique_ptr<GlCourseLooks> looks;  // rings only
     static std::unique_ptr<MyCollision> sharedReferee;
     MyCollision* referee = nullptr;
     std::vector<scene::Ring*> savedRings;

@@ -15,6 +15,7 @@
 #include "scene/Murble.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
+#include "tests/support/LookOf.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
 #include "track/Track.h"
@@ -229,6 +230,8 @@ TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeed
         controls->wireframe = debugSwitches;
         controls->frustumCulling = debugSwitches;
         controls->showStats = debugSwitches;
+        std::vector<glm::mat4> placements;
+        for (const scene::SceneObject* piece : trackList) placements.push_back(piece->modelMatrix);
         frame();
 
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
@@ -244,19 +247,13 @@ TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeed
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_EQ(glInt(GL_DEPTH_WRITEMASK), GL_TRUE);
 
-        // The marble joined the casters for the shadow pass only.
+        // Drawing only reads the course: the marble cast its shadow without joining the
+        // pieces, and the render (lamps and all) left every piece where it was.
         ASSERT_EQ(trackList.size(), 19u);
         EXPECT_EQ(std::count(trackList.begin(), trackList.end(), murble), 0);
         EXPECT_NE(shadowMap->depthBiasVP, glm::mat4(1.0f));
-
-        // A piece drawn in this frame got this frame's circling light; a culled one kept the last.
         for (std::size_t i = 0; i < trackList.size(); ++i) {
-            auto* piece = static_cast<scene::Track*>(trackList[i]);
-            const bool drawn =
-                !debugSwitches || viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside;
-            const bool current =
-                piece->lightOffsetX == rotationPosition->x && piece->lightOffsetZ == rotationPosition->z;
-            EXPECT_EQ(current, drawn) << "piece " << i;
+            EXPECT_EQ(trackList[i]->modelMatrix, placements[i]) << "piece " << i;
         }
     }
 }
@@ -385,7 +382,8 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     const GLuint threeCollected = primitivesOf([this] { render(); });
     EXPECT_EQ(culledCount, 3);
     EXPECT_EQ(allRings - threeCollected,
-              triangles(*ringList[2]->mesh) + triangles(*ringList[7]->mesh) + triangles(*ringList[15]->mesh));
+              triangles(*test::lookOf(*ringList[2])->mesh) + triangles(*test::lookOf(*ringList[7])->mesh) +
+                  triangles(*test::lookOf(*ringList[15])->mesh));
 }
 
 // The same frame drawn without and with culling: the difference is exactly the
@@ -413,12 +411,12 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
         for (scene::SceneObject* piece : trackList) {
             if (viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(*static_cast<scene::Track*>(piece)->mesh) + triangles(light->mesh);
+            skipped += triangles(*test::lookOf(*static_cast<scene::Track*>(piece))->mesh) + triangles(light->mesh);
         }
         for (scene::Ring* ring : ringList) {
             if (viewFrustum->testSphere(glm::vec3(ring->modelMatrix[3]), 2.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(*ring->mesh);
+            skipped += triangles(*test::lookOf(*ring)->mesh);
         }
         const int all = static_cast<int>(trackList.size() + ringList.size());
         if (c.everythingCulled) {

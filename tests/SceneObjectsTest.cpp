@@ -1,5 +1,6 @@
 // The drawn objects against the shipped data tree (the working directory is the staged copy).
 #include "app/Globals.h"
+#include "effects/GlCourseLooks.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Light.h"
 #include "scene/MeshReader.h"
@@ -8,6 +9,7 @@
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
+#include "tests/support/LookOf.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -94,6 +96,7 @@ protected:
         pelk::lampertPhongProgram = lampertPhong.get();
         pelk::defaultProgram = defaultProgram.get();
         physics = std::make_unique<pelk::PhysicsWorld>();
+        looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get());
     }
 
     void TearDown() override {
@@ -130,6 +133,7 @@ protected:
     std::unique_ptr<pelk::ShaderProgram> lampertPhong;
     std::unique_ptr<pelk::ShaderProgram> defaultProgram;
     std::unique_ptr<pelk::PhysicsWorld> physics;
+    std::unique_ptr<pelk::GlCourseLooks> looks;
     std::string scratch;
 };
 
@@ -138,17 +142,19 @@ TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     ASSERT_TRUE(pelk::scene::readStlPositions(std::string(kStraight) + ".stl", collision));
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, -3.0f));
 
-    Track piece(place, normalmap.get(), physics.get(), kStraight);
+    Track piece(place, looks.get(), physics.get(), kStraight);
     EXPECT_EQ(piece.getName(), "straight");
     EXPECT_EQ(piece.bodyIndex, 0);
     ASSERT_EQ(physics->trackBodies.size(), 1u);
     EXPECT_EQ(triangleCount(physics->trackBodies[0]), static_cast<int>(collision.size() / 3));
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(0), place));
-    ASSERT_NE(piece.mesh, nullptr);
-    EXPECT_GT(piece.mesh->indexCount, 0);
-    EXPECT_EQ(piece.mesh->indexCount % 3, 0);
-    EXPECT_NE(piece.mesh->tangentBuffer, 0u) << "laid out for normal mapping";
-    EXPECT_NE(piece.diffuseTexture->handle, piece.normalTexture->handle);
+    const pelk::PieceLook* look = pelk::test::lookOf(piece);
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->mesh, nullptr);
+    EXPECT_GT(look->mesh->indexCount, 0);
+    EXPECT_EQ(look->mesh->indexCount % 3, 0);
+    EXPECT_NE(look->mesh->tangentBuffer, 0u) << "laid out for normal mapping";
+    EXPECT_NE(look->diffuseTexture->handle, look->normalTexture->handle);
 
     piece.update(0.5f);  // only the editor moves a piece
     EXPECT_EQ(piece.modelMatrix, place);
@@ -158,17 +164,20 @@ TEST_F(SceneObjectsTest, PiecesOfOneKindShareWhatTheyDrawButGetTheirOwnBodiesInO
     const glm::mat4 first = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.0f));
     const glm::mat4 second = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 2.0f, -20.0f)),
                                          glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    Track a(first, normalmap.get(), physics.get(), kStraight);
-    Track b(second, normalmap.get(), physics.get(), kStraight);
+    Track a(first, looks.get(), physics.get(), kStraight);
+    Track b(second, looks.get(), physics.get(), kStraight);
     EXPECT_EQ(a.bodyIndex, 0);
     EXPECT_EQ(b.bodyIndex, 1);
     ASSERT_EQ(physics->trackBodies.size(), 2u);
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(0), first));
     EXPECT_TRUE(matricesNear(physics->getTrackModelMatrix(1), second));
     // One set of buffers, pictures and collision triangles for the kind; a body and a matrix each.
-    EXPECT_EQ(a.mesh, b.mesh);
-    EXPECT_EQ(a.diffuseTexture, b.diffuseTexture);
-    EXPECT_EQ(a.normalTexture, b.normalTexture);
+    const pelk::PieceLook* lookA = pelk::test::lookOf(a);
+    const pelk::PieceLook* lookB = pelk::test::lookOf(b);
+    ASSERT_TRUE(lookA && lookB);
+    EXPECT_EQ(lookA->mesh, lookB->mesh);
+    EXPECT_EQ(lookA->diffuseTexture, lookB->diffuseTexture);
+    EXPECT_EQ(lookA->normalTexture, lookB->normalTexture);
     EXPECT_NE(physics->trackBodies[0], physics->trackBodies[1]);
     EXPECT_EQ(physics->trackBodies[0]->getCollisionShape(), physics->trackBodies[1]->getCollisionShape());
     EXPECT_EQ(physics->liveTrackShapes(), 1u);
@@ -178,11 +187,11 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .obj");
         const std::string base = partialStraight(false, true);
-        Track piece(glm::mat4(1.0f), normalmap.get(), physics.get(), base);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base);
         EXPECT_EQ(piece.getName(), "straight");
         EXPECT_EQ(piece.bodyIndex, 0);
         EXPECT_GT(triangleCount(physics->trackBodies[0]), 0);
-        EXPECT_EQ(piece.mesh->indexCount, 0);
+        EXPECT_EQ(pelk::test::lookOf(piece)->mesh->indexCount, 0);
         piece.draw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         removeScratch();
@@ -190,16 +199,16 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .stl");
         const std::string base = partialStraight(true, false);
-        Track piece(glm::mat4(1.0f), normalmap.get(), physics.get(), base);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base);
         EXPECT_EQ(piece.bodyIndex, 1);
         EXPECT_EQ(triangleCount(physics->trackBodies[1]), 0);
-        EXPECT_GT(piece.mesh->indexCount, 0);
+        EXPECT_GT(pelk::test::lookOf(piece)->mesh->indexCount, 0);
         piece.draw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
 
-// Each piece is lit from 6 above its own origin, shifted by the circling light.
+// Each piece is lit from its lamp: 6 above its own origin, shifted by the circling light.
 TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
     struct Case {
         glm::vec3 at;
@@ -209,10 +218,9 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
     const Case cases[] = {{{5, 0, -3}, 0, 0, {5, 6, -3}}, {{5, 0, -3}, 1.5f, -2, {6.5f, 6, -5}}, {{-1, 4, 2}, 0, 0, {-1, 10, 2}}};
     for (const Case& c : cases) {
         const glm::mat4 place = glm::scale(glm::translate(glm::mat4(1.0f), c.at), glm::vec3(2.0f));
-        Track piece(place, normalmap.get(), physics.get(), kStraight);
-        piece.lightOffsetX = c.offsetX;
-        piece.lightOffsetZ = c.offsetZ;
-        piece.draw();
+        Track piece(place, looks.get(), physics.get(), kStraight);
+        ASSERT_NE(piece.look, nullptr);
+        piece.look->draw(piece.modelMatrix, c.at + glm::vec3(c.offsetX, 6.0f, c.offsetZ));
         const GLuint program = normalmap->programHandle;
         EXPECT_EQ(uniformVec3(program, "lightPosWorld"), c.light);
         EXPECT_EQ(uniformMat4(program, "M"), place);
@@ -223,8 +231,8 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
 }
 
 TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
-    Ring ring(glm::mat4(1.0f), defaultProgram.get());
-    EXPECT_GT(ring.mesh->indexCount, 0);
+    Ring ring(glm::mat4(1.0f), looks.get());
+    EXPECT_GT(pelk::test::lookOf(ring)->mesh->indexCount, 0);
     ring.update(0.5f);
     EXPECT_TRUE(matricesNear(ring.modelMatrix, glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0))));
 
@@ -321,8 +329,8 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
 // The shadow pass binds its own vertex array and program; the depth draws only feed attribute 0.
 TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
     Murble marble(glm::mat4(1.0f));
-    Track piece(glm::mat4(1.0f), normalmap.get(), physics.get(), kStraight);
-    Ring ring(glm::mat4(1.0f), defaultProgram.get());
+    Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+    Ring ring(glm::mat4(1.0f), looks.get());
     Light lamp(glm::mat4(1.0f));
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);

@@ -1,39 +1,35 @@
 #pragma once
-#include "scene/MeshBuffers.h"
 #include "scene/SceneObject.h"
+#include "track/ObjectLook.h"
 
 #include <memory>
 #include <string>
 
 namespace pelk {
-class ShaderProgram;
-class Texture;
 class PhysicsWorld;
 }  // namespace pelk
 
 namespace pelk::scene {
 
-// One prefabricated course piece: drawn from basePath + ".obj", solid in the
-// physics world through the triangles of basePath + ".stl", both placed by modelMatrix.
-// Pieces of one kind share their pictures, buffers and collision shape; each has
-// its own model matrix and body.
+class CourseLooks;
+
+// One prefabricated course piece: solid in the physics world through the triangles of
+// basePath + ".stl", placed by modelMatrix, and drawn by its kind's look (basePath +
+// ".obj") when the game has one. Pieces of one kind share their collision shape; each
+// has its own model matrix and body.
 class Track : public SceneObject {
 public:
-    Track(const glm::mat4& model, ShaderProgram* program, PhysicsWorld* physics, std::string basePath);
+    // looks may be null: no window, no drawing.
+    Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* physics, std::string basePath);
     ~Track() override;
 
     void update(float deltaTime) override;  // nothing: only the editor moves pieces
-    void draw() override;
+    void draw() override;                   // lit from straight above its origin
     void drawDepth() override;
     std::string getName() const { return name; }
 
-    float lightOffsetX = 0.0f;
-    float lightOffsetZ = 0.0f;
-    std::shared_ptr<MeshBuffers> mesh;  // null without a program
-    ShaderProgram* program = nullptr;
+    std::unique_ptr<ObjectLook> look;  // null without looks
     PhysicsWorld* physics = nullptr;
-    std::shared_ptr<Texture> diffuseTexture;
-    std::shared_ptr<Texture> normalTexture;
     int bodyIndex = -1;
     std::string name;
 };

@@ -213,7 +213,7 @@ protected:
     std::string start(const std::string& trackPath) {
         return printed([&] {
             controls = std::make_unique<Controls>(
-                nullptr, ControlsWorld{&pieces, &rings, nullptr, nullptr, &physics, &referee, trackPath});
+                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath});
             controls->setActionSource(&keys);
         });
     }

@@ -53,6 +53,7 @@ void GameFixture::SetUp() {
     defaults = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
     normalmapProgram = normalmap.get();
     defaultProgram = defaults.get();
+    looks = std::make_unique<GlCourseLooks>(normalmap.get(), defaults.get());
     physics = std::make_unique<PhysicsWorld>();
     physicsWorld = physics.get();
     physics->createGroundBody();
@@ -70,7 +71,7 @@ void GameFixture::SetUp() {
 
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(
-        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, normalmapProgram, defaultProgram, physicsWorld,
+        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, looks.get(), physicsWorld,
                                   referee, data::trackFile, &input, &gamepad});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
@@ -82,6 +83,7 @@ void GameFixture::TearDown() {
     clearCourse();
     referee = nullptr;
     physics.reset();
+    looks.reset();
     normalmap.reset();
     defaults.reset();
     platform::setClockSource(nullptr);

@@ -3,6 +3,7 @@
 // ground and marble, the referee and a Controls built in a private copy of the
 // data tree, with scripted input (keys, cursor, gamepad) and a simulated clock.
 // Every global it sets is restored afterwards.
+#include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "game/Input.h"
@@ -84,6 +85,7 @@ protected:
     MarbleStub marble;
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;
+    std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above
     std::unique_ptr<PhysicsWorld> physics;
     MyCollision* referee = nullptr;  // the suite's referee, reset for every test
     std::unique_ptr<Controls> controls;
