@@ -41,6 +41,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
     trackList->clear();
     physicsWorld->removeAllTrackBodies();
     ringList->clear();
+    saveGuard.setLock(world.saveLock);
     if (!trackPath.empty()) loadTrack(trackPath);
     myCollision->bestTime = bestTime;
 }
@@ -206,9 +207,11 @@ void Controls::takeEvents(GameEvents& into) {
 void Controls::loadTrack(std::string path) {
     // Leftovers of saves killed midway, from before this run.
     const std::size_t slash = path.rfind('/');
-    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
-                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
-                                     platform::processStartTime());
+    if (saveGuard.mayWrite()) {
+        platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
+                                         {path.substr(slash == std::string::npos ? 0 : slash + 1)},
+                                         platform::processStartTime());
+    }
     TrackFileData data;
     // Only a "besttime" record changes the best time.
     data.bestTime = bestTime;

@@ -43,6 +43,9 @@ struct ControlsWorld {
     // Without them the player presses nothing.
     Input* keyboardAndMouse = nullptr;
     GamepadInput* gamepad = nullptr;
+    // The player's folder lock (not owned): while another game holds it, the track is
+    // never saved. nullptr: no lock is kept.
+    const platform::FolderLock* saveLock = nullptr;
 };
 
 // The game's controller: the player's actions, steering, the chase camera, debug
