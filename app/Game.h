@@ -35,6 +35,9 @@ class SoundEvents;
 namespace ghost {
 class Ghost;
 }  // namespace ghost
+namespace platform {
+class FolderLock;
+}  // namespace platform
 
 // Everything the game builds at setup, owned here and nowhere else. The members are
 // declared in the order they are built: each receives what it uses from those above
@@ -76,6 +79,8 @@ private:
     // The player's devices: the window's keys and cursor, the first gamepad.
     std::unique_ptr<GlfwInput> playerKeys;
     std::unique_ptr<GlfwGamepadInput> playerPad;
+    // The player's folder, held while the game runs: a second game there saves nothing.
+    std::unique_ptr<platform::FolderLock> playerLock;
     // Loads the course into the shared lists; the course's pieces and rings are
     // released with the controller.
     std::unique_ptr<Controls> controls;

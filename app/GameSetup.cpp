@@ -21,6 +21,7 @@
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
+#include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -33,6 +34,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace pelk {
@@ -87,8 +90,15 @@ std::unique_ptr<ViewFrustum> makeViewFrustum() {
     return frustum;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost() {
-    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile));
+// The folder of the player's track and ghost: the first game there keeps it until it ends.
+std::unique_ptr<platform::FolderLock> lockPlayerFolder() {
+    auto lock = std::make_unique<platform::FolderLock>(std::filesystem::path(data::trackFile).parent_path().string());
+    if (lock->takenByAnother()) std::cout << "Another Zorvel is playing in this folder: this one will not save.\n" << std::flush;
+    return lock;
+}
+
+std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock) {
+    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile, lock));
     best->load(ghost::courseDigest(trackList, ringList));
     return best;
 }
@@ -113,11 +123,13 @@ Game::Game(GLFWwindow* window)
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
+      playerLock(lockPlayerFolder()),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
                                                                         physicsWorld.get(),
                                                                         myCollision.get(), data::trackFile,
-                                                                        playerKeys.get(), playerPad.get()}))),
+                                                                        playerKeys.get(), playerPad.get(),
+                                                                        playerLock.get()}))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f)))),
@@ -128,7 +140,7 @@ Game::Game(GLFWwindow* window)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder)),
-      raceGhost(loadGhost()),
+      raceGhost(loadGhost(playerLock.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()) {

@@ -4,6 +4,10 @@
 
 namespace pelk {
 
+namespace platform {
+class FolderLock;
+}  // namespace platform
+
 class GamepadInput;
 class Input;
 class PhysicsWorld;
@@ -28,6 +32,9 @@ struct ControlsWorld {
     // Without them the player presses nothing.
     Input* keyboardAndMouse = nullptr;
     GamepadInput* gamepad = nullptr;
+    // The player's folder lock (not owned): while another game holds it, the track is
+    // never saved. nullptr: no lock is kept.
+    const platform::FolderLock* saveLock = nullptr;
 };
 
 }  // namespace pelk

@@ -32,6 +32,7 @@ RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor&
     trackList->clear();
     physicsWorld->removeAllTrackBodies();
     ringList->clear();
+    saveGuard.setLock(world.saveLock);
     if (!trackPath.empty()) loadTrack(trackPath);
     referee->bestTime = bestTime;
 }
@@ -74,9 +75,11 @@ void RaceFlow::startRace(bool copyBest) {
 void RaceFlow::loadTrack(std::string path) {
     // Leftovers of saves killed midway, from before this run.
     const std::size_t slash = path.rfind('/');
-    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
-                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
-                                     platform::processStartTime());
+    if (saveGuard.mayWrite()) {
+        platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
+                                         {path.substr(slash == std::string::npos ? 0 : slash + 1)},
+                                         platform::processStartTime());
+    }
     TrackFileData data;
     // Only a "besttime" record changes the best time.
     data.bestTime = bestTime;

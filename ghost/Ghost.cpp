@@ -1,6 +1,7 @@
 #include "ghost/Ghost.h"
 
 #include "ghost/GhostFile.h"
+#include "platform/FolderLock.h"
 #include "platform/RegularFile.h"
 
 #include <cstdio>
@@ -13,11 +14,14 @@ void Ghost::forget() {
     haveBest = false;
     best = GhostRun{};
     split.clear();
-    std::remove(path.c_str());
+    if (mayWrite()) std::remove(path.c_str());
 }
 
-Ghost::Ghost(std::string filePath) : path(std::move(filePath)) {
-    // Leftovers of saves killed midway, from before this run.
+bool Ghost::mayWrite() const { return !folderLock || !folderLock->takenByAnother(); }
+
+Ghost::Ghost(std::string filePath, const platform::FolderLock* lock) : path(std::move(filePath)), folderLock(lock) {
+    // Leftovers of saves killed midway, from before this run (the holder's own are not).
+    if (!mayWrite()) return;
     const std::size_t slash = path.rfind('/');
     platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
                                      {path.substr(slash == std::string::npos ? 0 : slash + 1)},
@@ -58,7 +62,7 @@ bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, boo
     const GhostRun& run = recording.run();
     // Replay the new best from now on even if it could not be stored.
     std::string why;
-    const bool written = writeGhostFile(path, run, why);
+    const bool written = !mayWrite() || writeGhostFile(path, run, why);
     if (run.problem().empty()) {
         best = run;
         haveBest = true;

@@ -12,11 +12,17 @@
 #include <cstdint>
 #include <string>
 
+namespace pelk::platform {
+class FolderLock;
+}  // namespace pelk::platform
+
 namespace pelk::ghost {
 
 class Ghost {
 public:
-    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost");
+    // lock: the player's folder lock, not owned; while another game holds the folder the
+    // file is read but never written or removed. nullptr: no lock is kept.
+    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost", const platform::FolderLock* lock = nullptr);
 
     // After the course is loaded: the file's run becomes the ghost if it was
     // recorded on this course (a refused file prints one line).
@@ -29,13 +35,15 @@ public:
     // For each ring newly taken this frame: records it and shows the split.
     void ringCollected(int ringIndex, std::uint32_t raceTime);
     // On the update the race ends. A new best is written to the file and becomes
-    // the ghost; false only when that write failed (one line printed). Only the
+    // the ghost; false only when that write failed (one line printed; while another game
+    // holds the folder it is not written and that is no failure). Only the
     // first call after startRace counts, so the file is written once per best;
     // recording stops until the next race.
     bool finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest);
 
     bool hasGhost() const { return haveBest; }
-    // The best time was reset: the best run goes, and its file with it.
+    // The best time was reset: the best run goes, and its file with it (unless another
+    // game holds the folder).
     void forget();
     // The ghost marble's model matrix at raceTime; false when there is no ghost.
     bool modelMatrix(std::uint32_t raceTime, glm::mat4& model) const;
@@ -46,7 +54,10 @@ public:
     const GhostRecorder& recorder() const { return recording; }
 
 private:
+    bool mayWrite() const;
+
     std::string path;
+    const platform::FolderLock* folderLock;
     GhostRecorder recording;
     GhostRun best;
     bool haveBest = false;

@@ -3,6 +3,7 @@
 // held, and is SIGKILLed at random moments; after every kill the file must load to
 // exactly what the game had. ZORVEL_KILLS sets the kills per case (scripts/kill-saves.sh
 // runs hundreds), ZORVEL_KILL_SEED repeats a run.
+#include "platform/FolderLock.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
@@ -237,7 +238,7 @@ TEST_P(KillSafeSave, TrackFileLoadsToTheSavedCourseAfterEveryKill) {
         // A kill between creating the temporary file and renaming it leaves that file
         // behind; the track itself must be whole.
         for (const auto& entry : fs::directory_iterator(fs::path(track).parent_path())) {
-            if (entry.path().filename() == "1.track") continue;
+            if (entry.path().filename() == "1.track" || entry.path().filename() == platform::FolderLock::fileName) continue;
             ++midSave;
             fs::remove(entry.path());
         }

@@ -1,5 +1,7 @@
 #include "track/TrackSaveGuard.h"
 
+#include "platform/FolderLock.h"
+
 #include <cstdio>
 #include <iostream>
 #include <sys/stat.h>
@@ -16,7 +18,10 @@ void TrackSaveGuard::loaded(const std::string& path, bool read, bool missing, co
     }
 }
 
+bool TrackSaveGuard::mayWrite() const { return !lock || !lock->takenByAnother(); }
+
 bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::uint32_t now) {
+    if (!mayWrite()) return false;
     if (failing && now - lastFailure < retryMilliseconds) return false;
     if (!unreadable) return true;
     if (!explicitSave) {

@@ -6,11 +6,20 @@
 #include <string>
 
 namespace pelk {
+namespace platform {
+class FolderLock;
+}  // namespace platform
 
 class TrackSaveGuard {
 public:
     // A failed save is tried again at most this often (milliseconds).
     static constexpr std::uint32_t retryMilliseconds = 5000;
+
+    // The player's folder lock; not owned. While another game holds the folder, this one
+    // never writes there (the game said so at start). nullptr: no lock is kept.
+    void setLock(const platform::FolderLock* folderLock) { lock = folderLock; }
+    // False while another game holds the folder: no save and no tidying up there.
+    bool mayWrite() const;
 
     // After loading path: read tells whether it gave a course, problem why not.
     void loaded(const std::string& path, bool read, bool missing, const std::string& problem);
@@ -22,6 +31,7 @@ public:
     void saved(const std::string& path, bool ok, const std::string& why, std::uint32_t now);
 
 private:
+    const platform::FolderLock* lock = nullptr;
     bool unreadable = false;      // the file is there and was not read in this run
     bool refusalSaid = false;
     std::string keptAs;           // where an explicit save moved the unreadable file

@@ -302,8 +302,9 @@ status=$?
 [ "$status" -eq 0 ] || fail "the first run ended with status $status"
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
-# Only the track the game saved may differ.
-diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" | grep -v "/Tracks/1.track differ$" >"$work/first.diff"
+# Only the track the game saved may differ, beside the game's lock on the player's folder.
+diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
+  grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" >"$work/first.diff"
 [ -s "$work/first.diff" ] && { cat "$work/first.diff"; fail "the player's copy is not the shipped tree"; }
 [ -n "$(find "$track" -perm -u+w)" ] || fail "the player's track is not writable"
 checksums "$prefix" >"$work/prefix-after"
