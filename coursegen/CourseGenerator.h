@@ -2,6 +2,7 @@
 // Seeded random courses: a chain of track pieces, each entered where the one
 // before exits, with a ring on every piece after the first. Candidate i of a seed
 // is always the same course, so a prover can try candidates in order.
+#include "physics/PhysicsWorld.h"
 #include "track/PieceKinds.h"
 
 #include <glm/glm.hpp>
@@ -41,8 +42,10 @@ public:
     static constexpr int maxPieces = 60;
     static constexpr int defaultPieces = 20;
 
-    // Where Enter drops the marble; the first ramp lies under it, a metre in.
-    static constexpr double restartX = -0.88, restartY = 65.8, restartZ = 21.2;
+    // Where Enter drops the marble (the physics world's restart position); the first
+    // ramp lies under it, a metre in.
+    static constexpr double restartX = PhysicsWorld::restartX, restartY = PhysicsWorld::restartY,
+                            restartZ = PhysicsWorld::restartZ;
     // The centre line stays within the shipped course's own extents: steering
     // pushes at the marble's world position, so far from the x and z axes a push
     // also spins the marble about the vertical, and that much is proven drivable.

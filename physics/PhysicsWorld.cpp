@@ -100,7 +100,7 @@ void PhysicsWorld::resetMarble() {
     marbleShape = new btSphereShape(marbleRadius);
     btVector3 inertia(0, 0, 0);
     marbleShape->calculateLocalInertia(marbleMass, inertia);
-    auto* motionState = new btDefaultMotionState(startTransform(btVector3(-0.88f, 65.8f, 21.2f)));
+    auto* motionState = new btDefaultMotionState(startTransform(btVector3(restartX, restartY, restartZ)));
     btRigidBody::btRigidBodyConstructionInfo info(marbleMass, motionState, marbleShape, inertia);
     info.m_friction = 1.5f;
     info.m_restitution = 0.2f;

@@ -30,7 +30,9 @@ public:
 
     void createGroundBody();
     void createMarbleBody();  // the first marble at (10, 5, 0)
-    void resetMarble();       // a fresh marble at the restart position (-0.88, 65.8, 21.2)
+    // Where Enter drops the marble (the first ramp lies under it, a metre in).
+    static constexpr float restartX = -0.88f, restartY = 65.8f, restartZ = 21.2f;
+    void resetMarble();       // a fresh marble at the restart position
     glm::mat4 getMarbleModelMatrix() const;
 
     // Three vertices per triangle in the piece's own coordinates; an incomplete

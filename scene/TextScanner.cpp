@@ -1,5 +1,7 @@
 #include "scene/TextScanner.h"
 
+#include "platform/CNumber.h"
+
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -202,7 +204,7 @@ bool TextScanner::readFloat(float& value) {
     if (!recogniser.complete()) return false;
     // strtof needs a terminated copy; the recogniser already proved it is a whole number.
     const std::string number(text_.substr(start, pos_ - start));
-    value = std::strtof(number.c_str(), nullptr);
+    value = platform::strtofC(number.c_str(), nullptr);
     return true;
 }
 

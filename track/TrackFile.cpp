@@ -1,13 +1,12 @@
 #include "track/TrackFile.h"
 
-#include "track/PieceKinds.h"
-
+#include "platform/CNumber.h"
 #include "platform/RegularFile.h"
+#include "track/PieceKinds.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include <fcntl.h>
 #include <iterator>
 #include <limits.h>
-#include <locale>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,19 +25,6 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool isElementKeyword(std::string_view word) { return isPieceKeyword(word) || word == "ring"; }
-
-// Numbers are read in the "C" locale whatever the process locale is, so a file
-// saved on one machine reads the same on another.
-class CLocale {
-public:
-    CLocale() : handle(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {}
-    ~CLocale() {
-        if (handle) freelocale(handle);
-    }
-    CLocale(const CLocale&) = delete;
-    CLocale& operator=(const CLocale&) = delete;
-    locale_t handle;
-};
 
 class WordReader {
 public:
@@ -66,10 +51,9 @@ public:
         while (end < text.size() && !isSpace(text[end])) ++end;
         if (end == pos) return Number::Missing;
         const std::string word(text.substr(pos, end - pos));  // strtof wants a terminator
-        static const CLocale cLocale;
+        // In the "C" locale, so a file saved on one machine reads the same on another.
         char* stop = nullptr;
-        const float parsed = cLocale.handle ? strtof_l(word.c_str(), &stop, cLocale.handle)
-                                            : std::strtof(word.c_str(), &stop);
+        const float parsed = platform::strtofC(word.c_str(), &stop);
         const std::size_t used = static_cast<std::size_t>(stop - word.c_str());
         if (used == 0) return Number::Missing;
         pos += used;
