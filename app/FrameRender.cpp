@@ -247,11 +247,11 @@ void drawRaceFrame() {
     passDone("particles");
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gaussBlur->blur();
+    gaussBlur->blur(*gaussProgram);
     passDone("blur");
     glEnable(GL_BLEND);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    gaussBlur->composite();
+    gaussBlur->composite(*textureProgram);
     passDone("composite");
 }
 

@@ -117,7 +117,7 @@ Game::Game(GLFWwindow* window)
       lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
-      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f)))),
+      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get()))),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get(), &ringList))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
@@ -133,7 +133,7 @@ Game::Game(GLFWwindow* window)
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f)))),
-      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f)))),
+      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get()))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
       viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum())),
       // Beyond the objects above: what the marble's contacts sound like, the sound

@@ -67,10 +67,10 @@ void floorFrame(bool wholeWindow) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     pelk::gaussBlur->glowTiles.begin(pelk::viewMatrix, pelk::projectionMatrix);  // nothing glows
     pelk::gaussBlur->shadeEverywhere = wholeWindow;
-    pelk::gaussBlur->blur();
+    pelk::gaussBlur->blur(*pelk::gaussProgram);
     pelk::gaussBlur->shadeEverywhere = false;
     glEnable(GL_BLEND);
-    pelk::gaussBlur->composite();
+    pelk::gaussBlur->composite(*pelk::textureProgram);
 }
 
 // The main loop's clear and the frame render.

@@ -2,7 +2,6 @@
 
 #include "platform/Display.h"
 #include "scene/FullScreenQuad.h"
-#include "scene/SceneGlobals.h"
 #include "platform/Console.h"
 #include "scene/ShaderProgram.h"
 #include "scene/VertexLayout.h"
@@ -109,10 +108,10 @@ GaussBlur::~GaussBlur() {
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-void GaussBlur::blur() {
+void GaussBlur::blur(const ShaderProgram& gaussProgram) {
     glBindVertexArray(vertexArray);
     horizontal = true;
-    glUseProgram(gaussProgram->programHandle);
+    glUseProgram(gaussProgram.programHandle);
     // The glow is blended onto the cleared targets whatever the particles left
     // switched: their blending key must not change the glow of everything else.
     glEnable(GL_BLEND);
@@ -152,8 +151,8 @@ void GaussBlur::blur() {
 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, pass == 0 ? blurSourceTexture : pingPongTextures[horizontal ? 0 : 1]);
-        glUniform1i(gaussProgram->uniform("image"), 0);
-        glUniform1i(gaussProgram->uniform("horizontal"), horizontal ? 1 : 0);
+        glUniform1i(gaussProgram.uniform("image"), 0);
+        glUniform1i(gaussProgram.uniform("horizontal"), horizontal ? 1 : 0);
 
         if (vertexCount[pass] > 0) drawQuad(shaded, firstVertex[pass], vertexCount[pass]);
         horizontal = !horizontal;
@@ -165,15 +164,15 @@ void GaussBlur::blur() {
     glBindVertexArray(0);
 }
 
-void GaussBlur::composite() {
+void GaussBlur::composite(const ShaderProgram& textureProgram) {
     glBindVertexArray(vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(textureProgram->programHandle);
-    const GLint renderedLocation = textureProgram->uniform("renderedTexture");
-    const GLint gaussianLocation = textureProgram->uniform("gaussianTexture");
+    glUseProgram(textureProgram.programHandle);
+    const GLint renderedLocation = textureProgram.uniform("renderedTexture");
+    const GLint gaussianLocation = textureProgram.uniform("gaussianTexture");
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);

@@ -5,6 +5,8 @@
 
 namespace pelk {
 
+class ShaderProgram;
+
 // The race frame's off-screen target (picture + glow image), three separable
 // Gaussian passes over the glow, and the composite into the window.
 // Uses the shared gaussProgram and textureProgram.
@@ -19,8 +21,11 @@ public:
     static constexpr int acrossReach = 8;
     static constexpr int upDownReach = 6;
 
-    void blur();       // result in pingPongTextures[1]; horizontal ends false
-    void composite();  // picture + blurred glow into framebuffer 0
+    // gauss: the blur program ("texture.vert" with "gauss.frag"); result in
+    // pingPongTextures[1]; horizontal ends false.
+    void blur(const ShaderProgram& gauss);
+    // texture: the compositing program; picture + blurred glow into framebuffer 0.
+    void composite(const ShaderProgram& texture);
 
     int width = 0;
     int height = 0;

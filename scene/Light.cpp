@@ -1,13 +1,12 @@
 #include "scene/Light.h"
 
 #include "platform/DataPaths.h"
-#include "scene/SceneGlobals.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
 namespace pelk::scene {
 
-Light::Light(const glm::mat4& model) : SceneObject(model), shader(defaultProgram) {
+Light::Light(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
     std::vector<glm::vec3> cornerPositions;
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;

@@ -15,7 +15,8 @@ namespace pelk::scene {
 // "model" and "view_proj" on the default program before each draw.
 class Light : public SceneObject {
 public:
-    explicit Light(const glm::mat4& modelMatrix);  // uses the shared defaultProgram
+    // program: the unlit textured program the lamps draw with; not owned.
+    Light(const glm::mat4& modelMatrix, ShaderProgram* program);
     ~Light() override;
 
     void update(float deltaTime) override;  // nothing

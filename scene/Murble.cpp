@@ -1,7 +1,6 @@
 #include "scene/Murble.h"
 
 #include "platform/DataPaths.h"
-#include "scene/SceneGlobals.h"
 #include "scene/MurbleHead.h"
 #include "scene/NormalMapping.h"
 #include "scene/ShaderProgram.h"
@@ -13,7 +12,7 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& model) : SceneObject(model), shader(lampertPhongProgram) {
+Murble::Murble(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
     loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
                          bitangents);

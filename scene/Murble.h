@@ -17,7 +17,8 @@ class MurbleHead;
 // rigid body's pose, carrying a head that leans the way the marble moves.
 class Murble : public SceneObject {
 public:
-    explicit Murble(const glm::mat4& modelMatrix);  // uses the shared lampertPhongProgram
+    // program: the lit Lambert-Phong program the marble and its head draw with; not owned.
+    Murble(const glm::mat4& modelMatrix, ShaderProgram* program);
     ~Murble() override;
 
     void update(float deltaTime) override;  // poses the head

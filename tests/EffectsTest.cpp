@@ -317,13 +317,13 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
 
 TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
     GaussBlur blur;
-    blur.blur();
+    blur.blur(*gaussProgram);
     EXPECT_FALSE(blur.horizontal);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
 
     glEnable(GL_BLEND);
-    blur.composite();
+    blur.composite(*textureProgram);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(textureProgram->programHandle));
     EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
@@ -366,7 +366,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     writeGlowSquare(blur, cx, cy, 4);
 
-    blur.blur();
+    blur.blur(*gaussProgram);
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
     auto red = [&](const std::vector<unsigned char>& p, int x, int y) { return static_cast<int>(p[(static_cast<size_t>(y) * w + x) * 4]); };
     EXPECT_GT(red(blurred, cx, cy), 60);
@@ -379,7 +379,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     // The composite goes to the window; read it back through a copy of framebuffer 0.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    blur.composite();
+    blur.composite(*textureProgram);
     std::vector<unsigned char> window(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
@@ -402,7 +402,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     const int cx = w / 2, cy = h / 2;
     writeGlowSquare(blur, cx, cy, 1);
 
-    blur.blur();
+    blur.blur(*gaussProgram);
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
     // Red summed over the column through cx (or the row through cy), and its spread.
     double across = 0.0, acrossWeight = 0.0, upDown = 0.0, upDownWeight = 0.0;

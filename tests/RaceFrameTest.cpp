@@ -578,7 +578,7 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
             glDisable(GL_BLEND);
         }
         gaussBlur->shadeEverywhere = true;
-        gaussBlur->blur();
+        gaussBlur->blur(*gaussProgram);
         gaussBlur->shadeEverywhere = false;
         glEnable(GL_BLEND);
         Picture picture{std::vector<unsigned char>(source.size()), width, height};

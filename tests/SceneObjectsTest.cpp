@@ -253,7 +253,7 @@ TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
 
 // The lamp is drawn once per piece with the caller's matrix, so it must leave "model" alone.
 TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
-    Light lamp(glm::mat4(1.0f));
+    Light lamp(glm::mat4(1.0f), defaultProgram.get());
     EXPECT_FALSE(lamp.indices.empty());
     const GLuint program = defaultProgram->programHandle;
     const glm::mat4 callers = glm::translate(glm::mat4(1.0f), glm::vec3(7, 6, 1));
@@ -300,7 +300,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Murble marble(glm::mat4(1.0f));
+        Murble marble(glm::mat4(1.0f), lampertPhong.get());
         for (const glm::vec3& p : c.positions) {
             marble.modelMatrix = glm::translate(glm::mat4(1.0f), p);
             marble.update(0.016f);
@@ -310,7 +310,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
 }
 
 TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
-    Murble marble(glm::mat4(1.0f));
+    Murble marble(glm::mat4(1.0f), lampertPhong.get());
     ASSERT_NE(marble.head, nullptr);
     EXPECT_FALSE(marble.indices.empty());
     EXPECT_FALSE(marble.head->indices.empty());
@@ -328,10 +328,10 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
 
 // The shadow pass binds its own vertex array and program; the depth draws only feed attribute 0.
 TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
-    Murble marble(glm::mat4(1.0f));
+    Murble marble(glm::mat4(1.0f), lampertPhong.get());
     Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
     Ring ring(glm::mat4(1.0f), looks.get());
-    Light lamp(glm::mat4(1.0f));
+    Light lamp(glm::mat4(1.0f), defaultProgram.get());
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
