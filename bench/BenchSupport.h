@@ -2,7 +2,7 @@
 // Shared by the whole-game benchmarks: a hidden 3.3 core window at the game's
 // size, a private copy of the staged data tree to run in, a still player, and
 // wall-clock statistics.
-#include "game/Input.h"
+#include "game/NoDevices.h"
 #include "platform/Display.h"
 
 #include <GL/glew.h>
@@ -125,23 +125,7 @@ private:
 };
 
 // No keys, the mouse resting where the controller puts it: the camera stays put.
-class StillInput : public Input {
-public:
-    StillInput(double centreX, double centreY) : cursorX(centreX), cursorY(centreY) {}
-    bool isKeyPressed(int) override { return false; }
-    void getCursorPos(double& x, double& y) override {
-        x = cursorX;
-        y = cursorY;
-    }
-    void setCursorPos(double x, double y) override {
-        cursorX = x;
-        cursorY = y;
-    }
-
-private:
-    double cursorX;
-    double cursorY;
-};
+using StillInput = NoDevices;
 
 inline double nowMilliseconds() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -2,7 +2,7 @@
 
 #include "platform/DataPaths.h"
 #include "scene/NormalMapping.h"
-#include "scene/MeshFileReader.h"
+#include "scene/PlainObject.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -14,7 +14,7 @@ PieceLook::PieceLook(const std::string& basePath, const ShaderProgram* shader) :
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
         std::vector<std::uint16_t> indices;
-        scene::MeshFileReader reader;
+        scene::PlainObject reader;
         scene::loadNormalMappedMesh(reader, path, indices, positions, uvs, normals, tangents, bitangents);
         buffers.upload(program->programHandle, positions, normals, uvs, tangents, bitangents, indices);
     });

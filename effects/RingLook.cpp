@@ -1,7 +1,7 @@
 #include "effects/RingLook.h"
 
 #include "platform/DataPaths.h"
-#include "scene/MeshFileReader.h"
+#include "scene/PlainObject.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -15,7 +15,7 @@ RingLook::RingLook(const ShaderProgram* shader) : program(shader) {
         std::vector<glm::vec3> cornerPositions, positions, normals, cornerNormals;
         std::vector<glm::vec2> cornerUvs, uvs;
         std::vector<std::uint16_t> indices;
-        scene::MeshFileReader reader;
+        scene::PlainObject reader;
         reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
         reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
         buffers.upload(program->programHandle, positions, normals, uvs, indices);

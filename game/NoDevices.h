@@ -9,6 +9,8 @@ namespace pelk {
 // nothing turns the view.
 class NoDevices : public Input, public GamepadInput {
 public:
+    NoDevices() = default;
+    NoDevices(double x, double y) : cursorX(x), cursorY(y) {}
     bool isKeyPressed(int) override { return false; }
     void getCursorPos(double& x, double& y) override {
         x = cursorX;

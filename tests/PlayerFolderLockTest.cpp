@@ -4,6 +4,7 @@
 #include "ghost/Ghost.h"
 #include "platform/FolderLock.h"
 #include "track/TrackSaveGuard.h"
+#include "tests/support/TempFolderTest.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Process.h"
@@ -27,21 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class LockFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvel-lock-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { test::removeTree(folder); }
-    std::string at(const std::string& name) const { return folder + "/" + name; }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::string folder;
-};
+using LockFolder = test::TempFolderTest;
 
 TEST_F(LockFolder, ASecondLockIsRefusedUntilTheFirstIsReleasedOrItsProcessDies) {
     platform::FolderLock first(folder);

@@ -4,6 +4,7 @@
 #include "audio/SoundFile.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostFile.h"
+#include "tests/support/TempFolderTest.h"
 #include "tests/support/Process.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,7 @@
 namespace pelk {
 namespace {
 
-class DataFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvel-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { test::removeTree(folder); }
-    std::string at(const std::string& name) const { return folder + "/" + name; }
-    std::string folder;
-};
+using DataFolder = test::TempFolderTest;
 
 // Runs body in a child that is killed after two seconds: true when it returned in time.
 bool endsInTime(const std::function<bool()>& body) {

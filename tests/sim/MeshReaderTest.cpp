@@ -2,7 +2,7 @@
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
 #include "tests/support/CoutCapture.h"
-#include "tests/support/PlainObject.h"
+#include "scene/PlainObject.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -23,7 +23,7 @@ namespace pelk::scene {
 namespace {
 
 using test::CoutCapture;
-using test::PlainObject;
+using scene::PlainObject;
 
 using Vec3s = std::vector<glm::vec3>;
 using Vec2s = std::vector<glm::vec2>;

@@ -1,7 +1,7 @@
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
 #include "tests/support/CoutCapture.h"
-#include "tests/support/PlainObject.h"
+#include "scene/PlainObject.h"
 #include "scene/WeldGrid.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace pelk::scene {
 namespace {
 
 using test::CoutCapture;
-using test::PlainObject;
+using scene::PlainObject;
 
 using Vec3s = std::vector<glm::vec3>;
 using Vec2s = std::vector<glm::vec2>;

@@ -13,6 +13,8 @@
 #include "track/Ring.h"
 #include "track/TrackFile.h"
 
+#include "tests/support/TempFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -32,30 +34,13 @@
 namespace pelk {
 namespace {
 
-class TempFolder : public ::testing::Test {
+class TempFolder : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/zorvel-safe-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string at(const std::string& name) const { return folder + "/" + name; }
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     static void write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     static mode_t typeOf(const std::string& file) {
         struct stat info {};
         return lstat(file.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
     }
-    std::string folder;
 };
 
 // Runs body in a child that is killed after two seconds: true when it returned in time.
