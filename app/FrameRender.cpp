@@ -71,13 +71,13 @@ void clearSceneTarget() {
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     for (GLenum attachment : both) {
         glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
-        glViewport(0, 0, windowWidth, windowHeight);
+        glViewport(0, 0, gaussBlur->width, gaussBlur->height);
         glDrawBuffer(attachment);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, gaussBlur->width, gaussBlur->height);
     glDrawBuffers(2, both);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/GameEvent.h"
+#include "platform/WindowSize.h"
 
 #include <memory>
 
@@ -46,7 +47,8 @@ class FolderLock;
 // set as each member is built and cleared when the game goes.
 class Game {
 public:
-    explicit Game(GLFWwindow* window);
+    // Built for a window of this size.
+    Game(GLFWwindow* window, WindowSize size);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

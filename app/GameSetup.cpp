@@ -83,10 +83,10 @@ std::unique_ptr<PhysicsWorld> makePhysicsWorld() {
     return world;
 }
 
-std::unique_ptr<ViewFrustum> makeViewFrustum() {
+std::unique_ptr<ViewFrustum> makeViewFrustum(WindowSize size) {
     auto frustum = std::make_unique<ViewFrustum>();
     // The window's own proportions, as the controller's projection has them.
-    frustum->setInternals(glm::pi<float>() / 8.0f, windowAspect(), 0.1f, 100.0f);
+    frustum->setInternals(glm::pi<float>() / 8.0f, size.aspect(), 0.1f, 100.0f);
     return frustum;
 }
 
@@ -105,9 +105,9 @@ std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock) {
 
 }  // namespace
 
-Game::Game(GLFWwindow* window)
+Game::Game(GLFWwindow* window, WindowSize size)
     : setupFiles(beginSetup(window)),
-      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>())),
+      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
       // All seven shared programs, in this order; a broken one ends the process here.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
       gaussProgram(loadProgram(pelk::gaussProgram, "texture.vert", "gauss.frag")),
@@ -118,8 +118,8 @@ Game::Game(GLFWwindow* window)
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get()))),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get(), &ringList))),
-      shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>())),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(murble.get(), &ringList, size))),
+      shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
@@ -129,13 +129,13 @@ Game::Game(GLFWwindow* window)
                                                                         physicsWorld.get(),
                                                                         myCollision.get(), data::trackFile,
                                                                         playerKeys.get(), playerPad.get(),
-                                                                        playerLock.get()}))),
+                                                                        playerLock.get(), size}))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
-      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f)))),
+      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),
       light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get()))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
-      viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum())),
+      viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
       // Beyond the objects above: what the marble's contacts sound like, the sound
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
@@ -184,7 +184,7 @@ Game::~Game() {
 
 void setupGame(GLFWwindow* window) {
     theGame.reset();
-    theGame = std::make_unique<Game>(window);
+    theGame = std::make_unique<Game>(window, windowSize());
 }
 
 void teardownGame() { theGame.reset(); }

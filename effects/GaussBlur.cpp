@@ -1,6 +1,5 @@
 #include "effects/GaussBlur.h"
 
-#include "platform/Display.h"
 #include "scene/FullScreenQuad.h"
 #include "platform/Console.h"
 #include "scene/ShaderProgram.h"
@@ -45,12 +44,12 @@ void drawQuad(GLuint buffer, GLint firstVertex = 0, GLsizei vertexCount = 6) {
 // spread. The colour has spread (8, 0), (8, 6), (16, 6) pixels after the
 // three passes; the last pass needs the alpha of the second to (24, 6), the
 // second that of the first to (24, 12). Each pass is exact that far out.
-GaussBlur::GaussBlur()
-    : glowTiles(windowWidth, windowHeight,
+GaussBlur::GaussBlur(WindowSize window)
+    : glowTiles(window.width, window.height,
                 {{{3 * acrossReach, 2 * upDownReach}, {3 * acrossReach, upDownReach},
                   {2 * acrossReach, upDownReach}}}) {
-    width = windowWidth;
-    height = windowHeight;
+    width = window.width;
+    height = window.height;
 
     glGenTextures(1, &sceneTexture);
     allocateColourTexture(sceneTexture, width, height);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowSize.h"
 #include "effects/GlowTiles.h"
 
 #include <GL/glew.h>
@@ -12,7 +13,8 @@ class ShaderProgram;
 // Uses the shared gaussProgram and textureProgram.
 class GaussBlur {
 public:
-    GaussBlur();  // "Fehler bei FBO anlegen" and exit -1 when the target is incomplete
+    // Targets the size of the window; "Fehler bei FBO anlegen" and exit -1 when one is incomplete.
+    explicit GaussBlur(WindowSize window);
     ~GaussBlur();
     GaussBlur(const GaussBlur&) = delete;
     GaussBlur& operator=(const GaussBlur&) = delete;

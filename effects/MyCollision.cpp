@@ -1,7 +1,6 @@
 #include "effects/MyCollision.h"
 
 #include "platform/DataPaths.h"
-#include "platform/Display.h"
 #include "scene/FullScreenQuad.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
@@ -11,8 +10,8 @@
 
 namespace pelk {
 
-MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings)
-    : RaceRules(marbleObject, courseRings), viewportWidth(windowWidth), viewportHeight(windowHeight) {
+MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings, WindowSize window)
+    : RaceRules(marbleObject, courseRings), viewportWidth(window.width), viewportHeight(window.height) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &quadBuffer);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowSize.h"
 #include "game/RaceRules.h"
 
 #include <GL/glew.h>
@@ -14,7 +15,7 @@ class Texture;
 // rules (RaceRules) and the pictures that show their outcome.
 class MyCollision : public RaceRules {
 public:
-    MyCollision(scene::SceneObject* marble, std::vector<scene::Ring*>* rings);  // reads the window size
+    MyCollision(scene::SceneObject* marble, std::vector<scene::Ring*>* rings, WindowSize window);
     ~MyCollision() override;
 
     void drawStartScreen();

@@ -1,7 +1,6 @@
 #include "effects/ParticleRenderer.h"
 
 #include "platform/DataPaths.h"
-#include "platform/Display.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "scene/VertexLayout.h"
@@ -19,10 +18,10 @@ constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxPar
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(const glm::mat4& model) : SceneObject(model) {
+ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : SceneObject(model) {
     // Placeholders until the first draw hands over the real camera.
     cameraView = glm::mat4(1.0f);
-    cameraProjection = glm::perspective(glm::radians(45.0f), windowAspect(), 0.1f, 100.0f);
+    cameraProjection = glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f);
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowSize.h"
 #include "effects/ParticlePool.h"
 #include "scene/SceneObject.h"
 
@@ -16,7 +17,7 @@ namespace pelk::scene {
 // Camera-facing sprites trailing the marble, drawn with one instanced draw.
 class ParticleRenderer : public SceneObject {
 public:
-    explicit ParticleRenderer(const glm::mat4& modelMatrix);
+    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window);
     ~ParticleRenderer() override;
 
     void update(float deltaTime) override;  // nothing

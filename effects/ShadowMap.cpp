@@ -1,7 +1,6 @@
 #include "effects/ShadowMap.h"
 
 #include "platform/DataPaths.h"
-#include "platform/Display.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 
@@ -28,10 +27,10 @@ glm::mat4 ShadowMap::biasMatrix() {
                      0.5f, 0.5f, 0.5f, 1.0f);
 }
 
-ShadowMap::ShadowMap() {
+ShadowMap::ShadowMap(WindowSize window) {
     depthBiasVP = glm::mat4(1.0f);
-    viewportWidth = windowWidth;
-    viewportHeight = windowHeight;
+    viewportWidth = window.width;
+    viewportHeight = window.height;
 
     depthProgram = std::make_unique<ShaderProgram>(data::shader("death.vert"), data::shader("death.frag"));
     glUseProgram(depthProgram->programHandle);

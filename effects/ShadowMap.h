@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowSize.h"
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
@@ -16,7 +17,7 @@ class SceneObject;
 // in a 2048 x 2048 compare-mode depth texture.
 class ShadowMap {
 public:
-    ShadowMap();
+    explicit ShadowMap(WindowSize window);  // the viewport it gives back after its pass
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;

@@ -21,11 +21,22 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
     return world;
 }
 
+// Its own course lists, physics and referee; no looks, devices, file or lock.
+ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector<scene::Ring*>& rings,
+                           PhysicsWorld& physics, RaceRules& referee) {
+    ControlsWorld world;
+    world.trackList = &pieces;
+    world.ringList = &rings;
+    world.physicsWorld = &prepared(physics);
+    world.referee = &referee;
+    return world;
+}
+
 }  // namespace
 
 AutopilotRace::AutopilotRace(const Course& course)
     : referee(&marble, &rings),
-      controls(nullptr, ControlsWorld{&pieces, &rings, nullptr, &prepared(physics), &referee, "", nullptr, nullptr}),
+      controls(nullptr, privateWorld(pieces, rings, physics, referee)),
       autopilot(&physics, &referee),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
     controls.loadCourse(course);

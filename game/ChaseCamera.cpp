@@ -1,6 +1,5 @@
 #include "game/ChaseCamera.h"
 
-#include "platform/Display.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,7 +7,8 @@
 
 namespace pelk {
 
-ChaseCamera::ChaseCamera() : projection(glm::perspective(glm::radians(45.0f), windowAspect(), 0.1f, 100.0f)) {}
+ChaseCamera::ChaseCamera(WindowSize window)
+    : projection(glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f)), aspect(window.aspect()) {}
 
 void ChaseCamera::turn(const ActionState& actions) {
     horizontalAngle += mouseSpeed * static_cast<float>(actions.lookX);
@@ -37,7 +37,7 @@ void ChaseCamera::follow(const glm::mat4& marble) {
 }
 
 void ChaseCamera::lookAlong(const Axes& axes) {
-    projection = glm::perspective(glm::radians(fieldOfView), windowAspect(), 0.1f, 100.0f);
+    projection = glm::perspective(glm::radians(fieldOfView), aspect, 0.1f, 100.0f);
     view = glm::lookAt(position, position + axes.direction, axes.up);
     eye = position;
     center = position + axes.direction;

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/Action.h"
+#include "platform/WindowSize.h"
 
 #include <glm/glm.hpp>
 
@@ -16,7 +17,8 @@ public:
         glm::vec3 up;
     };
 
-    ChaseCamera();
+    // The projection keeps the window's proportions, so a sphere stays round.
+    explicit ChaseCamera(WindowSize window);
 
     void turn(const ActionState& actions);
     Axes axes() const;
@@ -34,6 +36,9 @@ public:
     float verticalAngle = 0.0f;
     float fieldOfView = 45.0f;
     float mouseSpeed = 0.001f;
+
+private:
+    float aspect;
 };
 
 }  // namespace pelk

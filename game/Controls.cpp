@@ -10,10 +10,11 @@ namespace pelk {
 Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
     : worldInput(world.keyboardAndMouse ? world.keyboardAndMouse : &noDevices),
       worldGamepad(world.gamepad ? world.gamepad : &noDevices),
-      keyboardMouse(worldInput),
+      keyboardMouse(worldInput, world.windowSize),
       gamepad(worldGamepad),
       keyboardMouseOrGamepad(&keyboardMouse, &gamepad),
       actionSource(&keyboardMouseOrGamepad),
+      camera(world.windowSize),
       editor(world, presses, camera, pending),
       raceFlow(world, presses, editor, pending),
       switches(presses, pending),

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/WindowSize.h"
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct ControlsWorld {
     // The player's folder lock (not owned): while another game holds it, the track is
     // never saved. nullptr: no lock is kept.
     const platform::FolderLock* saveLock = nullptr;
+    // The window the camera projects onto and the cursor is centred in.
+    WindowSize windowSize;
 };
 
 }  // namespace pelk

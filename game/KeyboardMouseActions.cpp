@@ -1,7 +1,6 @@
 #include "game/KeyboardMouseActions.h"
 
 #include "game/Input.h"
-#include "platform/Display.h"
 
 #include <GLFW/glfw3.h>
 
@@ -88,8 +87,8 @@ void KeyboardMouseActions::poll(ActionState& state) {
     double cursorX = 0.0;
     double cursorY = 0.0;
     input->getCursorPos(cursorX, cursorY);
-    const int centreX = windowWidth / 2;
-    const int centreY = windowHeight / 2;
+    const int centreX = window.width / 2;
+    const int centreY = window.height / 2;
     input->setCursorPos(centreX, centreY);
     state.lookX = centreX - cursorX;
     state.lookY = centreY - cursorY;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/WindowSize.h"
 #include "game/Action.h"
 
 namespace pelk {
@@ -10,12 +11,14 @@ class Input;
 // put back to the centre on every poll).
 class KeyboardMouseActions : public ActionSource {
 public:
-    explicit KeyboardMouseActions(Input* keysAndCursor) : input(keysAndCursor) {}
+    // window: the cursor goes back to its centre.
+    KeyboardMouseActions(Input* keysAndCursor, WindowSize size) : input(keysAndCursor), window(size) {}
     void poll(ActionState& state) override;
     void setInput(Input* replacement) { input = replacement; }
 
 private:
     Input* input;
+    WindowSize window;
 };
 
 }  // namespace pelk

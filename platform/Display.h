@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/WindowSize.h"
 // The window's size and the frame clock: process-wide, set by the program's entry
-// and frame loop, read by everything that sizes a target or steps by frame time.
+// and frame loop. The game is given the size when it is built (windowSize()).
 
 namespace pelk {
 
@@ -8,10 +9,9 @@ extern int windowWidth;   // 1680 unless the command line says otherwise
 extern int windowHeight;  // 1050 unless the command line says otherwise
 extern double frameTime;  // seconds between the starts of the last two frames
 
+// The size the program was started with: the game is built for it.
+inline WindowSize windowSize() { return {windowWidth, windowHeight}; }
 // Width over height: what every projection of the window uses, so a sphere stays round.
-inline float windowAspect() {
-    return windowWidth > 0 && windowHeight > 0 ? static_cast<float>(windowWidth) / static_cast<float>(windowHeight)
-                                               : 4.0f / 3.0f;
-}
+inline float windowAspect() { return windowSize().aspect(); }
 
 }  // namespace pelk

@@ -301,8 +301,7 @@ TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGam
 }
 
 TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
-    windowWidth = 1001;
-    windowHeight = 701;
+    buildControls(WindowSize{1001, 701});
     input.cursorX = 600.0;  // 100 right of 500
     input.cursorY = 300.0;  // 50 above 350
     update();

@@ -184,7 +184,7 @@ TEST_F(ShadowMapTest, LightMatricesAreTheFixedOrthographicLight) {
 }
 
 TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
-    ShadowMap shadow;
+    ShadowMap shadow(windowSize());
     EXPECT_EQ(shadow.viewportWidth, 640);
     EXPECT_EQ(shadow.viewportHeight, 480);
     EXPECT_NE(shadow.depthMvpLocation, -1);
@@ -223,7 +223,7 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
 // Casters are drawn in order into the depth target with depthMVP = P V M; a square
 // facing the light leaves its depth, one facing away is culled.
 TEST_F(ShadowMapTest, CastersWriteTheirDepthFromTheLight) {
-    ShadowMap shadow;
+    ShadowMap shadow(windowSize());
     SquareCaster facingUp(glm::translate(glm::mat4(1.0f), glm::vec3(-15.0f, 30.0f, 0.0f)), true);
     SquareCaster facingDown(glm::translate(glm::mat4(1.0f), glm::vec3(15.0f, 30.0f, 0.0f)), false);
     glEnable(GL_DEPTH_TEST);  // on from game setup
@@ -289,7 +289,7 @@ protected:
 };
 
 TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
-    GaussBlur blur;
+    GaussBlur blur(windowSize());
     EXPECT_EQ(blur.width, windowWidth);
     EXPECT_EQ(blur.height, windowHeight);
     for (GLuint texture : {blur.sceneTexture, blur.blurSourceTexture, blur.pingPongTextures[0], blur.pingPongTextures[1]}) {
@@ -316,7 +316,7 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
 }
 
 TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
-    GaussBlur blur;
+    GaussBlur blur(windowSize());
     blur.blur(*gaussProgram);
     EXPECT_FALSE(blur.horizontal);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
@@ -354,7 +354,7 @@ void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
 // A bright square written to the glow output spreads in the blur, and the composite
 // adds it to the picture only where it spread.
 TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
-    GaussBlur blur;
+    GaussBlur blur(windowSize());
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
@@ -397,7 +397,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
 // Two horizontal passes and one vertical: a single glowing texel spreads further
 // across than up and down, and the spread is smooth (no texel skipped).
 TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
-    GaussBlur blur;
+    GaussBlur blur(windowSize());
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
     writeGlowSquare(blur, cx, cy, 1);
@@ -689,7 +689,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         if (HasFatalFailure()) return;
-        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f));
+        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), windowSize());
         // As game setup wires it.
         renderer->blendingSwitch = &controls->particleBlending;
     }

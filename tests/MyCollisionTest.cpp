@@ -33,7 +33,7 @@ protected:
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
         looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
         // The screen pictures make construction slow: one referee serves the suite, reset here.
-        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList);
+        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, windowSize());
         referee = sharedReferee.get();
         referee->marble = &marble;
         referee->state = GameState::Start;
@@ -80,7 +80,7 @@ std::unique_ptr<MyCollision> MyCollisionTest::sharedReferee;
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
     windowWidth = 800;
     windowHeight = 600;
-    const MyCollision fresh(&marble, &ringList);
+    const MyCollision fresh(&marble, &ringList, windowSize());
     EXPECT_EQ(fresh.state, GameState::Start);
     EXPECT_EQ(fresh.rings, &ringList);
     EXPECT_EQ(fresh.marble, &marble);
@@ -94,7 +94,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(&marble, &ringList);  // its pictures are replaced below
+    MyCollision screens(&marble, &ringList, windowSize());  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {

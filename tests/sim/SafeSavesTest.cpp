@@ -198,7 +198,7 @@ protected:
     std::string start(const std::string& trackPath) {
         return printed([&] {
             controls = std::make_unique<Controls>(
-                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath});
+                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}});
             controls->setActionSource(&keys);
         });
     }

@@ -58,7 +58,7 @@ void GameFixture::SetUp() {
     physicsWorld = physics.get();
     physics->createGroundBody();
     physics->createMarbleBody();
-    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &pelk::ringList);
+    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &pelk::ringList, windowSize());
     referee = sharedReferee.get();
     referee->marble = &marble;
     referee->state = GameState::Start;
@@ -69,10 +69,18 @@ void GameFixture::SetUp() {
     referee->viewportHeight = windowHeight;
     myCollision = referee;
 
+    buildControls(windowSize());
+}
+
+void GameFixture::buildControls(WindowSize window) {
+    if (controls) {
+        controls.reset();
+        clearCourse();
+    }
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(
-        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, looks.get(), physicsWorld,
-                                  referee, data::trackFile, &input, &gamepad});
+        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, looks.get(), physicsWorld, referee,
+                                  data::trackFile, &input, &gamepad, nullptr, window});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);

@@ -73,6 +73,8 @@ protected:
     std::string readTrackText() const;
     // Deletes every piece and ring and their bodies.
     void clearCourse();
+    // A new controller for a window of this size, on the course file as it is now.
+    void buildControls(WindowSize window);
 
     static std::unique_ptr<StagedTree> stage;  // one copy for the suite, entered by every test
     // Loading the three screen pictures dominates the set-up, so one referee serves a suite.
