@@ -38,49 +38,39 @@ void GameFixture::SetUp() {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(stage && stage->ok()) << "no staged copy of the data tree";
 
-    saved = std::make_unique<SavedGlobals>(SavedGlobals{windowWidth, windowHeight, {}, {}, normalmapProgram,
-                                                        defaultProgram, physicsWorld, myCollision});
-    saved->trackList.swap(pelk::trackList);
-    saved->ringList.swap(pelk::ringList);
-    windowWidth = 1680;
-    windowHeight = 1050;
-
     ASSERT_TRUE(stage->enter()) << "cannot enter " << stage->dir;
     std::ofstream(trackPath(), std::ios::trunc) << courseText;
 
     platform::setClockSource(&clock);
     normalmap = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
     defaults = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
-    normalmapProgram = normalmap.get();
-    defaultProgram = defaults.get();
     looks = std::make_unique<GlCourseLooks>(normalmap.get(), defaults.get());
     physics = std::make_unique<PhysicsWorld>();
-    physicsWorld = physics.get();
     physics->createGroundBody();
     physics->createMarbleBody();
-    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &pelk::ringList, windowSize());
+    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, window);
     referee = sharedReferee.get();
     referee->marble = &marble;
+    referee->rings = &ringList;
     referee->state = GameState::Start;
     referee->collectedRings.clear();
     referee->bestTime = 0.0;
     referee->raceStartTime = 0.0;
-    referee->viewportWidth = windowWidth;
-    referee->viewportHeight = windowHeight;
-    myCollision = referee;
+    referee->viewportWidth = window.width;
+    referee->viewportHeight = window.height;
 
-    buildControls(windowSize());
+    buildControls(window);
 }
 
-void GameFixture::buildControls(WindowSize window) {
+void GameFixture::buildControls(WindowSize size) {
     if (controls) {
         controls.reset();
         clearCourse();
     }
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(
-        glWindow(), ControlsWorld{&pelk::trackList, &pelk::ringList, looks.get(), physicsWorld, referee,
-                                  data::trackFile, &input, &gamepad, nullptr, window});
+        glWindow(), ControlsWorld{&trackList, &ringList, looks.get(), physics.get(), referee,
+                                  data::trackFile, &input, &gamepad, nullptr, size});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);
@@ -95,27 +85,16 @@ void GameFixture::TearDown() {
     normalmap.reset();
     defaults.reset();
     platform::setClockSource(nullptr);
-    if (saved) {
-        windowWidth = saved->windowWidth;
-        windowHeight = saved->windowHeight;
-        pelk::trackList.swap(saved->trackList);
-        pelk::ringList.swap(saved->ringList);
-        normalmapProgram = saved->normalmapProgram;
-        defaultProgram = saved->defaultProgram;
-        physicsWorld = saved->physicsWorld;
-        myCollision = saved->myCollision;
-        saved.reset();
-    }
     if (stage) {
         EXPECT_TRUE(stage->leave());
     }
 }
 
 void GameFixture::clearCourse() {
-    for (scene::SceneObject* piece : pelk::trackList) delete piece;
-    pelk::trackList.clear();
-    for (scene::Ring* ring : pelk::ringList) delete ring;
-    pelk::ringList.clear();
+    for (scene::SceneObject* piece : trackList) delete piece;
+    trackList.clear();
+    for (scene::Ring* ring : ringList) delete ring;
+    ringList.clear();
     if (physics) physics->removeAllTrackBodies();
 }
 

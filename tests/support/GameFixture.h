@@ -2,7 +2,8 @@
 // The controller's world for tests: the shared programs, a physics world with
 // ground and marble, the referee and a Controls built in a private copy of the
 // data tree, with scripted input (keys, cursor, gamepad) and a simulated clock.
-// Every global it sets is restored afterwards.
+// The controller is given the fixture's own course lists, looks, physics and window:
+// no process-wide value is set but the clock source, which is put back afterwards.
 #include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
@@ -74,7 +75,7 @@ protected:
     // Deletes every piece and ring and their bodies.
     void clearCourse();
     // A new controller for a window of this size, on the course file as it is now.
-    void buildControls(WindowSize window);
+    void buildControls(WindowSize size);
 
     static std::unique_ptr<StagedTree> stage;  // one copy for the suite, entered by every test
     // Loading the three screen pictures dominates the set-up, so one referee serves a suite.
@@ -90,19 +91,13 @@ protected:
     std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above
     std::unique_ptr<PhysicsWorld> physics;
     MyCollision* referee = nullptr;  // the suite's referee, reset for every test
+    // The course this test's controller fills: the names the game's lists have.
+    std::vector<scene::SceneObject*> trackList;
+    std::vector<scene::Ring*> ringList;
+    // The window the controller and referee are built for.
+    const WindowSize window{1680, 1050};
     std::unique_ptr<Controls> controls;
 
-private:
-    struct SavedGlobals {
-        int windowWidth, windowHeight;
-        std::vector<scene::SceneObject*> trackList;
-        std::vector<scene::Ring*> ringList;
-        ShaderProgram* normalmapProgram;
-        ShaderProgram* defaultProgram;
-        PhysicsWorld* physicsWorld;
-        MyCollision* myCollision;
-    };
-    std::unique_ptr<SavedGlobals> saved;
 };
 
 }  // namespace pelk::test
