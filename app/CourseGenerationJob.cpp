@@ -44,11 +44,6 @@ bool CourseGenerationJob::start(std::uint64_t seed, int pieces) {
     return true;
 }
 
-bool CourseGenerationJob::busy() const {
-    const std::lock_guard<std::mutex> guard(lock);
-    return running;
-}
-
 std::optional<CourseGenerationJob::Outcome> CourseGenerationJob::take() {
     const std::lock_guard<std::mutex> guard(lock);
     std::optional<Outcome> outcome = std::move(finished);

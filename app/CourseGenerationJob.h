@@ -31,7 +31,6 @@ public:
     // Starts generating and proving; false (nothing started) while one is running or
     // its outcome has not been taken yet.
     bool start(std::uint64_t seed, int pieces);
-    bool busy() const;
     // The finished job's outcome, once; nothing while it runs or when there is none.
     std::optional<Outcome> take();
 
@@ -40,7 +39,7 @@ private:
 
     std::thread worker;
     std::atomic<bool> stop{false};
-    mutable std::mutex lock;
+    std::mutex lock;
     bool running = false;
     std::optional<Outcome> finished;
 };

@@ -11,7 +11,5 @@ extern double frameTime;  // seconds between the starts of the last two frames
 
 // The size the program was started with: the game is built for it.
 inline WindowSize windowSize() { return {windowWidth, windowHeight}; }
-// Width over height: what every projection of the window uses, so a sphere stays round.
-inline float windowAspect() { return windowSize().aspect(); }
 
 }  // namespace pelk
