@@ -1,16 +1,14 @@
 // Shadow map, blur target, sky box, text and particles against a real GL context,
 // run in the staged data tree.
-#include "app/Globals.h"
 #include "effects/GaussBlur.h"
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
-#include "game/Controls.h"
+#include "platform/WindowSize.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
-#include "tests/support/GameFixture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
 
@@ -134,18 +132,10 @@ class ShadowMapTest : public test::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        savedWidth = windowWidth;
-        savedHeight = windowHeight;
-        // A size other than the default, to see that the pass restores the globals' viewport.
-        windowWidth = 640;
-        windowHeight = 480;
     }
-    void TearDown() override {
-        resetGlState();
-        windowWidth = savedWidth;
-        windowHeight = savedHeight;
-    }
-    int savedWidth = 0, savedHeight = 0;
+    void TearDown() override { resetGlState(); }
+    // A size other than the default, to see that the pass restores the window's viewport.
+    const WindowSize window{640, 480};
 };
 
 TEST_F(ShadowMapTest, LightMatricesAreTheFixedOrthographicLight) {
@@ -184,7 +174,7 @@ TEST_F(ShadowMapTest, LightMatricesAreTheFixedOrthographicLight) {
 }
 
 TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
-    ShadowMap shadow(windowSize());
+    ShadowMap shadow(window);
     EXPECT_EQ(shadow.viewportWidth, 640);
     EXPECT_EQ(shadow.viewportHeight, 480);
     EXPECT_NE(shadow.depthMvpLocation, -1);
@@ -223,7 +213,7 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
 // Casters are drawn in order into the depth target with depthMVP = P V M; a square
 // facing the light leaves its depth, one facing away is culled.
 TEST_F(ShadowMapTest, CastersWriteTheirDepthFromTheLight) {
-    ShadowMap shadow(windowSize());
+    ShadowMap shadow(window);
     SquareCaster facingUp(glm::translate(glm::mat4(1.0f), glm::vec3(-15.0f, 30.0f, 0.0f)), true);
     SquareCaster facingDown(glm::translate(glm::mat4(1.0f), glm::vec3(15.0f, 30.0f, 0.0f)), false);
     glEnable(GL_DEPTH_TEST);  // on from game setup
@@ -260,19 +250,11 @@ class GaussBlurTest : public test::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        savedGauss = gaussProgram;
-        savedTexture = textureProgram;
         gauss = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/texture.vert", "PELK_Zorvel/Shader/gauss.frag");
         composite = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/texture.vert",
                                                     "PELK_Zorvel/Shader/texture.frag");
-        gaussProgram = gauss.get();
-        textureProgram = composite.get();
     }
-    void TearDown() override {
-        resetGlState();
-        gaussProgram = savedGauss;
-        textureProgram = savedTexture;
-    }
+    void TearDown() override { resetGlState(); }
 
     // Reads a square of RGBA pixels around (cx, cy) from a texture.
     static std::vector<unsigned char> readTexture(GLuint texture, int width, int height) {
@@ -282,24 +264,23 @@ protected:
         return pixels;
     }
 
-    ShaderProgram* savedGauss = nullptr;
-    ShaderProgram* savedTexture = nullptr;
+    const WindowSize size;
     std::unique_ptr<ShaderProgram> gauss;
     std::unique_ptr<ShaderProgram> composite;
 };
 
 TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
-    GaussBlur blur(windowSize());
-    EXPECT_EQ(blur.width, windowWidth);
-    EXPECT_EQ(blur.height, windowHeight);
+    GaussBlur blur(size);
+    EXPECT_EQ(blur.width, size.width);
+    EXPECT_EQ(blur.height, size.height);
     for (GLuint texture : {blur.sceneTexture, blur.blurSourceTexture, blur.pingPongTextures[0], blur.pingPongTextures[1]}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         GLint width = 0, height = 0, format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-        EXPECT_EQ(width, windowWidth);
-        EXPECT_EQ(height, windowHeight);
+        EXPECT_EQ(width, size.width);
+        EXPECT_EQ(height, size.height);
         EXPECT_EQ(format, GL_RGBA8);
     }
     for (GLuint framebuffer : {blur.sceneFramebuffer, blur.pingPongFramebuffers[0], blur.pingPongFramebuffers[1]}) {
@@ -316,16 +297,16 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
 }
 
 TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
-    GaussBlur blur(windowSize());
-    blur.blur(*gaussProgram);
+    GaussBlur blur(size);
+    blur.blur(*gauss);
     EXPECT_FALSE(blur.horizontal);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
 
     glEnable(GL_BLEND);
-    blur.composite(*textureProgram);
+    blur.composite(*composite);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
-    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(textureProgram->programHandle));
+    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle));
     EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
     EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTextures[1]));
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
@@ -354,7 +335,7 @@ void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
 // A bright square written to the glow output spreads in the blur, and the composite
 // adds it to the picture only where it spread.
 TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
-    GaussBlur blur(windowSize());
+    GaussBlur blur(size);
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
@@ -366,7 +347,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     writeGlowSquare(blur, cx, cy, 4);
 
-    blur.blur(*gaussProgram);
+    blur.blur(*gauss);
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
     auto red = [&](const std::vector<unsigned char>& p, int x, int y) { return static_cast<int>(p[(static_cast<size_t>(y) * w + x) * 4]); };
     EXPECT_GT(red(blurred, cx, cy), 60);
@@ -379,7 +360,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     // The composite goes to the window; read it back through a copy of framebuffer 0.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    blur.composite(*textureProgram);
+    blur.composite(*composite);
     std::vector<unsigned char> window(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
@@ -397,12 +378,12 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
 // Two horizontal passes and one vertical: a single glowing texel spreads further
 // across than up and down, and the spread is smooth (no texel skipped).
 TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
-    GaussBlur blur(windowSize());
+    GaussBlur blur(size);
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
     writeGlowSquare(blur, cx, cy, 1);
 
-    blur.blur(*gaussProgram);
+    blur.blur(*gauss);
     const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
     // Red summed over the column through cx (or the row through cy), and its spread.
     double across = 0.0, acrossWeight = 0.0, upDown = 0.0, upDownWeight = 0.0;
@@ -684,21 +665,21 @@ TEST_F(TextRendererTest, ScreenUnitsPutTheRaceDisplayTopLeft) {
 
 // ---------------------------------------------------------------- particles
 
-class ParticleRendererTest : public test::GameFixture {
+class ParticleRendererTest : public test::GlTest {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        GlTest::SetUp();
         if (HasFatalFailure()) return;
-        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), windowSize());
-        // As game setup wires it.
-        renderer->blendingSwitch = &controls->particleBlending;
+        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), WindowSize{});
+        // As game setup wires it to the controller's F9 switch.
+        renderer->blendingSwitch = &particleBlending;
     }
     void TearDown() override {
         resetGlState();
         renderer.reset();
-        GameFixture::TearDown();
     }
 
+    bool particleBlending = true;
     std::unique_ptr<scene::ParticleRenderer> renderer;
 };
 
@@ -744,8 +725,8 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
     for (const Case& c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, false}}) {
         SCOPED_TRACE(std::string("controller ") + (c.hasController ? "yes" : "no") + ", blending " +
                      (c.blending ? "on" : "off"));
-        renderer->blendingSwitch = c.hasController ? &controls->particleBlending : nullptr;
-        controls->particleBlending = c.blending;
+        renderer->blendingSwitch = c.hasController ? &particleBlending : nullptr;
+        particleBlending = c.blending;
         if (c.blendBefore) glEnable(GL_BLEND); else glDisable(GL_BLEND);
         renderer->draw();
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
@@ -754,7 +735,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-    controls->particleBlending = true;
+    particleBlending = true;
 
     const int count = renderer->pool.particleCount;
     ASSERT_EQ(count, 40);

@@ -1,7 +1,6 @@
 #include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 
-#include "app/Globals.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
@@ -24,18 +23,14 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        savedRings.swap(ringList);
-        savedWidth = windowWidth;
-        savedHeight = windowHeight;
-        windowWidth = 1680;
-        windowHeight = 1050;
         platform::setClockSource(&clock);
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
         looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
         // The screen pictures make construction slow: one referee serves the suite, reset here.
-        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, windowSize());
+        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, WindowSize{});
         referee = sharedReferee.get();
         referee->marble = &marble;
+        referee->rings = &ringList;
         referee->state = GameState::Start;
         referee->collectedRings.clear();
         referee->bestTime = 0.0;
@@ -47,12 +42,9 @@ protected:
     void TearDown() override {
         for (scene::Ring* ring : ringList) delete ring;
         ringList.clear();
-        ringList.swap(savedRings);
         looks.reset();
         program.reset();
         platform::setClockSource(nullptr);
-        windowWidth = savedWidth;
-        windowHeight = savedHeight;
     }
 
     void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), looks.get())); }
@@ -70,17 +62,13 @@ protected:
     std::unique_ptr<GlCourseLooks> looks;  // rings only
     static std::unique_ptr<MyCollision> sharedReferee;
     MyCollision* referee = nullptr;
-    std::vector<scene::Ring*> savedRings;
-    int savedWidth = 0;
-    int savedHeight = 0;
+    std::vector<scene::Ring*> ringList;  // the course's rings, as the game hands them to the referee
 };
 
 std::unique_ptr<MyCollision> MyCollisionTest::sharedReferee;
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
-    windowWidth = 800;
-    windowHeight = 600;
-    const MyCollision fresh(&marble, &ringList, windowSize());
+    const MyCollision fresh(&marble, &ringList, WindowSize{800, 600});
     EXPECT_EQ(fresh.state, GameState::Start);
     EXPECT_EQ(fresh.rings, &ringList);
     EXPECT_EQ(fresh.marble, &marble);
@@ -94,7 +82,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(&marble, &ringList, windowSize());  // its pictures are replaced below
+    MyCollision screens(&marble, &ringList, WindowSize{});  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {

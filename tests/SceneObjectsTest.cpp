@@ -1,5 +1,4 @@
 // The drawn objects against the shipped data tree (the working directory is the staged copy).
-#include "app/Globals.h"
 #include "effects/GlCourseLooks.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Light.h"
@@ -92,19 +91,11 @@ protected:
                                                              "PELK_Zorvel/Shader/lampertPhong.frag");
         defaultProgram = std::make_unique<pelk::ShaderProgram>("PELK_Zorvel/Shader/default.vert",
                                                                "PELK_Zorvel/Shader/default.frag");
-        pelk::normalmapProgram = normalmap.get();
-        pelk::lampertPhongProgram = lampertPhong.get();
-        pelk::defaultProgram = defaultProgram.get();
         physics = std::make_unique<pelk::PhysicsWorld>();
         looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get());
     }
 
-    void TearDown() override {
-        pelk::normalmapProgram = nullptr;
-        pelk::lampertPhongProgram = nullptr;
-        pelk::defaultProgram = nullptr;
-        removeScratch();
-    }
+    void TearDown() override { removeScratch(); }
 
     void removeScratch() {
         if (!scratch.empty()) {
