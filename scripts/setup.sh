@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   libopenal-dev libsndfile1-dev libasound2-dev
-  xvfb xdotool x11-utils strace
+  xvfb xdotool x11-utils strace locales
   desktop-file-utils
 )
 
