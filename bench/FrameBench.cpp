@@ -11,7 +11,10 @@
 // Each sample ends with glFinish, so the GPU (llvmpipe here) work is counted;
 // race frames and floor frames alternate so a change of load hits both alike.
 //
-//   bench_FrameBench [frames]     (default 200; DISPLAY must name an X server)
+//   bench_FrameBench [frames] [far pieces]     (default 200 and 0; DISPLAY must name an X server)
+//
+// Far pieces are added to the shipped course on a grid far beyond the view and the
+// light's box: with frame times flat in the course's size they change nothing.
 //
 // With ZORVEL_FRAME_SHOT=file.png it also saves the race frame it timed, so a
 // change to a shader or a pass can be compared pixel for pixel.
@@ -26,6 +29,10 @@
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/SceneObject.h"
+#include "track/Course.h"
+#include "track/PieceKinds.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <FreeImage.h>
 
@@ -164,6 +171,7 @@ void saveRaceFrame(const char* path) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int farPieces = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     pelk::windowWidth = kWidth;
     pelk::windowHeight = kHeight;
     GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
@@ -175,6 +183,18 @@ int main(int argc, char** argv) {
         pelk::setupGame(window);
         pelk::bench::StillInput input(kWidth / 2, kHeight / 2);
         pelk::controls->setInput(&input);
+        if (farPieces > 0) {
+            pelk::Course course = pelk::controls->course();
+            for (int i = 0; i < farPieces; ++i) {
+                const glm::vec3 at(400.0f + 14.0f * static_cast<float>(i % 20), 30.0f,
+                                   400.0f + 14.0f * static_cast<float>(i / 20));
+                course.pieces.push_back({static_cast<pelk::PieceKind>(i % pelk::pieceKindCount),
+                                         glm::translate(glm::mat4(1.0f), at)});
+            }
+            pelk::controls->replaceCourse(course);
+            std::printf("the shipped course and %d pieces far out of view (%zu pieces)\n", farPieces,
+                        course.pieces.size());
+        }
 
         // Enter: the marble at the start, the camera behind it.
         pelk::frameTime = kSixtyHertz;

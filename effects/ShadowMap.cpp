@@ -5,6 +5,7 @@
 #include "scene/ShaderProgram.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace pelk {
@@ -17,6 +18,22 @@ glm::mat4 ShadowMap::lightProjection() { return glm::ortho(-50.0f, 50.0f, -50.0f
 
 glm::mat4 ShadowMap::lightView() {
     return glm::lookAt(glm::vec3(1.0f, 120.0f, 1.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+bool ShadowMap::reachesMap(const glm::mat4& model, float radius) {
+    if (radius < 0.0f) return true;
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    // The light's projection is orthographic: a sphere stays a sphere, each clip axis
+    // scaled by the length of that row of the light's matrix.
+    static const glm::mat4 lightVP = lightProjection() * lightView();
+    const glm::vec4 centre = lightVP * model[3];
+    const float r = radius * scale;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float reach = r * glm::length(glm::vec3(lightVP[0][axis], lightVP[1][axis], lightVP[2][axis]));
+        if (centre[axis] - reach > 1.0f || centre[axis] + reach < -1.0f) return false;
+    }
+    return true;
 }
 
 // Clip coordinates -1..1 to texture and depth coordinates 0..1.
@@ -80,6 +97,8 @@ void ShadowMap::renderDepthPass(const std::vector<scene::SceneObject*>& casters)
 
     const glm::mat4 lightVP = lightProjection() * lightView();
     for (scene::SceneObject* caster : casters) {
+        // A course reaching far beyond the light's box costs nothing there.
+        if (!reachesMap(caster->modelMatrix, caster->boundingRadius())) continue;
         const glm::mat4 depthMVP = lightVP * caster->modelMatrix;
         glUniformMatrix4fv(depthMvpLocation, 1, GL_FALSE, glm::value_ptr(depthMVP));
         caster->drawDepth();

@@ -29,6 +29,9 @@ public:
     static glm::mat4 lightProjection();
     static glm::mat4 lightView();
     static glm::mat4 biasMatrix();
+    // Whether anything of a caster can land in the map: its bounding sphere (radius
+    // about the model's origin, negative for unknown) meets the light's box.
+    static bool reachesMap(const glm::mat4& model, float radius);
 
     std::unique_ptr<ShaderProgram> depthProgram;
     GLint depthMvpLocation = -1;

@@ -18,6 +18,9 @@ public:
     virtual void draw() = 0;
     // Positions-only draw for the shadow pass (attribute 0).
     virtual void drawDepth() = 0;
+    // Radius, in the object's own units, of a sphere about its origin holding all it
+    // draws; negative when unknown, so passes that skip what is out of reach draw it.
+    virtual float boundingRadius() const { return -1.0f; }
 
     // One position/uv/normal per triangle corner; see MeshReader.h.
     virtual bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,

@@ -107,6 +107,7 @@ public:
     }
     void update(float) override {}
     void draw() override {}
+    float boundingRadius() const override { return radius; }
     void drawDepth() override {
         GLint program = glInt(GL_CURRENT_PROGRAM);
         seenFramebuffer = glInt(GL_FRAMEBUFFER_BINDING);
@@ -122,6 +123,7 @@ public:
     }
 
     GLuint positionBuffer = 0, indexBuffer = 0;
+    float radius = -1.0f;  // unknown unless a test says
     int depthDraws = 0;
     GLint seenFramebuffer = -1;
     GLint seenViewport[4] = {0, 0, 0, 0};
@@ -208,6 +210,43 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
     expectMatrixNear(shadow.depthBiasVP,
                      ShadowMap::biasMatrix() * ShadowMap::lightProjection() * ShadowMap::lightView());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Only casters whose bounding sphere meets the light's box are drawn: a course reaching
+// far out costs nothing there. Positions are given in the light's clip coordinates.
+TEST_F(ShadowMapTest, CastersOutsideTheLightsBoxAreNotDrawn) {
+    ShadowMap shadow(window);
+    const glm::mat4 toWorld = glm::inverse(ShadowMap::lightProjection() * ShadowMap::lightView());
+    struct Case {
+        const char* what;
+        glm::vec3 clip;  // of the caster's origin
+        float radius;    // world units; negative: unknown
+        bool drawn;
+    };
+    // One world unit is 0.02 of the box's half width.
+    const Case cases[] = {
+        {"inside", {-0.3f, 0.2f, 0.5f}, 7.1f, true},
+        {"far out", {9.0f, 4.0f, 0.5f}, 7.1f, false},
+        {"far out, size unknown", {9.0f, 4.0f, 0.5f}, -1.0f, true},
+        {"3 units past the edge, reaching 5 in", {1.06f, 0.0f, 0.5f}, 5.0f, true},
+        {"3 units past the edge, reaching 2", {1.06f, 0.0f, 0.5f}, 2.0f, false},
+        {"past the other edge, reaching 2", {0.0f, -1.06f, 0.5f}, 2.0f, false},
+        {"beyond the light's far plane", {0.0f, 0.0f, 1.5f}, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec4 world = toWorld * glm::vec4(c.clip, 1.0f);
+        SquareCaster caster(glm::translate(glm::mat4(1.0f), glm::vec3(world) / world.w), true);
+        caster.radius = c.radius;
+        EXPECT_EQ(ShadowMap::reachesMap(caster.modelMatrix, c.radius), c.drawn);
+        shadow.renderDepthPass({&caster});
+        EXPECT_EQ(caster.depthDraws, c.drawn ? 1 : 0);
+    }
+    // A scaled caster reaches as far as its scale carries it.
+    const glm::vec4 edge = toWorld * glm::vec4(1.06f, 0.0f, 0.5f, 1.0f);
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(edge) / edge.w);
+    EXPECT_FALSE(ShadowMap::reachesMap(placed, 2.0f));
+    EXPECT_TRUE(ShadowMap::reachesMap(glm::scale(placed, glm::vec3(1.0f, 2.0f, 1.0f)), 2.0f));
 }
 
 // Casters are drawn in order into the depth target with depthMVP = P V M; a square

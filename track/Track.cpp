@@ -37,4 +37,6 @@ void Track::drawDepth() {
     if (look) look->drawDepth();
 }
 
+float Track::boundingRadius() const { return look ? look->radius() : 0.0f; }
+
 }  // namespace pelk::scene

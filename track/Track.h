@@ -26,6 +26,7 @@ public:
     void update(float deltaTime) override;  // nothing: only the editor moves pieces
     void draw() override;                   // lit from straight above its origin
     void drawDepth() override;
+    float boundingRadius() const override;  // its look's; 0 without one (it draws nothing)
     std::string getName() const { return name; }
 
     std::unique_ptr<ObjectLook> look;  // null without looks
