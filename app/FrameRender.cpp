@@ -107,6 +107,8 @@ void drawSky() {
     // Only the rotation reaches the sky, so it never comes closer.
     setMatrix(skyBoxProgram, "view", glm::mat4(glm::mat3(viewMatrix)));
     setMatrix(skyBoxProgram, "projection", projectionMatrix);
+    // The cube map goes to the unit its sampler reads, whatever was drawn last.
+    glActiveTexture(GL_TEXTURE0);
     skyBox->draw();
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -116,6 +118,13 @@ void drawSky() {
 
 bool culled(const glm::mat4& model, float radius) {
     return controls->frustumCulling && viewFrustum->testSphere(glm::vec3(model[3]), radius) == Outside;
+}
+
+// Whatever F8 says, a mesh whose whole bounding sphere lies outside the view would
+// leave no pixel: it is not sent, so pieces out of view cost nothing. The F8 switch
+// keeps its own coarser test and its count.
+bool outOfSight(const glm::mat4& model, float meshRadius) {
+    return viewFrustum->testSphere(glm::vec3(model[3]), meshRadius * largestScale(model)) == Outside;
 }
 
 int drawRings() {
@@ -128,7 +137,7 @@ int drawRings() {
         if (myCollision->isCollected(static_cast<int>(i))) continue;
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
-        if (!ring->look) continue;
+        if (!ring->look || outOfSight(ring->modelMatrix, ring->look->radius())) continue;
         ring->look->draw(ring->modelMatrix, glm::vec3(ring->modelMatrix[3]));
         addGlowing(gaussBlur->glowTiles, ring->modelMatrix, ring->look->radius());
     }
@@ -146,7 +155,10 @@ int drawPiecesAndLights() {
         // Each piece is lit by its own lamp, circling above it.
         glm::mat4 lamp = piece->modelMatrix;
         lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
-        if (piece->look) piece->look->draw(piece->modelMatrix, glm::vec3(lamp[3]));
+        if (piece->look && !outOfSight(piece->modelMatrix, piece->look->radius())) {
+            piece->look->draw(piece->modelMatrix, glm::vec3(lamp[3]));
+        }
+        if (outOfSight(lamp, light->mesh.radius)) continue;
 
         glUseProgram(defaultProgram->programHandle);
         setMatrix(defaultProgram, "view_proj", viewProjection);

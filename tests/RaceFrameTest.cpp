@@ -17,6 +17,8 @@
 #include "scene/ViewFrustum.h"
 #include "tests/support/LookOf.h"
 #include "tests/support/StagedGame.h"
+#include "track/Course.h"
+#include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -124,6 +126,22 @@ GLuint primitivesOf(const std::function<void()>& f) {
 }
 
 GLuint triangles(const scene::MeshBuffers& mesh) { return static_cast<GLuint>(mesh.indexCount / 3); }
+
+// The triangles the frame sends for a mesh: none when its whole bounding sphere, as the
+// model matrix places and scales it, lies outside the view (whatever F8 says).
+GLuint sentTriangles(const scene::MeshBuffers& mesh, const glm::mat4& model) {
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const bool outOfSight = viewFrustum->testSphere(glm::vec3(model[3]), mesh.radius * scale) == Outside;
+    return outOfSight ? 0 : triangles(mesh);
+}
+
+// A piece's lamp, where the frame draws it this frame.
+glm::mat4 lampOf(const scene::SceneObject& piece) {
+    glm::mat4 lamp = piece.modelMatrix;
+    lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
+    return lamp;
+}
 
 // The first track surface straight below (x, top, z), ignoring the marble; the piece's body index.
 bool surfaceBelow(float x, float top, float z, glm::vec3& hit, int& piece) {
@@ -375,15 +393,26 @@ TEST_F(RaceFrameTest, TheCourseFarAwayShowsInFrontOfTheSky) {
 
 TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     update();
+    // The blur shades the whole window, so a ring's glow changes no count.
+    gaussBlur->shadeEverywhere = true;
     const GLuint allRings = primitivesOf([this] { render(); });
     EXPECT_EQ(culledCount, 0);
 
-    myCollision->collectedRings = {2, 7, 15};
-    const GLuint threeCollected = primitivesOf([this] { render(); });
-    EXPECT_EQ(culledCount, 3);
-    EXPECT_EQ(allRings - threeCollected,
-              triangles(*test::lookOf(*ringList[2])->mesh) + triangles(*test::lookOf(*ringList[7])->mesh) +
-                  triangles(*test::lookOf(*ringList[15])->mesh));
+    // Two rings in sight from the start (one out of sight would send nothing either way).
+    std::vector<int> inSight;
+    GLuint collected = 0;
+    for (int ring = 0; ring < static_cast<int>(ringList.size()) && inSight.size() < 2; ++ring) {
+        const GLuint sent = sentTriangles(*test::lookOf(*ringList[ring])->mesh, ringList[ring]->modelMatrix);
+        if (sent == 0) continue;
+        inSight.push_back(ring);
+        collected += sent;
+    }
+    ASSERT_EQ(inSight.size(), 2u);
+    myCollision->collectedRings = inSight;
+    const GLuint twoCollected = primitivesOf([this] { render(); });
+    EXPECT_EQ(culledCount, 2);
+    EXPECT_EQ(allRings - twoCollected, collected);
+    gaussBlur->shadeEverywhere = false;
 }
 
 // The same frame drawn without and with culling: the difference is exactly the
@@ -411,12 +440,13 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
         for (scene::SceneObject* piece : trackList) {
             if (viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(*test::lookOf(*static_cast<scene::Track*>(piece))->mesh) + triangles(light->mesh);
+            skipped += sentTriangles(*test::lookOf(*static_cast<scene::Track*>(piece))->mesh, piece->modelMatrix) +
+                       sentTriangles(light->mesh, lampOf(*piece));
         }
         for (scene::Ring* ring : ringList) {
             if (viewFrustum->testSphere(glm::vec3(ring->modelMatrix[3]), 2.0f) != Outside) continue;
             ++outside;
-            skipped += triangles(*test::lookOf(*ring)->mesh);
+            skipped += sentTriangles(*test::lookOf(*ring)->mesh, ring->modelMatrix);
         }
         const int all = static_cast<int>(trackList.size() + ringList.size());
         if (c.everythingCulled) {
@@ -437,6 +467,29 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
     }
 }
 
+// Pieces far out of view cost no triangle, with F8's culling off as by default, and the
+// statistics still count them as drawn.
+TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
+    const Course shipped = controls->course();
+    Course farther = shipped;
+    for (int i = 0; i < 40; ++i) {
+        farther.pieces.push_back({PieceKind::Straight, glm::translate(glm::mat4(1.0f), glm::vec3(400.0f + 14.0f * i, 30.0f, 400.0f))});
+    }
+    ASSERT_FALSE(controls->frustumCulling);
+    GLuint primitives[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        controls->replaceCourse(i == 0 ? shipped : farther);
+        controls->startRace(true);
+        update();
+        particleRenderer->pool.particleCount = 0;  // the trail is random; so is the glow it adds
+        primitives[i] = primitivesOf([this] { render(); });
+        EXPECT_EQ(culledCount, 0);
+    }
+    EXPECT_EQ(trackList.size(), shipped.pieces.size() + 40);
+    EXPECT_EQ(primitives[1], primitives[0]);
+    controls->replaceCourse(shipped);
+}
+
 TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     frame();
     const Picture filledScene = readScenePicture();
@@ -447,6 +500,7 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     const int w = windowWidth, h = windowHeight;
     // Filled, the sky covers every pixel; as lines, most of the target keeps its clear colour.
     EXPECT_LT(filledScene.share(0, 0, w, h, black), 0.01);
+    keepIfFailed(filledScene, "filled");
     EXPECT_GT(wireScene.share(0, 0, w, h, black), 0.5);
     EXPECT_EQ(polygonMode(), GL_FILL);
 
