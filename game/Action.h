@@ -60,6 +60,7 @@ enum class Action : int {
     DeleteSelection,  // Delete, in the editor
     JoinPiece,        // J, in the editor: a piece at the selected piece's exit
     CheckCourse,      // X, in the editor: the autopilot races the course
+    PickInView,       // left mouse button, in the editor: selects what the view's centre shows
     Count
 };
 

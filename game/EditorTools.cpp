@@ -5,6 +5,7 @@
 #include "game/PieceJoint.h"
 #include "game/RaceFlow.h"
 #include "game/TrackEditor.h"
+#include "game/ViewPick.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -58,6 +59,14 @@ void EditorTools::beforeStep(std::uint32_t now) {
     }
     if (presses.oneShot(Action::DeleteSelection, now)) deleteSelection(now);
     if (presses.oneShot(Action::JoinPiece, now)) joinPiece(now);
+    // The cursor stays at the window's centre (it turns the view): a click picks what the
+    // view looks at.
+    if (presses.oneShot(Action::PickInView, now)) {
+        if (const auto picked = ViewPick::pick(shown, camera.position, camera.axes().direction)) {
+            editor.selectRings = picked->ring;
+            (picked->ring ? editor.selectedRing : editor.selectedPiece) = static_cast<std::uint32_t>(picked->index);
+        }
+    }
     if (presses.oneShot(Action::CheckCourse, now)) {
         display.note(checkJob.start(raceFlow.course()) ? "Checking: the autopilot races the course"
                                                        : "A check is still running",
@@ -95,7 +104,7 @@ bool EditorTools::mayQuit(std::uint32_t now) {
     if (!editor.editMode || raceFlow.trackPath.empty() || quitAsked) return true;
     if (fileHoldsCourse()) return true;
     quitAsked = true;
-    display.setPrompt("Unsaved edits: Escape quits, Ctrl+S saves");
+    display.setPrompt("Unsaved edits! Escape again quits");
     return false;
 }
 

@@ -94,6 +94,7 @@ void KeyboardMouseActions::poll(ActionState& state) {
         state.set(Action::ScaleSelection, false);
     }
     if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_Y)) state.set(Action::Redo);
+    if (input->isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT)) state.set(Action::PickInView);
 
     // The cursor's offset from the centre is the turn; then it goes back to the centre.
     double cursorX = 0.0;

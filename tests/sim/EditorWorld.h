@@ -26,7 +26,9 @@ public:
     bool isKeyPressed(int key) override { return held.count(key) != 0; }
     void getCursorPos(double& x, double& y) override { x = cursorX, y = cursorY; }
     void setCursorPos(double x, double y) override { cursorX = x, cursorY = y; }
+    bool isMouseButtonPressed(int button) override { return buttons.count(button) != 0; }
     std::set<int> held;
+    std::set<int> buttons;
     double cursorX = 0.0, cursorY = 0.0;  // the window's centre: the view does not turn
 };
 
