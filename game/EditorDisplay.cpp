@@ -77,7 +77,7 @@ std::vector<std::string> EditorDisplay::statusLines(const State& state, std::uin
 }
 
 std::string EditorDisplay::helpLine() {
-    return "U/I pick T/R/Z+arrows PgUp/Dn Home/End Alt=x10 1-4 J Del ^Z ^Y ^S K X E";
+    return "U/I pick  T/R/Z + arrows PgUp/Dn Home/End  Alt x10  1-4 J Del  Ctrl+Z/Y/S  K X E";
 }
 
 void EditorDisplay::note(std::string text, std::uint32_t now) {
