@@ -12,6 +12,7 @@
 #include "game/Controls.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
+#include "platform/Clock.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -81,10 +82,24 @@ void clearSceneTarget() {
     glDrawBuffers(2, both);
 }
 
+// In the editor, in place of the race lines: what is edited and how, the notes, the keys.
+void drawEditorDisplay() {
+    int y = 580;
+    for (const std::string& line : controls->editorTools().statusLines(platform::tickCount())) {
+        textRenderer->drawText(line.c_str(), 10, y, EditorDisplay::statusSize);
+        y -= EditorDisplay::statusSize + 4;
+    }
+    textRenderer->drawText(EditorTools::helpLine().c_str(), 10, 6, EditorDisplay::helpSize);
+}
+
 void drawRaceDisplay() {
-    textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
-    textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
-    textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+    if (controls->editMode) {
+        drawEditorDisplay();
+    } else {
+        textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
+        textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
+        textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+    }
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {
         const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));

@@ -17,6 +17,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <string>
 
 namespace pelk {
 
@@ -72,11 +73,14 @@ void Game::followCourseGeneration(const GameEvents& events) {
     if (!outcome) return;
     if (!outcome->proven) {
         std::cout << "No course of seed " << outcome->seed << " could be won: the course stays." << std::endl;
+        controls->editorTools().note("No course of seed " + std::to_string(outcome->seed) + " could be won",
+                                     platform::tickCount());
         return;
     }
     controls->replaceCourse(outcome->course);
     std::cout << "Generated course, seed " << outcome->seed << ", autopilot "
               << RaceRules::formatTime(outcome->raceTime) << std::endl;
+    controls->editorTools().note("Generated course, seed " + std::to_string(outcome->seed), platform::tickCount());
 }
 
 // The best run: recorded while racing (not while editing), kept on a new best, dropped with C.

@@ -106,6 +106,9 @@ void setupGame(GLFWwindow* window);
 void teardownGame();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
+// Escape: whether the game may end now (in the editor with unsaved edits, the first
+// press only asks).
+bool mayQuit();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 

@@ -20,6 +20,7 @@
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
@@ -192,5 +193,7 @@ void teardownGame() { theGame.reset(); }
 void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }
+
+bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(platform::tickCount()); }
 
 }  // namespace pelk

@@ -10,4 +10,6 @@ void GlfwInput::getCursorPos(double& x, double& y) { glfwGetCursorPos(window, &x
 
 void GlfwInput::setCursorPos(double x, double y) { glfwSetCursorPos(window, x, y); }
 
+bool GlfwInput::isMouseButtonPressed(int button) { return glfwGetMouseButton(window, button) == GLFW_PRESS; }
+
 }  // namespace pelk

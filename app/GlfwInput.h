@@ -11,6 +11,7 @@ public:
     bool isKeyPressed(int key) override;
     void getCursorPos(double& x, double& y) override;
     void setCursorPos(double x, double y) override;
+    bool isMouseButtonPressed(int button) override;
 
 private:
     GLFWwindow* window;

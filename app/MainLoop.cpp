@@ -61,13 +61,20 @@ int runGame(int argc, char** argv, bool fullscreen) {
     glViewport(0, 0, windowWidth, windowHeight);
     setupGame(window);
 
+    bool escapeWasDown = false;
+    double escapeDownSince = 0.0;
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double now = glfwGetTime();
         frameTime = now - previousFrameStart;
         previousFrameStart = now;
         glfwPollEvents();
-        const bool escape = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
+        // Each press of Escape asks; with unsaved edits in the editor the first press only
+        // warns, and a second press or the same one held for a second quits.
+        const bool escapeDown = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
+        if (escapeDown && !escapeWasDown) escapeDownSince = now;
+        const bool escape = escapeDown && ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
+        escapeWasDown = escapeDown;
         updateFrame();
         renderFrame();
         glfwSwapBuffers(window);

@@ -43,18 +43,24 @@ enum class Action : int {
     MoveSelection,    // T
     RotateSelection,  // R
     ScaleSelection,   // Z
-    Pad4,
-    Pad6,
-    Pad8,
-    Pad5,
-    Pad9,
-    Pad7,
-    Pad1,
-    Pad2,
-    PadFaster,        // keypad 0
+    Pad4,             // keypad 4 or Left
+    Pad6,             // keypad 6 or Right
+    Pad8,             // keypad 8 or Up
+    Pad5,             // keypad 5 or Down
+    Pad9,             // keypad 9 or Page Up
+    Pad7,             // keypad 7 or Page Down
+    Pad1,             // keypad 1 or Home
+    Pad2,             // keypad 2 or End
+    PadFaster,        // keypad 0 or Left Alt
     ToggleGhost,      // G
     ToggleMute,       // M
     GenerateCourse,   // K, in the editor
+    Undo,             // Left Ctrl + Z, in the editor (Z then scales nothing)
+    Redo,             // Left Ctrl + Y, in the editor
+    DeleteSelection,  // Delete, in the editor
+    JoinPiece,        // J, in the editor: a piece at the selected piece's exit
+    CheckCourse,      // X, in the editor: the autopilot races the course
+    PickInView,       // left mouse button, in the editor: selects what the view's centre shows
     Count
 };
 

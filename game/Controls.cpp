@@ -17,6 +17,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       camera(world.windowSize),
       editor(world, presses, camera, pending),
       raceFlow(world, presses, editor, pending),
+      tools(presses, editor, raceFlow, camera),
       switches(presses, pending),
       steering(world.physicsWorld),
       window(glfwWindow),
@@ -88,7 +89,9 @@ void Controls::update() {
 
     if (editMode) {
         raceFlow.saveKey();
+        tools.beforeStep(ticks);
         editor.step(deltaTime, axes);
+        tools.afterStep(ticks);
     } else {
         camera.follow(physicsWorld->getMarbleModelMatrix());
     }

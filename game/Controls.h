@@ -4,6 +4,7 @@
 #include "game/CombinedActions.h"
 #include "game/ControlsWorld.h"
 #include "game/DebugSwitches.h"
+#include "game/EditorTools.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
 #include "game/KeyboardMouseActions.h"
@@ -43,6 +44,7 @@ class Controls {
     ChaseCamera camera;
     TrackEditor editor;
     RaceFlow raceFlow;  // loads the world's track as it is built
+    EditorTools tools;  // undo, redo, Delete, J, X and the editor's display
     DebugSwitches switches;
     MarbleSteering steering;
     bool hasPreviousTime = false;
@@ -78,6 +80,8 @@ public:
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
+    // The editor's undo, redo, join, check and display.
+    EditorTools& editorTools() { return tools; }
 
     // What the world gave; the parts hold the same.
     GLFWwindow* window = nullptr;

@@ -48,18 +48,23 @@ const KeyBinding bindings[] = {
     {Action::MoveSelection, GLFW_KEY_T, GLFW_KEY_UNKNOWN},
     {Action::RotateSelection, GLFW_KEY_R, GLFW_KEY_UNKNOWN},
     {Action::ScaleSelection, GLFW_KEY_Z, GLFW_KEY_UNKNOWN},
-    {Action::Pad4, GLFW_KEY_KP_4, GLFW_KEY_UNKNOWN},
-    {Action::Pad6, GLFW_KEY_KP_6, GLFW_KEY_UNKNOWN},
-    {Action::Pad8, GLFW_KEY_KP_8, GLFW_KEY_UNKNOWN},
-    {Action::Pad5, GLFW_KEY_KP_5, GLFW_KEY_UNKNOWN},
-    {Action::Pad9, GLFW_KEY_KP_9, GLFW_KEY_UNKNOWN},
-    {Action::Pad7, GLFW_KEY_KP_7, GLFW_KEY_UNKNOWN},
-    {Action::Pad1, GLFW_KEY_KP_1, GLFW_KEY_UNKNOWN},
-    {Action::Pad2, GLFW_KEY_KP_2, GLFW_KEY_UNKNOWN},
-    {Action::PadFaster, GLFW_KEY_KP_0, GLFW_KEY_UNKNOWN},
+    // For keyboards without a keypad: the arrows (which fly the camera as well), Page Up
+    // and Page Down, Home and End, and Left Alt for ten times as fast.
+    {Action::Pad4, GLFW_KEY_KP_4, GLFW_KEY_LEFT},
+    {Action::Pad6, GLFW_KEY_KP_6, GLFW_KEY_RIGHT},
+    {Action::Pad8, GLFW_KEY_KP_8, GLFW_KEY_UP},
+    {Action::Pad5, GLFW_KEY_KP_5, GLFW_KEY_DOWN},
+    {Action::Pad9, GLFW_KEY_KP_9, GLFW_KEY_PAGE_UP},
+    {Action::Pad7, GLFW_KEY_KP_7, GLFW_KEY_PAGE_DOWN},
+    {Action::Pad1, GLFW_KEY_KP_1, GLFW_KEY_HOME},
+    {Action::Pad2, GLFW_KEY_KP_2, GLFW_KEY_END},
+    {Action::PadFaster, GLFW_KEY_KP_0, GLFW_KEY_LEFT_ALT},
     {Action::ToggleGhost, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
     {Action::ToggleMute, GLFW_KEY_M, GLFW_KEY_UNKNOWN},
     {Action::GenerateCourse, GLFW_KEY_K, GLFW_KEY_UNKNOWN},
+    {Action::DeleteSelection, GLFW_KEY_DELETE, GLFW_KEY_UNKNOWN},
+    {Action::JoinPiece, GLFW_KEY_J, GLFW_KEY_UNKNOWN},
+    {Action::CheckCourse, GLFW_KEY_X, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace
@@ -82,6 +87,14 @@ void KeyboardMouseActions::poll(ActionState& state) {
         }
     }
     if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_S)) state.set(Action::SaveTrack);
+    // Left Ctrl + Z undoes: its Z is no hold of the scale mode, or a keypad key held with
+    // it would scale the piece the undo just put back.
+    if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_Z)) {
+        state.set(Action::Undo);
+        state.set(Action::ScaleSelection, false);
+    }
+    if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_Y)) state.set(Action::Redo);
+    if (input->isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT)) state.set(Action::PickInView);
 
     // The cursor's offset from the centre is the turn; then it goes back to the centre.
     double cursorX = 0.0;

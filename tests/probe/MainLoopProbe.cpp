@@ -18,6 +18,7 @@ void setupGame(GLFWwindow* window);
 void teardownGame();
 void updateFrame();
 void renderFrame();
+bool mayQuit();
 int runGame(int argc, char** argv, bool fullscreen);
 
 namespace {
@@ -36,6 +37,8 @@ void updateFrame() {
     std::fflush(stdout);
     sleepMilliseconds(50);
 }
+
+bool mayQuit() { return true; }
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending

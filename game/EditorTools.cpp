@@ -1,0 +1,200 @@
+#include "game/EditorTools.h"
+
+#include "game/ActionPresses.h"
+#include "game/ChaseCamera.h"
+#include "game/PieceJoint.h"
+#include "game/RaceFlow.h"
+#include "game/TrackEditor.h"
+#include "game/ViewPick.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace pelk {
+
+namespace {
+
+bool sameLayout(const Course& a, const Course& b) { return a.pieces == b.pieces && a.rings == b.rings; }
+
+// An index kept on a list that may have shrunk: the nearest still there.
+std::uint32_t clampedIndex(std::uint32_t index, std::size_t size) {
+    if (size == 0) return 0;
+    return static_cast<std::uint32_t>(std::min<std::size_t>(index, size - 1));
+}
+
+}  // namespace
+
+EditorTools::EditorTools(ActionPresses& keys, TrackEditor& trackEditor, RaceFlow& flow, const ChaseCamera& view)
+    : presses(keys), editor(trackEditor), raceFlow(flow), camera(view) {}
+
+void EditorTools::beforeStep(std::uint32_t now) {
+    shown = raceFlow.course();
+    history.observeOutside(shown);
+    if (!knowsSaved) {
+        savedLayout = shown;
+        knowsSaved = true;
+    }
+    static const Action adds[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
+                                                Action::AddRightCurve};
+    for (int kind = 0; kind < pieceKindCount; ++kind) {
+        if (presses.held(adds[kind])) joinKind = pieceKinds[kind].kind;
+    }
+    if (presses.oneShot(Action::Undo, now)) {
+        if (std::optional<Course> earlier = history.undo()) {
+            apply(std::move(*earlier));
+        } else {
+            display.note("Nothing to undo", now);
+        }
+    }
+    if (presses.oneShot(Action::Redo, now)) {
+        if (std::optional<Course> later = history.redo()) {
+            apply(std::move(*later));
+        } else {
+            display.note("Nothing to redo", now);
+        }
+    }
+    if (presses.oneShot(Action::DeleteSelection, now)) deleteSelection(now);
+    if (presses.oneShot(Action::JoinPiece, now)) joinPiece(now);
+    // The cursor stays at the window's centre (it turns the view): a click picks what the
+    // view looks at.
+    if (presses.oneShot(Action::PickInView, now)) {
+        if (const auto picked = ViewPick::pick(shown, camera.position, camera.axes().direction)) {
+            editor.selectRings = picked->ring;
+            (picked->ring ? editor.selectedRing : editor.selectedPiece) = static_cast<std::uint32_t>(picked->index);
+        }
+    }
+    if (presses.oneShot(Action::CheckCourse, now)) {
+        display.note(checkJob.start(raceFlow.course()) ? "Checking: the autopilot races the course"
+                                                       : "A check is still running",
+                     now);
+    }
+}
+
+void EditorTools::afterStep(std::uint32_t now) {
+    shown = raceFlow.course();
+    history.observe(shown, shaping());
+
+    // Left Ctrl + S: said once per press, from what the file now holds.
+    const bool saving = presses.held(Action::SaveTrack);
+    if (saving && !wasSaving) {
+        if (raceFlow.trackPath.empty()) {
+            display.note("No track file to save to", now);
+        } else if (fileHoldsCourse()) {
+            display.note("Saved to " + raceFlow.trackPath, now);
+            savedLayout = shown;
+            quitAsked = false;
+            display.setPrompt("");
+        } else {
+            display.note("Not saved to " + raceFlow.trackPath, now);
+        }
+    }
+    wasSaving = saving;
+
+    if (std::optional<CourseCheckJob::Verdict> verdict = checkJob.take()) {
+        display.note(CourseCheckJob::describe(*verdict), now);
+    }
+}
+
+bool EditorTools::mayQuit(std::uint32_t now) {
+    (void)now;
+    if (!editor.editMode || raceFlow.trackPath.empty() || quitAsked) return true;
+    if (fileHoldsCourse()) return true;
+    quitAsked = true;
+    display.setPrompt("Unsaved edits! Escape again quits");
+    return false;
+}
+
+std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
+    EditorDisplay::State state;
+    state.editingRings = editor.selectRings;
+    state.mode = mode();
+    state.pieces = shown.pieces.size();
+    state.rings = shown.rings.size();
+    state.unsaved = knowsSaved && !sameLayout(shown, savedLayout);
+    if (state.editingRings && !shown.rings.empty()) {
+        state.selected = clampedIndex(editor.selectedRing, shown.rings.size());
+        state.kind = "ring";
+        state.placement = shown.rings[state.selected];
+    } else if (!state.editingRings && !shown.pieces.empty()) {
+        state.selected = clampedIndex(editor.selectedPiece, shown.pieces.size());
+        state.kind = pieceKindInfo(shown.pieces[state.selected].kind).keyword;
+        state.placement = shown.pieces[state.selected].placement;
+    }
+    return display.statusLines(state, now);
+}
+
+void EditorTools::apply(Course course) {
+    course.bestTime = raceFlow.bestTime;
+    const bool rings = editor.selectRings;
+    const std::uint32_t piece = editor.selectedPiece;
+    const std::uint32_t ring = editor.selectedRing;
+    raceFlow.replaceCourse(course);
+    editor.selectRings = rings;
+    editor.selectedPiece = clampedIndex(piece, course.pieces.size());
+    editor.selectedRing = clampedIndex(ring, course.rings.size());
+    shown = std::move(course);
+}
+
+void EditorTools::deleteSelection(std::uint32_t now) {
+    Course course = raceFlow.course();
+    if (editor.selectRings) {
+        if (course.rings.empty()) return display.note("No ring to delete", now);
+        const std::uint32_t index = clampedIndex(editor.selectedRing, course.rings.size());
+        course.rings.erase(course.rings.begin() + index);
+        display.note("Deleted ring " + std::to_string(index + 1), now);
+    } else {
+        if (course.pieces.empty()) return display.note("No piece to delete", now);
+        const std::uint32_t index = clampedIndex(editor.selectedPiece, course.pieces.size());
+        course.pieces.erase(course.pieces.begin() + index);
+        display.note("Deleted piece " + std::to_string(index + 1), now);
+    }
+    apply(std::move(course));
+    history.observe(shown, false);
+}
+
+void EditorTools::joinPiece(std::uint32_t now) {
+    Course course = raceFlow.course();
+    glm::mat4 placement = glm::translate(glm::mat4(1.0f), camera.position);
+    std::string to = "at the camera";
+    if (!course.pieces.empty()) {
+        const std::size_t parent = editor.selectRings || editor.selectedPiece >= course.pieces.size()
+                                       ? course.pieces.size() - 1
+                                       : editor.selectedPiece;
+        placement = joinedPlacement(course.pieces[parent].placement, course.pieces[parent].kind);
+        to = "to piece " + std::to_string(parent + 1);
+    }
+    course.pieces.push_back({joinKind, placement});
+    editor.selectRings = false;
+    editor.selectedPiece = static_cast<std::uint32_t>(course.pieces.size() - 1);
+    apply(std::move(course));
+    history.observe(shown, false);
+    display.note(std::string("Joined a ") + pieceKindInfo(joinKind).keyword + " " + to, now);
+}
+
+bool EditorTools::shaping() const {
+    const bool modeHeld = presses.held(Action::MoveSelection) || presses.held(Action::RotateSelection) ||
+                          presses.held(Action::ScaleSelection);
+    static const Action keys[] = {Action::Pad4, Action::Pad6, Action::Pad8, Action::Pad5,
+                                  Action::Pad9, Action::Pad7, Action::Pad1, Action::Pad2};
+    return modeHeld && std::any_of(std::begin(keys), std::end(keys), [this](Action key) { return presses.held(key); });
+}
+
+EditorDisplay::Mode EditorTools::mode() const {
+    if (presses.held(Action::MoveSelection)) return EditorDisplay::Mode::Move;
+    if (presses.held(Action::RotateSelection)) return EditorDisplay::Mode::Rotate;
+    if (presses.held(Action::ScaleSelection)) return EditorDisplay::Mode::Scale;
+    return EditorDisplay::Mode::None;
+}
+
+bool EditorTools::fileHoldsCourse() const {
+    std::ifstream file(raceFlow.trackPath, std::ios::binary);
+    if (!file) return false;
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return content == raceFlow.course().text();
+}
+
+}  // namespace pelk

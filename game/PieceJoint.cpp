@@ -1,0 +1,20 @@
+#include "game/PieceJoint.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+
+namespace pelk {
+
+glm::mat4 joinedPlacement(const glm::mat4& placement, PieceKind kind) {
+    const PieceKindInfo& info = pieceKindInfo(kind);
+    // Quarter turns: exact cosines and sines, no rounding dust from pi.
+    static const int cosines[4] = {1, 0, -1, 0};
+    static const int sines[4] = {0, 1, 0, -1};
+    const int quarter = ((info.exitQuarterTurns % 4) + 4) % 4;
+    const glm::dmat4 exit = glm::translate(glm::dmat4(1.0), glm::dvec3(info.exitX, info.exitY, info.exitZ)) *
+                            yawRotation(cosines[quarter], sines[quarter]);
+    return glm::mat4(glm::dmat4(placement) * exit);
+}
+
+}  // namespace pelk

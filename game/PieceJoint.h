@@ -1,0 +1,13 @@
+#pragma once
+#include "track/PieceKinds.h"
+
+#include <glm/glm.hpp>
+
+namespace pelk {
+
+// Where a piece goes so that its entry lies on the exit of another: the exit frame of
+// `kind` (its table entry: the offset, then the quarter turns) placed by `placement`.
+// The new piece takes the old one's placement on, scale included.
+glm::mat4 joinedPlacement(const glm::mat4& placement, PieceKind kind);
+
+}  // namespace pelk

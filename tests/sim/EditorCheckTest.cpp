@@ -1,0 +1,72 @@
+// X in the editor: the autopilot races the course being edited on a worker thread and
+// the verdict comes back as a line: the time of a win, or the ring it could not reach.
+#include "game/CourseCheckJob.h"
+#include "tests/sim/EditorWorld.h"
+#include "track/TrackFile.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef ZORVEL_STAGE_DIR
+#error "ZORVEL_STAGE_DIR must name the staged data tree"
+#endif
+
+namespace pelk {
+namespace {
+
+Course shippedCourse() {
+    TrackFileData file;
+    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
+    return Course::fromTrack(file);
+}
+
+// The check's line, once the worker has given it (the game goes on updating meanwhile).
+std::string verdictLine(test::EditorWorld& world) {
+    for (int i = 0; i < 6000; ++i) {
+        world.update(16, {});
+        for (const std::string& line : world.controls->editorTools().statusLines(world.clock.ticks)) {
+            if (line.rfind("Check: ", 0) == 0) return line;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "no verdict";
+}
+
+TEST(EditorCheckTest, XSaysTheTimeOfAWinOnTheWorker) {
+    const Course course = shippedCourse();
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course);
+    ASSERT_TRUE(direct.won);
+    EXPECT_GT(direct.raceMilliseconds, 0u);
+
+    test::EditorWorld world(course);
+    world.press({GLFW_KEY_E});
+    world.press({GLFW_KEY_X});
+    EXPECT_EQ(verdictLine(world), "Check: won in " + RaceRules::formatTime(direct.raceMilliseconds))
+        << "the worker's race is the same race";
+    EXPECT_EQ(world.controls->course(), course) << "checking changes nothing";
+}
+
+TEST(EditorCheckTest, XSaysWhichRingCouldNotBeReached) {
+    Course course = shippedCourse();
+    ASSERT_GE(course.rings.size(), 2u);
+    // The second ring high above the course: the marble takes the first, never the second.
+    course.rings[1] = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 500.0f, 0.0f));
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course);
+    EXPECT_FALSE(direct.won);
+    EXPECT_EQ(direct.missedRing, 1);
+
+    test::EditorWorld world(course);
+    world.press({GLFW_KEY_E});
+    world.press({GLFW_KEY_X});
+    const std::string line = verdictLine(world);
+    EXPECT_EQ(line.rfind("Check: ring 2 of " + std::to_string(course.rings.size()) + " not reached", 0), 0u) << line;
+}
+
+}  // namespace
+}  // namespace pelk

@@ -1,0 +1,96 @@
+#pragma once
+// The real controller on a course of its own, with no GL and no window: scripted keys,
+// a simulated clock (installed for the test's thread while this lives), and the course's
+// pieces, rings and bodies released with it. For the editor's tests.
+#include "game/Controls.h"
+#include "game/Input.h"
+#include "game/MarbleStandIn.h"
+#include "game/RaceRules.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedClock.h"
+#include "track/Course.h"
+#include "track/Ring.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace pelk::test {
+
+class EditorKeys : public Input {
+public:
+    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    void getCursorPos(double& x, double& y) override { x = cursorX, y = cursorY; }
+    void setCursorPos(double x, double y) override { cursorX = x, cursorY = y; }
+    bool isMouseButtonPressed(int button) override { return buttons.count(button) != 0; }
+    std::set<int> held;
+    std::set<int> buttons;
+    double cursorX = 0.0, cursorY = 0.0;  // the window's centre: the view does not turn
+};
+
+class EditorWorld {
+public:
+    explicit EditorWorld(const Course& course) {
+        platform::setClockSource(&clock);
+        physics.createGroundBody();
+        physics.createMarbleBody();
+        ControlsWorld world;
+        world.trackList = &pieces;
+        world.ringList = &rings;
+        world.physicsWorld = &physics;
+        world.referee = &referee;
+        controls = std::make_unique<Controls>(nullptr, world);
+        controls->setInput(&keys);
+        controls->loadCourse(course);
+        controls->update();
+    }
+    ~EditorWorld() {
+        controls.reset();
+        for (scene::SceneObject* piece : pieces) delete piece;
+        for (scene::Ring* ring : rings) delete ring;
+        platform::setClockSource(nullptr);
+    }
+    EditorWorld(const EditorWorld&) = delete;
+    EditorWorld& operator=(const EditorWorld&) = delete;
+
+    // One update ms after the last, with these keys held.
+    void update(std::uint32_t ms, const std::set<int>& held) {
+        keys.held = held;
+        clock.advanceMilliseconds(ms);
+        controls->update();
+    }
+    // Held for one update of `ms`, then released in the next.
+    void press(const std::set<int>& held, std::uint32_t ms = 200) {
+        update(ms, held);
+        update(0, {});
+    }
+
+    platform::SimulatedClock clock;
+    std::vector<scene::SceneObject*> pieces;
+    std::vector<scene::Ring*> rings;
+    PhysicsWorld physics;
+    MarbleStandIn marble;
+    RaceRules referee{&marble, &rings};
+    EditorKeys keys;
+    std::unique_ptr<Controls> controls;
+};
+
+// A small course: three pieces in a row and two rings, none of them at the origin.
+inline Course smallCourse() {
+    Course course;
+    const PieceKind kinds[] = {PieceKind::Straight, PieceKind::Left, PieceKind::Ramp};
+    for (int i = 0; i < 3; ++i) {
+        course.pieces.push_back(
+            {kinds[i], glm::translate(glm::mat4(1.0f), glm::vec3(1.0f + i, 2.0f, 3.0f + 8.0f * static_cast<float>(i)))});
+    }
+    course.rings = {glm::translate(glm::mat4(1.0f), glm::vec3(1, 3, 4)),
+                    glm::translate(glm::mat4(1.0f), glm::vec3(2, 3, 12))};
+    course.bestTime = 65000.0;
+    return course;
+}
+
+}  // namespace pelk::test
