@@ -29,10 +29,11 @@ public:
     // restarts a source that ran dry during a long frame.
     void update();
 
-    // Frames per buffer and buffers in the queue: 8 x 2048 frames at 22 kHz is
-    // three quarters of a second, longer than any frame the game takes.
-    static const int kBufferFrames = 2048;
-    static const int kBuffers = 8;
+    // Frames per buffer and buffers in the queue: 16 x 1024 frames at 22 kHz is
+    // three quarters of a second, longer than any frame the game takes, and one
+    // buffer's decoding is a small part of a frame.
+    static const int kBufferFrames = 1024;
+    static const int kBuffers = 16;
 
 private:
     bool fill(unsigned buffer);
