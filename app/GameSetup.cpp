@@ -140,7 +140,7 @@ Game::Game(GLFWwindow* window, WindowSize size)
       // Beyond the objects above: what the marble's contacts sound like, the sound
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
-      gameAudio(audio::openGameAudio(data::soundFolder)),
+      gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
       raceGhost(loadGhost(playerLock.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),

@@ -6,8 +6,9 @@
 
 namespace pelk::audio {
 
-// The game's sound: the default output device with every sound of folder, or,
-// without a device, silence and one line saying so.
-std::unique_ptr<SoundEvents> openGameAudio(const std::string& folder = "PELK_Zorvel/Sounds/");
+// The game's sound: the default output device with every sound of folder and the
+// music of musicFolder, or, without a device, silence and one line saying so.
+std::unique_ptr<SoundEvents> openGameAudio(const std::string& folder = "PELK_Zorvel/Sounds/",
+                                           const std::string& musicFolder = "PELK_Zorvel/Music/");
 
 }  // namespace pelk::audio

@@ -1,6 +1,7 @@
 #include "audio/OpenALSound.h"
 
 #include "audio/AudioDevice.h"
+#include "audio/MusicPlayer.h"
 #include "audio/SoundFile.h"
 #include "audio/SoundTuning.h"
 
@@ -35,7 +36,8 @@ const float kRollSmoothing = 0.03f;  // seconds
 
 }  // namespace
 
-OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder) : device_(std::move(device)) {
+OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, const std::string& musicFolder)
+    : device_(std::move(device)) {
     static_assert(std::size(kFileNames) == SoundCount);
     for (int i = 0; i < SoundCount; ++i) {
         const SoundFile file(folder + kFileNames[i]);
@@ -60,6 +62,7 @@ OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string&
     cueSource_ = makeSource(false);
     jingleSource_ = makeSource(false);
     for (unsigned& source : chimeSources_) source = makeSource(false);
+    if (!musicFolder.empty()) music_ = std::make_unique<MusicPlayer>(musicFolder);
 }
 
 OpenALSound::~OpenALSound() {
@@ -70,6 +73,7 @@ OpenALSound::~OpenALSound() {
     for (unsigned& buffer : buffers_)
         if (buffer) alDeleteBuffers(1, &buffer);
     // The sources and buffers go before the device and its context.
+    music_.reset();
     device_.reset();
 }
 
@@ -115,6 +119,7 @@ void OpenALSound::rolling(float speed, bool touching) {
 void OpenALSound::fell() { play(fallSource_, Fall, 0.9f, 1.0f); }
 
 void OpenALSound::screenShown(Screen screen) {
+    if (music_) music_->screenShown(screen);
     if (screen == screen_) return;
     screen_ = screen;
     if (screen == Screen::Won) play(jingleSource_, Win, 1.0f, 1.0f);
@@ -128,6 +133,7 @@ void OpenALSound::toggleMute() {
 
 void OpenALSound::update(float dt) {
     if (dt > 0.0f) clock_ += dt;
+    if (music_) music_->update(dt);
     const float step = dt > 0.0f ? std::min(1.0f, dt / kRollSmoothing) : 0.0f;
     rollGain_ += (rollTarget_ - rollGain_) * step;
     if (rollTarget_ == 0.0f && rollGain_ < 0.001f) rollGain_ = 0.0f;

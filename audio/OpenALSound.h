@@ -7,14 +7,16 @@
 namespace pelk::audio {
 
 class AudioDevice;
+class MusicPlayer;
 
 // The game's sound through OpenAL: every file decoded and uploaded in the
 // constructor, one source per kind of sound, so an event is only a few state
 // changes. A file that cannot be used leaves its sound silent, with one line.
+// With a music folder the music streams beside them, following the screen.
 class OpenALSound : public SoundEvents {
 public:
-    // folder ends in '/'; the device's context must be current.
-    OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder);
+    // folder and musicFolder end in '/'; no musicFolder, no music. The device's context must be current.
+    OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, const std::string& musicFolder = "");
     ~OpenALSound() override;
     OpenALSound(const OpenALSound&) = delete;
     OpenALSound& operator=(const OpenALSound&) = delete;
@@ -31,6 +33,8 @@ public:
     bool hasOutput() const override { return true; }
 
     AudioDevice& device() { return *device_; }
+    // Null without a music folder.
+    MusicPlayer* music() { return music_.get(); }
 
     // The files, in the order of the sounds below.
     static const char* const kFileNames[7];
@@ -42,6 +46,7 @@ private:
     void play(unsigned source, SoundId sound, float gain, float pitch);
 
     std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<MusicPlayer> music_;
     unsigned buffers_[SoundCount] = {};  // 0: the file was unusable, the sound is silent
     unsigned rollSource_ = 0, impactSource_ = 0, fallSource_ = 0, cueSource_ = 0, jingleSource_ = 0;
     unsigned chimeSources_[kChimeVoices] = {};

@@ -6,7 +6,8 @@ namespace pelk::audio {
 enum class Screen { Start = 0, Playing = 1, Won = 2, Lost = 3 };
 
 // Everything the game tells the sound. All calls are cheap and never block:
-// every sound is decoded when the implementation is made.
+// every sound is decoded when the implementation is made, and the music a
+// little at a time in update().
 class SoundEvents {
 public:
     virtual ~SoundEvents() = default;
@@ -22,7 +23,8 @@ public:
     virtual void rolling(float speed, bool touching) = 0;
     // The marble dropped below the course (FallWatch says when).
     virtual void fell() = 0;
-    // The screen of this frame; a jingle plays when it changes to Won or Lost.
+    // The screen of this frame; a jingle plays when it changes to Won or Lost, and
+    // the music follows it (one track for racing, one for the other screens).
     virtual void screenShown(Screen screen) = 0;
     virtual void toggleMute() = 0;
     virtual bool muted() const = 0;
@@ -31,7 +33,8 @@ public:
         if (down && !muteKeyDown_) toggleMute();
         muteKeyDown_ = down;
     }
-    // Once per frame after the events: smooths the rolling sound and runs the timers.
+    // Once per frame after the events: smooths the rolling sound, runs the timers
+    // and the music's fades, and tops up the music's queue.
     virtual void update(float dt) = 0;
     // False when nothing can be heard because there is no output device.
     virtual bool hasOutput() const = 0;

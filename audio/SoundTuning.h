@@ -40,3 +40,13 @@ inline float chimePitch(int index, int total) {
 }
 
 }  // namespace pelk::audio::tuning
+
+namespace pelk::audio::tuning {
+
+// The music under the effects (which peak at full gain): there, not in the way.
+constexpr float kMusicVolume = 0.35f;
+// A change of track: the old one out, then the new one in (seconds).
+constexpr float kMusicFadeOut = 0.6f;
+constexpr float kMusicFadeIn = 1.0f;
+
+}  // namespace pelk::audio::tuning

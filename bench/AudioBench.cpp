@@ -16,10 +16,11 @@ namespace {
 const int kRate = 44100;
 const int kFrameSamples = kRate / 60;
 
-std::unique_ptr<pelk::audio::OpenALSound> openSound() {
+std::unique_ptr<pelk::audio::OpenALSound> openSound(bool music = false) {
     auto device = pelk::audio::AudioDevice::openLoopback(kRate);
     if (!device) return nullptr;
-    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/");
+    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/",
+                                                      music ? ZORVEL_STAGE_DIR "/PELK_Zorvel/Music/" : "");
 }
 
 // A busy frame: rolling at a changing speed, a contact below the threshold, and
@@ -49,6 +50,26 @@ void BM_AudioFrameOnGameThread(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioFrameOnGameThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same with the racing music streaming: every few frames update() decodes a
+// buffer's worth of Vorbis, so the mean carries the decoding spread over the frames.
+void BM_AudioFrameWithMusicOnGameThread(benchmark::State& state) {
+    auto sound = openSound(true);
+    if (!sound) {
+        state.SkipWithError("no OpenAL loopback device");
+        return;
+    }
+    std::vector<float> mix(kFrameSamples * 2);
+    long frame = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frameEvents(*sound, frame++);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        sound->device().render(mix.data(), kFrameSamples);
+    }
+}
+BENCHMARK(BM_AudioFrameWithMusicOnGameThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AudioFrameMix(benchmark::State& state) {
     auto sound = openSound();

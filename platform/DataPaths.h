@@ -10,6 +10,7 @@ inline constexpr const char* objectFolder = "PELK_Zorvel/Objects/V2/";
 inline constexpr const char* trackFile = "PELK_Zorvel/Tracks/1.track";
 inline constexpr const char* ghostFile = "PELK_Zorvel/Tracks/1.ghost";
 inline constexpr const char* soundFolder = "PELK_Zorvel/Sounds/";
+inline constexpr const char* musicFolder = "PELK_Zorvel/Music/";
 
 inline std::string shader(const std::string& name) { return shaderFolder + name; }
 inline std::string texture(const std::string& name) { return textureFolder + name; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Re-creates every generated asset: in PELK_Zorvel/ (meshes, pictures, sounds, the course)
+# Re-creates every generated asset: in PELK_Zorvel/ (meshes, pictures, sounds, music, the course)
 # and the desktop icon in packaging/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,4 +9,5 @@ ZORVEL_BUILD_DIR="$build" bash "$root/scripts/build.sh"
 "$build/tools/zorvel-meshgen" "$root/PELK_Zorvel"
 "$build/tools/zorvel-imagegen" "$root/PELK_Zorvel"
 "$build/tools/zorvel-soundgen" "$root/PELK_Zorvel"
+"$build/tools/zorvel-musicgen" "$root/PELK_Zorvel"
 "$build/tools/zorvel-imagegen" --icon "$root/packaging/zorvel.png"
