@@ -37,10 +37,10 @@ struct SetCourse {
 const SetCourse generatedCourses[] = {
     {"2.track", 21, 12, 1, "Gentle Slope"},
     {"3.track", 31, 16, 2, "Easy Bends"},
-    {"4.track", 41, 20, 3, "Twin Lanes"},
+    {"4.track", 42, 20, 3, "Twin Lanes"},
     {"5.track", 51, 24, 4, "Switchback"},
     {"6.track", 61, 28, 5, "Long Drop"},
-    {"7.track", 71, 32, 6, "Hairpin Valley"},
+    {"7.track", 72, 32, 6, "Hairpin Valley"},
     {"8.track", 81, 36, 7, "Marble Canyon"},
     {"9.track", 91, 40, 8, "Serpent Pass"},
     {"10.track", 101, 44, 9, "Zorvel Gauntlet"},
