@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
+#ifndef ZORVEL_SOURCE_DIR
+#error "ZORVEL_SOURCE_DIR must name the source tree"
 #endif
 
 namespace pelk {
@@ -30,7 +30,9 @@ namespace {
 
 using coursegen::CourseGenerator;
 
-const std::string tracksFolder = std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/";
+// The shipped files themselves: a test of the full suite may save over the staged
+// course. The races stand on the staged meshes, in the working folder.
+const std::string tracksFolder = std::string(ZORVEL_SOURCE_DIR) + "/PELK_Zorvel/Tracks/";
 // As long as the generator gives a proving race.
 constexpr long long raceFrames = 60 * 180;
 // The races are deterministic; the slack covers a build whose floating point rounds

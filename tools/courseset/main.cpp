@@ -48,10 +48,39 @@ const SetCourse generatedCourses[] = {
 const char* const designedFile = "1.track";
 const char* const designedName = "First Descent";
 
-std::string describe(const AutopilotResult& r, std::size_t rings) {
+// The piece whose centre line passes nearest to p.
+std::size_t nearestPiece(const Course& course, const glm::vec3& p) {
+    std::size_t best = 0;
+    float bestDistance = 1e30f;
+    for (std::size_t i = 0; i < course.pieces.size(); ++i) {
+        for (int s = 0; s <= 16; ++s) {
+            const glm::vec3 c(course.pieces[i].placement *
+                              glm::vec4(glm::vec3(pieceCentreLine(course.pieces[i].kind, s / 16.0)), 1.0f));
+            if (glm::distance(c, p) < bestDistance) {
+                bestDistance = glm::distance(c, p);
+                best = i;
+            }
+        }
+    }
+    return best;
+}
+
+// How a marble nobody steers does on the course, and where it was a second before the end.
+std::string raceAlone(const Course& course) {
+    AutopilotRace race(course, RaceDriver::HandsOff);
+    std::vector<glm::vec3> path;
+    const AutopilotResult r =
+        race.run(proofFrameLimit, [&](const AutopilotRace& a) { path.push_back(glm::vec3(a.marble.modelMatrix[3])); });
     std::ostringstream text;
     text << (r.state == GameState::Won ? "finished" : r.grounded ? "fell" : r.stalled ? "stalled" : "ran out of time")
-         << " with " << r.collectedRings.size() << "/" << rings << " rings at " << r.raceMilliseconds << " ms";
+         << " with " << r.collectedRings.size() << "/" << course.rings.size() << " rings at " << r.raceMilliseconds
+         << " ms";
+    if (r.state != GameState::Won && path.size() > 60) {
+        const std::size_t piece = nearestPiece(course, path[path.size() - 60]);
+        text << ", leaving piece " << piece << " (" << pieceKindInfo(course.pieces[piece].kind).keyword;
+        if (piece > 0) text << " after a " << pieceKindInfo(course.pieces[piece - 1].kind).keyword;
+        text << ")";
+    }
     return text.str();
 }
 
@@ -83,10 +112,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-courseset: the autopilot did not win %s\n", designedFile);
         return 1;
     }
-    AutopilotRace designedAlone(Course::fromTrack(designed), RaceDriver::HandsOff);
-    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", designedFile, designed.records.size() -
-                designedRace.rings.size(), designedResult.raceMilliseconds,
-                describe(designedAlone.run(proofFrameLimit), designedRace.rings.size()).c_str());
+    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", designedFile, designedRace.pieces.size(),
+                designedResult.raceMilliseconds, raceAlone(Course::fromTrack(designed)).c_str());
     list << designedFile << ' ' << designedResult.raceMilliseconds << ' ' << designedName << '\n';
 
     for (const SetCourse& c : generatedCourses) {
@@ -106,12 +133,11 @@ int main(int argc, char** argv) {
         }
         TrackFileData written;
         readTrackFile(path, written);
-        AutopilotRace alone(Course::fromTrack(written), RaceDriver::HandsOff);
         const long long milliseconds = static_cast<long long>(proven->raceTime);
         std::printf("%s: seed %" PRIu64 ", difficulty %d, candidate %d: %zu pieces, autopilot %lld ms; "
                     "left alone it %s\n",
                     c.file, c.seed, c.difficulty, proven->course.candidate, proven->course.pieces.size(),
-                    milliseconds, describe(alone.run(proofFrameLimit), proven->course.rings.size()).c_str());
+                    milliseconds, raceAlone(Course::fromTrack(written)).c_str());
         list << c.file << ' ' << milliseconds << ' ' << c.name << '\n';
     }
 
