@@ -44,10 +44,12 @@ struct LayoutRules {
 LayoutRules layoutRules(int difficulty) {
     if (difficulty <= 0) return {{6, 5, 4, 4}, 12, 1, 4, 2, false, 0.0};
     const std::uint32_t d = static_cast<std::uint32_t>(difficulty);
-    // Harder: more and tighter-packed hairpins, taken straight off a descent, and rings
-    // further off the line. Up to 0.7 off, a marble steered onto the ring's side still
-    // passes within pickup reach while one left on the far side (0.75 out) does not.
-    return {{6, 5, 3 + d / 2, 3 + d / 2}, 10 + 3 * d, 1, 4, 2, difficulty >= 3,
+    // Harder: more and tighter-packed hairpins, taken straight off a descent (from 3)
+    // and on longer level stretches, where a marble nobody pushes runs out of speed and
+    // is left rocking in a turn (from 7 on it mostly is); rings further off the line. Up
+    // to 0.7 off, a marble steered onto the ring's side still passes within pickup reach
+    // while one left on the far side (0.75 out) does not.
+    return {{6, 5, 3 + d / 2, 3 + d / 2}, 10 + 3 * d, 1, 4 + difficulty / 2, 2, difficulty >= 3,
             std::min(0.7, 0.4 + 0.04 * difficulty)};
 }
 

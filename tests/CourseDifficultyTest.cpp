@@ -107,7 +107,8 @@ TEST_F(CourseToolRun, DifficultyIsAnOptionFromOneToTheMost) {
     ASSERT_STRNE("", ZORVEL_COURSEGEN);
     fs::create_directory_symlink(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel", dir + "/PELK_Zorvel");
     const std::string most = std::to_string(CourseGenerator::maxDifficulty);
-    for (const std::string bad : {"0", std::to_string(CourseGenerator::maxDifficulty + 1), "2x", ""}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"0", std::to_string(CourseGenerator::maxDifficulty + 1), "2x", ""}) {
         const pelk::test::ProcessResult r = pelk::test::runProcess(
             {ZORVEL_COURSEGEN, "--seed", "1", "--difficulty", bad, "--out", "x.track"}, dir);
         EXPECT_EQ(2, r.exitCode) << bad << "\n" << r.output;

@@ -38,12 +38,12 @@ const SetCourse generatedCourses[] = {
     {"2.track", 21, 12, 1, "Gentle Slope"},
     {"3.track", 31, 16, 2, "Easy Bends"},
     {"4.track", 42, 20, 3, "Twin Lanes"},
-    {"5.track", 51, 24, 4, "Switchback"},
+    {"5.track", 54, 24, 4, "Switchback"},
     {"6.track", 61, 28, 5, "Long Drop"},
     {"7.track", 72, 32, 6, "Hairpin Valley"},
     {"8.track", 81, 36, 7, "Marble Canyon"},
     {"9.track", 91, 40, 8, "Serpent Pass"},
-    {"10.track", 101, 44, 9, "Zorvel Gauntlet"},
+    {"10.track", 102, 44, 9, "Zorvel Gauntlet"},
 };
 const char* const designedFile = "1.track";
 const char* const designedName = "First Descent";
@@ -77,7 +77,7 @@ std::string raceAlone(const Course& course) {
          << " ms";
     if (r.state != GameState::Won && path.size() > 60) {
         const std::size_t piece = nearestPiece(course, path[path.size() - 60]);
-        text << ", leaving piece " << piece << " (" << pieceKindInfo(course.pieces[piece].kind).keyword;
+        text << (r.grounded ? ", leaving piece " : ", stopped on piece ") << piece << " (" << pieceKindInfo(course.pieces[piece].kind).keyword;
         if (piece > 0) text << " after a " << pieceKindInfo(course.pieces[piece - 1].kind).keyword;
         text << ")";
     }
