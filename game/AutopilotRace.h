@@ -28,13 +28,13 @@ struct AutopilotResult {
     std::vector<int> collectedRings;     // in pickup order
 };
 
+// Who holds the keys in a private race: the autopilot, or nobody (Enter, then nothing).
+enum class RaceDriver { Autopilot, HandsOff };
+
 // A private race of a course by the autopilot: its own physics world, course lists,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
 // simulation step at a steady 60 Hz on a simulated clock. Touches no file and none of
 // the game's process-wide course. The clock source is installed only while run() runs.
-// Who holds the keys in a private race: the autopilot, or nobody (Enter, then nothing).
-enum class RaceDriver { Autopilot, HandsOff };
-
 class AutopilotRace {
 public:
     explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
