@@ -25,21 +25,24 @@ bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& valu
 }  // namespace
 
 std::string CourseGenOptions::usage() {
-    return "usage: zorvel-coursegen --seed N [--pieces K] --out FILE\n"
+    return "usage: zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE\n"
            "  --seed N     any whole number from 0 to 18446744073709551615\n"
            "  --pieces K   track pieces in the course, " +
            std::to_string(CourseGenerator::minPieces) + " to " + std::to_string(CourseGenerator::maxPieces) +
            " (default " + std::to_string(CourseGenerator::defaultPieces) +
            ")\n"
+           "  --difficulty D  1 to " + std::to_string(CourseGenerator::maxDifficulty) +
+           ": rings off the line a marble rolls by itself, faster hairpins, and a\n"
+           "               course a marble left alone cannot finish (default 0: neither)\n"
            "  --out FILE   the track file to write\n";
 }
 
 std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::string>& args, std::string& error) {
     CourseGenOptions options;
-    bool haveSeed = false, havePieces = false, haveOut = false;
+    bool haveSeed = false, havePieces = false, haveDifficulty = false, haveOut = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag != "--seed" && flag != "--pieces" && flag != "--out") {
+        if (flag != "--seed" && flag != "--pieces" && flag != "--difficulty" && flag != "--out") {
             error = "unknown option " + flag;
             return std::nullopt;
         }
@@ -48,7 +51,10 @@ std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::s
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        bool& seen = flag == "--seed" ? haveSeed : flag == "--pieces" ? havePieces : haveOut;
+        bool& seen = flag == "--seed"         ? haveSeed
+                     : flag == "--pieces"     ? havePieces
+                     : flag == "--difficulty" ? haveDifficulty
+                                              : haveOut;
         if (seen) {
             error = flag + " given twice";
             return std::nullopt;
@@ -68,6 +74,15 @@ std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::s
                 return std::nullopt;
             }
             options.pieces = static_cast<int>(pieces);
+        } else if (flag == "--difficulty") {
+            std::uint64_t difficulty = 0;
+            if (!parseNumber(value, 1000, difficulty) || difficulty < 1 ||
+                difficulty > static_cast<std::uint64_t>(CourseGenerator::maxDifficulty)) {
+                error = "--difficulty must be from 1 to " + std::to_string(CourseGenerator::maxDifficulty) +
+                        ", not " + value;
+                return std::nullopt;
+            }
+            options.difficulty = static_cast<int>(difficulty);
         } else {
             if (value.empty()) {
                 error = "--out needs a file name";

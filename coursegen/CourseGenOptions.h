@@ -1,5 +1,5 @@
 #pragma once
-// The command line of zorvel-coursegen: --seed N [--pieces K] --out FILE.
+// The command line of zorvel-coursegen: --seed N [--pieces K] [--difficulty D] --out FILE.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@ class CourseGenOptions {
 public:
     std::uint64_t seed = 0;
     int pieces = 0;
+    int difficulty = 0;  // 0: the plain layout, proven by the autopilot alone
     std::string out;
 
     // The arguments after the program name. Nothing, and why in error, for a

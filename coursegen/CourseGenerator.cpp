@@ -22,19 +22,36 @@ constexpr double boxPadding = 0.15;
 
 // Pieces placed in one candidate's search before it gives up.
 constexpr int searchBudget = 20000;
+// What a rolling marble can take: a level piece after every ramp, since
+// beyond about 12 m/s the seams between pieces throw it over the rails; no
+// long flat stretches losing the speed; at most a hairpin (two curves the same
+// way) at once and no S-bends.
 // How often each kind is tried first: mostly downhill, fewer curves, and a
 // curve mostly followed by a second one the same way, the hairpins that turn
 // the course into its next lane.
-constexpr std::array<std::uint32_t, pieceKindCount> kindWeights = {6, 5, 4, 4};
-constexpr std::uint32_t hairpinWeight = 12;
-// What a rolling marble can take: a level piece after every ramp, since
-// beyond about 12 m/s the seams between pieces throw it over the rails; no
-// curve straight off a ramp but the first (the marble starts there from rest);
-// no long flat stretches losing the speed; at most a hairpin (two curves the
-// same way) at once and no S-bends.
-constexpr int maxRampsInRow = 1;
-constexpr int maxLevelInRow = 4;
-constexpr int maxCurvesInRow = 2;
+struct LayoutRules {
+    std::array<std::uint32_t, pieceKindCount> kindWeights;
+    std::uint32_t hairpinWeight;
+    int maxRampsInRow, maxLevelInRow, maxCurvesInRow;
+    // A curve straight off a ramp (always allowed on the first, where the marble
+    // starts from rest): a marble nobody brakes comes into it too fast to stay on.
+    bool curveAfterRamp;
+    // How far a ring sits off the centre line, toward the inside of the last turn:
+    // a marble nobody steers rides the outside of a turn and rolls on along it.
+    double ringOffset;
+};
+
+LayoutRules layoutRules(int difficulty) {
+    if (difficulty <= 0) return {{6, 5, 4, 4}, 12, 1, 4, 2, false, 0.0};
+    const std::uint32_t d = static_cast<std::uint32_t>(difficulty);
+    // Harder: more and tighter-packed hairpins, taken straight off a descent (from 3)
+    // and on longer level stretches, where a marble nobody pushes runs out of speed and
+    // is left rocking in a turn (from 7 on it mostly is); rings further off the line. Up
+    // to 0.7 off, a marble steered onto the ring's side still passes within pickup reach
+    // while one left on the far side (0.75 out) does not.
+    return {{6, 5, 3 + d / 2, 3 + d / 2}, 10 + 3 * d, 1, 4 + difficulty / 2, 2, difficulty >= 3,
+            std::min(0.7, 0.4 + 0.04 * difficulty)};
+}
 
 bool isCurve(PieceKind kind) { return kind == PieceKind::Left || kind == PieceKind::Right; }
 
@@ -72,26 +89,28 @@ const std::vector<Box>& localVolumeOf(PieceKind kind) {
 }
 
 // Whether kind may come next after the pieces so far.
-bool followsRules(PieceKind kind, const std::vector<GeneratedPiece>& pieces) {
+bool followsRules(PieceKind kind, const std::vector<GeneratedPiece>& pieces, const LayoutRules& rules) {
     int ramps = 0, level = 0, curves = 0;
     for (auto p = pieces.rbegin(); p != pieces.rend() && p->kind == PieceKind::Ramp; ++p) ++ramps;
     for (auto p = pieces.rbegin(); p != pieces.rend() && p->kind != PieceKind::Ramp; ++p) ++level;
     for (auto p = pieces.rbegin(); p != pieces.rend() && isCurve(p->kind); ++p) ++curves;
-    if (kind == PieceKind::Ramp) return ramps < maxRampsInRow;
-    if (level >= maxLevelInRow) return false;
+    if (kind == PieceKind::Ramp) return ramps < rules.maxRampsInRow;
+    if (level >= rules.maxLevelInRow) return false;
     if (!isCurve(kind)) return true;
-    if ((ramps > 0 && pieces.size() > 1) || curves >= maxCurvesInRow) return false;
+    if ((ramps > 0 && pieces.size() > 1 && !rules.curveAfterRamp) || curves >= rules.maxCurvesInRow) return false;
     return curves == 0 || pieces.back().kind == kind;
 }
 
 // The kinds allowed next, in a seeded order weighted toward the likelier ones.
-std::vector<PieceKind> choiceOrder(const std::vector<GeneratedPiece>& pieces, SplitMix64& rng) {
+std::vector<PieceKind> choiceOrder(const std::vector<GeneratedPiece>& pieces, const LayoutRules& rules,
+                                   SplitMix64& rng) {
     std::vector<PieceKind> left;
     for (const PieceKindInfo& info : pieceKinds) {
-        if (followsRules(info.kind, pieces)) left.push_back(info.kind);
+        if (followsRules(info.kind, pieces, rules)) left.push_back(info.kind);
     }
     const auto weight = [&](PieceKind k) {
-        return isCurve(k) && isCurve(pieces.back().kind) ? hairpinWeight : kindWeights[static_cast<int>(k)];
+        return isCurve(k) && isCurve(pieces.back().kind) ? rules.hairpinWeight
+                                                         : rules.kindWeights[static_cast<int>(k)];
     };
     std::vector<PieceKind> order;
     while (!left.empty()) {
@@ -158,8 +177,10 @@ bool CourseGenerator::boxesClash(const Box& a, const Box& b) {
     return true;
 }
 
-CourseGenerator::CourseGenerator(std::uint64_t courseSeed, int pieces)
-    : seed(courseSeed), pieceCount(std::clamp(pieces, minPieces, maxPieces)) {}
+CourseGenerator::CourseGenerator(std::uint64_t courseSeed, int pieces, int courseDifficulty)
+    : seed(courseSeed),
+      pieceCount(std::clamp(pieces, minPieces, maxPieces)),
+      difficulty(std::clamp(courseDifficulty, 0, maxDifficulty)) {}
 
 std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
     SplitMix64 rng(seed ^ (0xD1B54A32D192ED03ull * (static_cast<std::uint64_t>(index) + 1)));
@@ -167,6 +188,7 @@ std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
     course.seed = seed;
     course.candidate = index;
     std::vector<GeneratedPiece>& pieces = course.pieces;
+    const LayoutRules rules = layoutRules(difficulty);
 
     // Down the lane through the restart position, one way or the other; across
     // x the room left would not hold the first turn.
@@ -184,7 +206,7 @@ std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
     int steps = 0;
     while (static_cast<int>(pieces.size()) < pieceCount) {
         if (choices.size() < pieces.size()) {
-            choices.push_back(choiceOrder(pieces, rng));
+            choices.push_back(choiceOrder(pieces, rules, rng));
             tried.push_back(0);
         }
         if (tried.back() == choices.back().size()) {
@@ -217,12 +239,21 @@ std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
         volumes.push_back(std::move(volume));
     }
 
-    // A ring half-way along every piece after the one the marble lands on.
+    // A ring half-way along every piece after the one the marble lands on, off the
+    // centre line toward the inside of the latest turn (before any turn, a seeded side).
+    // The last piece's ring stays on the centre line: its exit is the course's open
+    // end, and a swerve for a ring there sends a marble that misses it off the end.
+    int inside = rules.ringOffset > 0.0 && rng.below(2) == 0 ? -1 : 1;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const GeneratedPiece& piece = pieces[i];
-        const double yaw = piece.quarterTurns * pi / 2.0 + pieceHeading(piece.kind, 0.5);
+        if (isCurve(piece.kind)) inside = piece.kind == PieceKind::Left ? 1 : -1;
+        const double offset = i + 1 == pieces.size() ? 0.0 : rules.ringOffset * inside;
+        const double localYaw = pieceHeading(piece.kind, 0.5);
+        const glm::dvec3 local =
+            pieceCentreLine(piece.kind, 0.5) + glm::dvec3(std::cos(localYaw), 0.0, -std::sin(localYaw)) * offset;
+        const double yaw = piece.quarterTurns * pi / 2.0 + localYaw;
         glm::dmat4 ring = yawRotation(std::cos(yaw), std::sin(yaw));
-        ring[3] = glm::dvec4(centreLine(piece, 0.5) + glm::dvec3(0.0, ringHeight, 0.0), 1.0);
+        ring[3] = glm::dvec4(piece.entry + turn(local, piece.quarterTurns) + glm::dvec3(0.0, ringHeight, 0.0), 1.0);
         course.rings.push_back(ring);
     }
     return course;

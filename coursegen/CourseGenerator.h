@@ -41,6 +41,10 @@ public:
     static constexpr int minPieces = 8;
     static constexpr int maxPieces = 60;
     static constexpr int defaultPieces = 20;
+    // 0 is the plain layout (rings on the centre line); 1 .. maxDifficulty move the
+    // rings off the line a marble rolls by itself and allow ever more, ever faster
+    // hairpins (see layoutRules).
+    static constexpr int maxDifficulty = 9;
 
     // Where Enter drops the marble (the physics world's restart position); the first
     // ramp lies under it, a metre in.
@@ -58,14 +62,15 @@ public:
     static constexpr double clearance = 0.6;
     static constexpr double ringHeight = 0.5;  // ring centre above the floor, on the centre line
 
-    // pieces is clamped to minPieces .. maxPieces.
-    CourseGenerator(std::uint64_t courseSeed, int pieces);
+    // pieces is clamped to minPieces .. maxPieces, difficulty to 0 .. maxDifficulty.
+    CourseGenerator(std::uint64_t courseSeed, int pieces, int difficulty = 0);
 
     // Nothing when this candidate's search ran out of steps (rare; try the next).
     std::optional<GeneratedCourse> candidate(int index) const;
 
     std::uint64_t getSeed() const { return seed; }
     int getPieceCount() const { return pieceCount; }
+    int getDifficulty() const { return difficulty; }
 
     // Conservative boxes around the swept channel and the headroom above it.
     static std::vector<Box> pieceVolume(const GeneratedPiece& piece);
@@ -79,6 +84,7 @@ public:
 private:
     std::uint64_t seed;
     int pieceCount;
+    int difficulty;
 };
 
 }  // namespace pelk::coursegen

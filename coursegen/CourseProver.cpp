@@ -8,14 +8,17 @@ namespace pelk::coursegen {
 
 namespace {
 
-std::optional<double> proveUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
-    if (stop && stop->load()) return std::nullopt;
-    // Through the course file's own text, so the race sees what a player's game loads.
+// Through the course file's own text, so the race sees what a player's game loads.
+Course asLoaded(const GeneratedCourse& course) {
     TrackFileData data;
     parseTrack(course.toTrackText(0.0), data);
-    AutopilotRace race(Course::fromTrack(data));
-    // Three simulated minutes is far beyond any course of 60 pieces.
-    const AutopilotResult result = race.run(60 * 180, {}, stop);
+    return Course::fromTrack(data);
+}
+
+std::optional<double> proveUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
+    if (stop && stop->load()) return std::nullopt;
+    AutopilotRace race(asLoaded(course));
+    const AutopilotResult result = race.run(proofFrameLimit, {}, stop);
     if (result.state != GameState::Won || (stop && stop->load())) return std::nullopt;
     return static_cast<double>(result.raceMilliseconds);
 }
@@ -23,6 +26,22 @@ std::optional<double> proveUnless(const GeneratedCourse& course, const std::atom
 }  // namespace
 
 std::optional<double> autopilotProver(const GeneratedCourse& course) { return proveUnless(course, nullptr); }
+
+bool handsOffFinishes(const GeneratedCourse& course) {
+    AutopilotRace race(asLoaded(course), RaceDriver::HandsOff);
+    return race.run(proofFrameLimit).state == GameState::Won;
+}
+
+std::optional<double> playerNeededProver(const GeneratedCourse& course) {
+    // The marble left alone first: it mostly falls off within seconds, and a course it
+    // finishes is not worth the autopilot's race.
+    if (handsOffFinishes(course)) return std::nullopt;
+    const std::optional<double> time = autopilotProver(course);
+    // A course the autopilot only wins by crawling or doubling back for a ring it
+    // passed is one a player finds unfair, not hard.
+    if (time && *time > maxMillisecondsPerPiece * static_cast<double>(course.pieces.size())) return std::nullopt;
+    return time;
+}
 
 CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop) {
     return [&stop](const GeneratedCourse& course) { return proveUnless(course, &stop); };

@@ -18,6 +18,18 @@ std::optional<double> autopilotProver(const GeneratedCourse& course);
 // The same, abandoning every race (no time) once stop is set, e.g. from another thread.
 CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop);
 
+// Whether a marble nobody steers, started and raced as the autopilot is and for as
+// long, takes every ring: then the course asks nothing of the player.
+bool handsOffFinishes(const GeneratedCourse& course);
+// The autopilot's time when it wins at a racing pace (within maxMillisecondsPerPiece
+// a piece) and a marble left alone does not finish.
+std::optional<double> playerNeededProver(const GeneratedCourse& course);
+constexpr double maxMillisecondsPerPiece = 2000.0;
+
+// Frames a proving race may take: three simulated minutes is far beyond any course
+// of 60 pieces.
+constexpr long long proofFrameLimit = 60 * 180;
+
 // The par written into a proven course: beatable by a good player.
 constexpr double bestTimeFactor = 1.3;
 

@@ -1,5 +1,6 @@
-// zorvel-coursegen --seed N [--pieces K] --out FILE: writes a random course,
-// the same for the same seed and options, that the prover could win.
+// zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE: writes a random
+// course, the same for the same seed and options, that the prover could win (and, with
+// a difficulty, that a marble left alone could not).
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
@@ -22,15 +23,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-coursegen: %s\n%s", error.c_str(), CourseGenOptions::usage().c_str());
         return 2;
     }
-    std::printf("seed %" PRIu64 ", pieces %d, out %s\n", options->seed, options->pieces, options->out.c_str());
+    if (options->difficulty > 0) {
+        std::printf("seed %" PRIu64 ", pieces %d, difficulty %d, out %s\n", options->seed, options->pieces,
+                    options->difficulty, options->out.c_str());
+    } else {
+        std::printf("seed %" PRIu64 ", pieces %d, out %s\n", options->seed, options->pieces, options->out.c_str());
+    }
 
     // The autopilot races on the game's own piece meshes.
     if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
         std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }
-    const CourseGenerator generator(options->seed, options->pieces);
-    const std::optional<ProvenCourse> proven = findProvenCourse(generator, defaultCandidateLimit, autopilotProver);
+    const CourseGenerator generator(options->seed, options->pieces, options->difficulty);
+    const std::optional<ProvenCourse> proven = findProvenCourse(
+        generator, defaultCandidateLimit, options->difficulty > 0 ? playerNeededProver : autopilotProver);
     if (!proven) {
         std::fprintf(stderr, "no course of seed %" PRIu64 " proven within %d candidates\n",
                      options->seed, defaultCandidateLimit);

@@ -34,16 +34,21 @@ ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector
 
 }  // namespace
 
-AutopilotRace::AutopilotRace(const Course& course)
+AutopilotRace::AutopilotRace(const Course& course, RaceDriver raceDriver)
     : referee(&marble, &rings),
       controls(nullptr, privateWorld(pieces, rings, physics, referee)),
       autopilot(&physics, &referee),
+      driver(raceDriver),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
     controls.loadCourse(course);
     // The time to beat does not matter here: any finish counts as a win.
     controls.bestTime = 1e12;
     referee.bestTime = controls.bestTime;
-    controls.setActionSource(&autopilot);
+    if (driver == RaceDriver::HandsOff) {
+        controls.setActionSource(&handsOff);
+    } else {
+        controls.setActionSource(&autopilot);
+    }
 }
 
 AutopilotRace::~AutopilotRace() {
@@ -67,7 +72,11 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
         if (observe) observe(*this);
     };
 
-    autopilot.pressStart();
+    if (driver == RaceDriver::HandsOff) {
+        handsOff.pressStart();
+    } else {
+        autopilot.pressStart();
+    }
     frame();
     const std::uint32_t raceStart = clock.ticks;
     int slowFrames = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/Autopilot.h"
 #include "game/Controls.h"
+#include "game/HandsOff.h"
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "game/Simulation.h"
@@ -27,13 +28,16 @@ struct AutopilotResult {
     std::vector<int> collectedRings;     // in pickup order
 };
 
+// Who holds the keys in a private race: the autopilot, or nobody (Enter, then nothing).
+enum class RaceDriver { Autopilot, HandsOff };
+
 // A private race of a course by the autopilot: its own physics world, course lists,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
 // simulation step at a steady 60 Hz on a simulated clock. Touches no file and none of
 // the game's process-wide course. The clock source is installed only while run() runs.
 class AutopilotRace {
 public:
-    explicit AutopilotRace(const Course& course);
+    explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
     ~AutopilotRace();
     AutopilotRace(const AutopilotRace&) = delete;
     AutopilotRace& operator=(const AutopilotRace&) = delete;
@@ -52,6 +56,8 @@ public:
     platform::SimulatedClock clock;
     Controls controls;
     Autopilot autopilot;
+    HandsOff handsOff;
+    RaceDriver driver;
     Simulation simulation;
 };
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Re-creates every generated asset: in PELK_Zorvel/ (meshes, pictures, sounds, music, the course)
+# Re-creates every generated asset: in PELK_Zorvel/ (meshes, pictures, sounds, music, the courses)
 # and the desktop icon in packaging/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,3 +11,5 @@ ZORVEL_BUILD_DIR="$build" bash "$root/scripts/build.sh"
 "$build/tools/zorvel-soundgen" "$root/PELK_Zorvel"
 "$build/tools/zorvel-musicgen" "$root/PELK_Zorvel"
 "$build/tools/zorvel-imagegen" --icon "$root/packaging/zorvel.png"
+# The course set races on the meshes just made, read from PELK_Zorvel/ in the working folder.
+(cd "$root" && "$build/tools/zorvel-courseset" "$root/PELK_Zorvel")
