@@ -10,6 +10,8 @@
 #include "effects/TextRenderer.h"
 #include "game/BestTimes.h"
 #include "game/Controls.h"
+#include "game/CourseSet.h"
+#include "game/KeyHelp.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -81,8 +83,36 @@ void clearSceneTarget() {
     glDrawBuffers(2, both);
 }
 
+// Lines from the top down, size 20, a line apart.
+void drawLines(const std::vector<std::string>& lines, int x, int top, int size) {
+    int y = top;
+    for (const std::string& line : lines) {
+        textRenderer->drawText(line.c_str(), x, y, size);
+        y -= size + size / 4;
+    }
+}
+
+// Over the start picture: the chosen course, its number in the set and the player's
+// record of it; L's course list or H's keys in its place while shown.
+void drawCourseChoice() {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (controls->showKeys) {
+        drawLines(KeyHelp::lines(), 20, 570, 16);
+        return;
+    }
+    if (controls->courses && controls->showCourseList) {
+        drawLines(controls->courses->listLines(), 40, 560, 16);
+        return;
+    }
+    std::vector<std::string> lines;
+    if (controls->courses) lines = controls->courses->startLines();
+    lines.emplace_back(KeyHelp::startHint);
+    drawLines(lines, 40, 140, 20);
+}
+
 void drawRaceDisplay() {
     textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
+    if (controls->courses) textRenderer->drawText(controls->courses->chosenCourse().name.c_str(), 420, 575, 20);
     textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
     textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
     // The split to the best run at the last ring, for a moment, under the race lines.
@@ -176,9 +206,15 @@ void drawGhost() {
 
 // Over the win or lose picture: the race just run against the best it met, and the ghost.
 void drawRaceResult() {
-    if (!myCollision->hasResult) return;
     // The picture filled the depth buffer at the text's own depth.
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The medal just earned, or the next one to aim for.
+    if (controls->courses) {
+        const std::string medal =
+            controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
+        textRenderer->drawText(medal.c_str(), 40, 140, 20);
+    }
+    if (!myCollision->hasResult) return;
     const double time = myCollision->resultTime;
     const double best = myCollision->resultBestBefore;
     const std::string raced = "Time " + RaceRules::formatTime(time);
@@ -261,6 +297,7 @@ void renderFrame() {
     switch (myCollision->state) {
         case GameState::Start:
             myCollision->drawStartScreen();
+            drawCourseChoice();
             return;
         case GameState::Won:
             myCollision->drawWinScreen();

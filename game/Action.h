@@ -55,6 +55,11 @@ enum class Action : int {
     ToggleGhost,      // G
     ToggleMute,       // M
     GenerateCourse,   // K, in the editor
+    // The start screen's course choice and lists.
+    PreviousCourse,   // Left, gamepad d-pad left
+    NextCourse,       // Right, gamepad d-pad right
+    ShowCourseList,   // L
+    ShowKeys,         // H
     Count
 };
 

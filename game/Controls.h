@@ -3,6 +3,7 @@
 #include "game/ChaseCamera.h"
 #include "game/CombinedActions.h"
 #include "game/ControlsWorld.h"
+#include "game/CoursePicker.h"
 #include "game/DebugSwitches.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
@@ -43,6 +44,7 @@ class Controls {
     ChaseCamera camera;
     TrackEditor editor;
     RaceFlow raceFlow;  // loads the world's track as it is built
+    CoursePicker picker;
     DebugSwitches switches;
     MarbleSteering steering;
     bool hasPreviousTime = false;
@@ -67,6 +69,9 @@ public:
     Course course() const;
     void saveTrack(std::string path);
     void startRace(bool copyBest);
+    // Brings in course index of the world's set, as Left and Right on the start screen do;
+    // false without a set or for an index beyond it.
+    bool chooseCourse(std::size_t index);
     // Appends what the controller did since the last call (editor, C, M, F4, F5, K, a new
     // course), in order, and forgets it.
     void takeEvents(GameEvents& into);
@@ -86,6 +91,7 @@ public:
     const scene::CourseLooks* looks = nullptr;
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* myCollision = nullptr;
+    CourseSet* courses = nullptr;  // the set the start screen chooses from, or none
 
     // Each part owns its state, kept together with the code that changes it; the game, its
     // screens and the tests read and set it under the controller's names, so each name
@@ -120,7 +126,10 @@ public:
     bool& showGhost;
     bool& soundMuted;
     // The one-shot actions.
-    double& lastKeyTime;  // tick count of the last one-shot action
+    double& lastKeyTime;
+    // L and H on the start screen: the course list, every key.
+    bool& showCourseList;
+    bool& showKeys;  // tick count of the last one-shot action
 };
 
 }  // namespace pelk

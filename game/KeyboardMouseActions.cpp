@@ -60,6 +60,10 @@ const KeyBinding bindings[] = {
     {Action::ToggleGhost, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
     {Action::ToggleMute, GLFW_KEY_M, GLFW_KEY_UNKNOWN},
     {Action::GenerateCourse, GLFW_KEY_K, GLFW_KEY_UNKNOWN},
+    {Action::PreviousCourse, GLFW_KEY_LEFT, GLFW_KEY_UNKNOWN},
+    {Action::NextCourse, GLFW_KEY_RIGHT, GLFW_KEY_UNKNOWN},
+    {Action::ShowCourseList, GLFW_KEY_L, GLFW_KEY_UNKNOWN},
+    {Action::ShowKeys, GLFW_KEY_H, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace
