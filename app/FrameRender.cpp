@@ -27,6 +27,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,22 +93,25 @@ void drawLines(const std::vector<std::string>& lines, int x, int top, int size) 
     }
 }
 
-// Over the start picture: the chosen course, its number in the set and the player's
-// record of it; L's course list or H's keys in its place while shown.
+// Over the start picture, right of the title: the chosen course, its number in the set,
+// the player's record of it and the keys that choose and list. L's course list or H's keys
+// take the whole screen while shown.
 void drawCourseChoice() {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (controls->showKeys) {
+    const bool keys = controls->showKeys;
+    const bool list = controls->courses && controls->showCourseList;
+    glClear(keys || list ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    if (keys) {
         drawLines(KeyHelp::lines(), 20, 570, 16);
         return;
     }
-    if (controls->courses && controls->showCourseList) {
-        drawLines(controls->courses->listLines(), 40, 560, 16);
+    if (list) {
+        drawLines(controls->courses->listLines(), 20, 570, 16);
         return;
     }
     std::vector<std::string> lines;
     if (controls->courses) lines = controls->courses->startLines();
-    lines.emplace_back(KeyHelp::startHint);
-    drawLines(lines, 40, 140, 20);
+    lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
+    drawLines(lines, 430, 570, 16);
 }
 
 void drawRaceDisplay() {

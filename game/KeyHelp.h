@@ -9,8 +9,8 @@ class KeyHelp {
 public:
     // "<key>  <what it does>", the keyboard's keys with the gamepad's beside them.
     static const std::vector<std::string>& lines();
-    // What the start screen says, to name the keys that open the lists.
-    static constexpr const char* startHint = "Left/Right: course L: list H: keys";
+    // What the start screen says under the course, to name the keys that choose and list.
+    static constexpr const char* startHint[] = {"Left/Right: course", "L: courses  H: keys"};
 };
 
 }  // namespace pelk

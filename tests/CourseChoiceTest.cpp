@@ -8,6 +8,7 @@
 #include "game/CourseRecords.h"
 #include "game/CourseSet.h"
 #include "platform/DataPaths.h"
+#include "tests/support/ScriptedGamepad.h"
 #include "tests/support/StagedGame.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -119,6 +120,35 @@ TEST_F(CourseChoice, LShowsTheCourseListAndHTheKeysOnTheStartScreenOnly) {
     EXPECT_FALSE(controls->showCourseList);
     tap(GLFW_KEY_L);
     EXPECT_FALSE(controls->showCourseList);
+}
+
+TEST_F(CourseChoice, TheDpadChoosesAsLeftAndRightDoOnTheStartScreenOnly) {
+    ASSERT_NE(controls->courses, nullptr);
+    ASSERT_GE(controls->courses->size(), 2u);
+    test::ScriptedGamepad pad;
+    pad.plugIn();
+    controls->setGamepad(&pad);
+    const auto push = [&pad](int button) {
+        pad.pad.buttons[button] = true;
+        game->frame(0.2);
+        pad.pad.buttons[button] = false;
+        game->frame(0.0);
+    };
+    myCollision->state = GameState::Start;
+    const std::size_t before = controls->courses->chosenIndex();
+    push(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+    const std::size_t next = (before + 1) % controls->courses->size();
+    EXPECT_EQ(controls->courses->chosenIndex(), next);
+    push(GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(controls->courses->chosenIndex(), before);
+    const std::string path = controls->trackPath;
+    // In a race the arrows choose nothing.
+    controls->startRace(true);
+    push(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+    tap(GLFW_KEY_RIGHT);
+    EXPECT_EQ(controls->courses->chosenIndex(), before);
+    EXPECT_EQ(controls->trackPath, path);
+    controls->setGamepad(nullptr);
 }
 
 }  // namespace

@@ -175,13 +175,16 @@ TEST(Medals, NamesReadBackAndTheNextMedalIsTheNextBetterOne) {
 }
 
 // The screens are 800 x 600 at a character per text size: H's lines at size 16 from x 20,
-// down from y 570 a line of 20 apart; the start screen's hint at size 20 from x 40.
+// down from y 570 a line of 20 apart; the start screen's hint at size 16 from x 430.
 TEST(KeyHelp, EveryLineFitsTheScreenAndTheHintNamesTheKeys) {
     const std::vector<std::string>& lines = KeyHelp::lines();
     EXPECT_GE(570 - 20 * static_cast<int>(lines.size() - 1), 0) << lines.size() << " lines";
     for (const std::string& line : lines) EXPECT_LE(20 + 16 * static_cast<int>(line.size()), 800) << line;
-    const std::string hint = KeyHelp::startHint;
-    EXPECT_LE(40 + 20 * static_cast<int>(hint.size()), 800) << hint;
+    std::string hint;
+    for (const std::string line : KeyHelp::startHint) {
+        EXPECT_LE(430 + 16 * static_cast<int>(line.size()), 800) << line;
+        hint += line + "\n";
+    }
     for (const char* key : {"Left/Right", "L:", "H:"}) EXPECT_NE(hint.find(key), std::string::npos) << key;
 }
 
