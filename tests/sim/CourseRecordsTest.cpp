@@ -57,6 +57,30 @@ TEST_F(Records, ABrokenOrForeignFileIsSaidInOneLineAndGivesNoRecords) {
     }
 }
 
+// A FIFO never blocks the game, a folder is no file; either is kept aside by the first save.
+TEST_F(Records, AFifoOrAFolderInItsPlaceIsSaidInOneLineAndKeptAside) {
+    const struct {
+        const char* name;
+        int (*make)(const char* path);
+    } cases[] = {
+        {"a FIFO", [](const char* path) { return mkfifo(path, 0600); }},
+        {"a folder", [](const char* path) { return mkdir(path, 0700); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(at("records"));
+        std::filesystem::remove_all(at("records.unreadable"));
+        ASSERT_EQ(c.make(at("records").c_str()), 0);
+        CourseRecords records(at("records"));
+        test::CoutCapture out;
+        records.load();
+        EXPECT_EQ(lines(out.text()), 1) << out.text();
+        ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
+        EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n2.track 30000 gold\n");
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(at("records.unreadable"))));
+    }
+}
+
 TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
     const std::string broken[] = {
         "3.track", "3.track 41234", "3.track 4x gold", "3.track -1 gold", "3.track 41234 platinum",
