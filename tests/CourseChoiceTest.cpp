@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedGamepad.h"
 #include "tests/support/StagedGame.h"
 #include "track/Course.h"
+#include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
 
 #include <GLFW/glfw3.h>
@@ -101,6 +102,29 @@ TEST_F(CourseChoice, RightEnterBRacesTheSecondCourseAndOnlyItsRecordsChange) {
     tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(courses.chosenIndex(), 0u);
     EXPECT_EQ(slurp(data::trackFile), firstTrack);
+}
+
+// C drops the best run of the course being raced: its own ghost file, no other's.
+TEST_F(CourseChoice, EachCourseKeepsItsOwnBestRunBesideItsTrack) {
+    ASSERT_NE(controls->courses, nullptr);
+    const CourseSet& courses = *controls->courses;
+    ASSERT_GE(courses.size(), 2u);
+    const std::string folder = data::trackFolder;
+    const std::string firstGhost = CourseCatalogue::ghostPathIn(folder, courses.courses().courses[0]);
+    const std::string secondGhost = CourseCatalogue::ghostPathIn(folder, courses.courses().courses[1]);
+    ASSERT_EQ(firstGhost, data::ghostFile);
+    ASSERT_NE(secondGhost, firstGhost);
+    myCollision->state = GameState::Start;
+    while (courses.chosenIndex() != 1) tap(GLFW_KEY_RIGHT);
+    std::ofstream(firstGhost) << "first";
+    std::ofstream(secondGhost) << "second";
+    tap(GLFW_KEY_C);
+    EXPECT_FALSE(std::filesystem::exists(secondGhost));
+    EXPECT_EQ(slurp(firstGhost), "first");
+    tap(GLFW_KEY_LEFT);
+    ASSERT_EQ(courses.chosenIndex(), 0u);
+    tap(GLFW_KEY_C);
+    EXPECT_FALSE(std::filesystem::exists(firstGhost));
 }
 
 TEST_F(CourseChoice, LShowsTheCourseListAndHTheKeysOnTheStartScreenOnly) {
