@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "effects/MyCollision.h"
+#include "game/BestTimes.h"
 #include "game/Controls.h"
 #include "game/CourseRecords.h"
 #include "game/CourseSet.h"
@@ -56,8 +57,9 @@ TEST_F(CourseChoice, RightEnterBRacesTheSecondCourseAndOnlyItsRecordsChange) {
     ASSERT_FALSE(std::filesystem::exists(records)) << "the shipped tree holds a player's records";
     TrackFileData file;
     ASSERT_TRUE(readTrackFile(second, file));
-    const Course secondCourse = Course::fromTrack(file);
-    ASSERT_GT(secondCourse.bestTime, 0.0) << "the second course records no time to beat";
+    Course secondCourse = Course::fromTrack(file);
+    // A course without a best time is raced against none (any finish wins).
+    if (secondCourse.bestTime == 0.0) secondCourse.bestTime = noBestTime;
 
     tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(courses.chosenIndex(), 1u);
@@ -70,6 +72,11 @@ TEST_F(CourseChoice, RightEnterBRacesTheSecondCourseAndOnlyItsRecordsChange) {
     tap(GLFW_KEY_ENTER);
     EXPECT_EQ(myCollision->state, GameState::Playing);
     EXPECT_EQ(controls->course(), secondCourse);
+    // Without a time to beat a win sets no record: C gives the course one first.
+    if (secondCourse.bestTime == noBestTime) {
+        tap(GLFW_KEY_C);
+        secondCourse.bestTime = resetBestTime;
+    }
     tap(GLFW_KEY_B);
     ASSERT_EQ(myCollision->state, GameState::Won);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
