@@ -7,6 +7,8 @@
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -179,20 +181,32 @@ TEST_F(Records, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
     std::mt19937 random(std::random_device{}());
     std::uint32_t lastSeen = 9000000;
     for (int kill = 0; kill < 12; ++kill) {
+        // The child says each finished save down a pipe; the kill comes once one has, at
+        // a random moment within the next few saves.
+        int saves[2];
+        ASSERT_EQ(pipe(saves), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saves[0]);
+            fcntl(saves[1], F_SETFL, O_NONBLOCK);
             CourseRecords records(at("records"));
             records.load();
             for (std::uint32_t ms = records.find("2.track")->bestMs - 1; ms > 0; --ms) {
-                records.offer("2.track", ms, Medal::None);
+                if (records.offer("2.track", ms, Medal::None)) {
+                    [[maybe_unused]] const ssize_t said = write(saves[1], "s", 1);
+                }
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+        close(saves[1]);
+        pollfd firstSave = {saves[0], POLLIN, 0};
+        EXPECT_EQ(poll(&firstSave, 1, 20000), 1) << "kill " << kill << ": no save within 20 s";
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saves[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
         const std::string text = slurp(at("records"));
@@ -208,7 +222,7 @@ TEST_F(Records, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
         EXPECT_LE(read[1].second.bestMs, lastSeen);
         lastSeen = read[1].second.bestMs;
     }
-    EXPECT_LT(lastSeen, 9000000u) << "no save finished before a kill";
+    EXPECT_LT(lastSeen, 9000000u) << "a finished save left no new record";
 }
 
 TEST_F(Records, LeftoversOfKilledSavesFromBeforeThisRunGoAtLoad) {
