@@ -10,6 +10,8 @@
 #include "effects/TextRenderer.h"
 #include "game/BestTimes.h"
 #include "game/Controls.h"
+#include "game/CourseSet.h"
+#include "game/KeyHelp.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/Clock.h"
@@ -26,6 +28,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,11 +95,42 @@ void drawEditorDisplay() {
     textRenderer->drawText(EditorTools::helpLine().c_str(), 10, 6, EditorDisplay::helpSize);
 }
 
+// Lines from the top down, a quarter of their size apart.
+void drawLines(const std::vector<std::string>& lines, int x, int top, int size) {
+    int y = top;
+    for (const std::string& line : lines) {
+        textRenderer->drawText(line.c_str(), x, y, size);
+        y -= size + size / 4;
+    }
+}
+
+// Over the start picture, right of the title: the chosen course, its number in the set,
+// the player's record of it and the keys that choose and list. L's course list or H's keys
+// take the whole screen while shown.
+void drawCourseChoice() {
+    const bool keys = controls->showKeys;
+    const bool list = controls->courses && controls->showCourseList;
+    glClear(keys || list ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    if (keys) {
+        drawLines(KeyHelp::lines(), 20, 570, 16);
+        return;
+    }
+    if (list) {
+        drawLines(controls->courses->listLines(), 20, 570, 16);
+        return;
+    }
+    std::vector<std::string> lines;
+    if (controls->courses) lines = controls->courses->startLines();
+    lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
+    drawLines(lines, 430, 570, 16);
+}
+
 void drawRaceDisplay() {
     if (controls->editMode) {
         drawEditorDisplay();
     } else {
         textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
+        if (controls->courses) textRenderer->drawText(controls->courses->chosenCourse().name.c_str(), 420, 575, 20);
         textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
     }
@@ -203,9 +237,15 @@ void drawGhost() {
 
 // Over the win or lose picture: the race just run against the best it met, and the ghost.
 void drawRaceResult() {
-    if (!myCollision->hasResult) return;
     // The picture filled the depth buffer at the text's own depth.
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The medal just earned, or the next one to aim for.
+    if (controls->courses) {
+        const std::string medal =
+            controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
+        textRenderer->drawText(medal.c_str(), 40, 140, 20);
+    }
+    if (!myCollision->hasResult) return;
     const double time = myCollision->resultTime;
     const double best = myCollision->resultBestBefore;
     const std::string raced = "Time " + RaceRules::formatTime(time);
@@ -288,6 +328,7 @@ void renderFrame() {
     switch (myCollision->state) {
         case GameState::Start:
             myCollision->drawStartScreen();
+            drawCourseChoice();
             return;
         case GameState::Won:
             myCollision->drawWinScreen();

@@ -6,6 +6,7 @@
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"
 #include "game/Controls.h"
+#include "game/CourseSet.h"
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
@@ -89,6 +90,13 @@ void Game::followGhost(const GameEvents& events) {
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::BestTimeReset: raceGhost->forget(); break;
+            case GameEventKind::CourseChosen:
+                // Each course of the set has its own best run, beside its track file.
+                pelk::raceGhost = nullptr;
+                raceGhost = std::make_unique<ghost::Ghost>(courseSet->ghostPath(), playerLock.get());
+                pelk::raceGhost = raceGhost.get();
+                raceGhost->load(ghost::courseDigest(trackList, ringList));
+                break;
             case GameEventKind::RaceStarted:
                 raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
                 break;

@@ -25,6 +25,7 @@ class CourseGenerationJob;
 class GlCourseLooks;
 class GlfwInput;
 class GlfwGamepadInput;
+class CourseSet;
 namespace scene {
 class Murble;
 class Light;
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<GlfwGamepadInput> playerPad;
     // The player's folder, held while the game runs: a second game there saves nothing.
     std::unique_ptr<platform::FolderLock> playerLock;
+    // The courses the start screen chooses from and the player's records of them.
+    std::unique_ptr<CourseSet> courseSet;
     // Loads the course into the shared lists; the course's pieces and rings are
     // released with the controller.
     std::unique_ptr<Controls> controls;

@@ -14,6 +14,7 @@
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
+#include "game/CourseSet.h"
 #include "game/Rotationposition.h"
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
@@ -125,12 +126,14 @@ Game::Game(GLFWwindow* window, WindowSize size)
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder()),
+      courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
                                                                         physicsWorld.get(),
                                                                         myCollision.get(), data::trackFile,
                                                                         playerKeys.get(), playerPad.get(),
-                                                                        playerLock.get(), size}))),
+                                                                        playerLock.get(), size,
+                                                                        courseSet.get()}))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),

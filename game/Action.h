@@ -61,6 +61,11 @@ enum class Action : int {
     JoinPiece,        // J, in the editor: a piece at the selected piece's exit
     CheckCourse,      // X, in the editor: the autopilot races the course
     PickInView,       // left mouse button, in the editor: selects what the view's centre shows
+    // The start screen's course choice and lists.
+    PreviousCourse,   // Left, gamepad d-pad left
+    NextCourse,       // Right, gamepad d-pad right
+    ShowCourseList,   // L
+    ShowKeys,         // H
     Count
 };
 

@@ -18,6 +18,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       editor(world, presses, camera, pending),
       raceFlow(world, presses, editor, pending),
       tools(presses, editor, raceFlow, camera),
+      picker(world, presses, raceFlow, editor, pending),
       switches(presses, pending),
       steering(world.physicsWorld),
       window(glfwWindow),
@@ -26,6 +27,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       looks(world.looks),
       physicsWorld(world.physicsWorld),
       myCollision(world.referee),
+      courses(world.courses),
       bestTime(raceFlow.bestTime),
       trackPath(raceFlow.trackPath),
       view(camera.view),
@@ -51,7 +53,9 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       frustumCulling(switches.frustumCulling),
       showGhost(switches.showGhost),
       soundMuted(switches.soundMuted),
-      lastKeyTime(presses.lastKeyTime) {}
+      lastKeyTime(presses.lastKeyTime),
+      showCourseList(picker.showList),
+      showKeys(picker.showKeys) {}
 
 void Controls::setInput(Input* replacement) {
     keyboardMouse.setInput(replacement ? replacement : worldInput);
@@ -64,6 +68,7 @@ void Controls::setActionSource(ActionSource* source) { actionSource = source ? s
 
 void Controls::update() {
     raceFlow.storeWin();
+    picker.storeWin();
 
     const double now = platform::seconds();
     if (!hasPreviousTime) {
@@ -76,9 +81,10 @@ void Controls::update() {
     camera.turn(presses.actions);
     const ChaseCamera::Axes axes = camera.axes();
 
-    // The keys act in this order: Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, then the held ones.
+    // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, then the held ones.
     const std::uint32_t ticks = platform::tickCount();
     presses.begin(ticks);
+    picker.chooseKeys(ticks);
     raceFlow.startKeys(ticks);
     switches.drawingKeys(ticks);
     if (editor.toggleKey(ticks)) raceFlow.startRace(false);
@@ -100,6 +106,8 @@ void Controls::update() {
 }
 
 void Controls::startRace(bool copyBest) { raceFlow.startRace(copyBest); }
+
+bool Controls::chooseCourse(std::size_t index) { return picker.choose(index); }
 
 void Controls::takeEvents(GameEvents& into) {
     into.insert(into.end(), pending.begin(), pending.end());

@@ -3,6 +3,7 @@
 #include "game/ChaseCamera.h"
 #include "game/CombinedActions.h"
 #include "game/ControlsWorld.h"
+#include "game/CoursePicker.h"
 #include "game/DebugSwitches.h"
 #include "game/EditorTools.h"
 #include "game/GameEvent.h"
@@ -45,6 +46,7 @@ class Controls {
     TrackEditor editor;
     RaceFlow raceFlow;  // loads the world's track as it is built
     EditorTools tools;  // undo, redo, Delete, J, X and the editor's display
+    CoursePicker picker;
     DebugSwitches switches;
     MarbleSteering steering;
     bool hasPreviousTime = false;
@@ -69,6 +71,9 @@ public:
     Course course() const;
     void saveTrack(std::string path);
     void startRace(bool copyBest);
+    // Brings in course index of the world's set, as Left and Right on the start screen do;
+    // false without a set or for an index beyond it.
+    bool chooseCourse(std::size_t index);
     // Appends what the controller did since the last call (editor, C, M, F4, F5, K, a new
     // course), in order, and forgets it.
     void takeEvents(GameEvents& into);
@@ -90,6 +95,7 @@ public:
     const scene::CourseLooks* looks = nullptr;
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* myCollision = nullptr;
+    CourseSet* courses = nullptr;  // the set the start screen chooses from, or none
 
     // Each part owns its state, kept together with the code that changes it; the game, its
     // screens and the tests read and set it under the controller's names, so each name
@@ -124,7 +130,10 @@ public:
     bool& showGhost;
     bool& soundMuted;
     // The one-shot actions.
-    double& lastKeyTime;  // tick count of the last one-shot action
+    double& lastKeyTime;
+    // L and H on the start screen: the course list, every key.
+    bool& showCourseList;
+    bool& showKeys;  // tick count of the last one-shot action
 };
 
 }  // namespace pelk

@@ -10,6 +10,8 @@ namespace platform {
 class FolderLock;
 }  // namespace platform
 
+class CourseSet;
+
 class GamepadInput;
 class Input;
 class PhysicsWorld;
@@ -39,6 +41,9 @@ struct ControlsWorld {
     const platform::FolderLock* saveLock = nullptr;
     // The window the camera projects onto and the cursor is centred in.
     WindowSize windowSize;
+    // The set of courses the start screen chooses from, with the player's records (not
+    // owned). nullptr: the world's track is the only course and no records are kept.
+    CourseSet* courses = nullptr;
 };
 
 }  // namespace pelk

@@ -13,6 +13,7 @@ enum class GameEventKind {
     BestTimeReset,    // C: the best time is the reset time and the best run is void
     CourseReplaced,   // a whole new course in place of the old one
     CourseRequested,  // K in the editor: someone able to generate a course may answer
+    CourseChosen,     // Left / Right on the start screen: another course of the set, with its own best run
     EditorEntered,
     EditorLeft,
     MarbleFell,       // dropped below the course's lowest piece while racing

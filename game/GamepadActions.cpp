@@ -25,6 +25,8 @@ const ButtonBinding buttonBindings[] = {
     {Action::ToggleGhost, GLFW_GAMEPAD_BUTTON_X},
     {Action::FlyUp, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
     {Action::FlyDown, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
+    {Action::PreviousCourse, GLFW_GAMEPAD_BUTTON_DPAD_LEFT},
+    {Action::NextCourse, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT},
 };
 
 // cos 67.5 degrees: a direction counts while the stick points within 67.5 degrees of it,

@@ -27,7 +27,8 @@ RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor&
       referee(world.referee),
       presses(keys),
       editor(trackEditor),
-      events(pending) {
+      events(pending),
+      lock(world.saveLock) {
     // Piece i must own body i: both lists start from nothing together.
     trackList->clear();
     physicsWorld->removeAllTrackBodies();
@@ -119,7 +120,7 @@ Course RaceFlow::course() const {
     return now;
 }
 
-void RaceFlow::replaceCourse(const Course& course) {
+void RaceFlow::dropCourse() {
     editor.dropSelection();
     for (scene::SceneObject* piece : *trackList) delete piece;
     trackList->clear();
@@ -128,6 +129,23 @@ void RaceFlow::replaceCourse(const Course& course) {
     // Piece i owns body i: both start from nothing together.
     physicsWorld->removeAllTrackBodies();
     referee->collectedRings.clear();
+}
+
+void RaceFlow::switchTrack(std::string path) {
+    dropCourse();
+    trackPath = std::move(path);
+    // A file without a best time is raced as one with none, not against the last course's.
+    bestTime = 0.0;
+    saveGuard = TrackSaveGuard{};
+    saveGuard.setLock(lock);
+    loadTrack(trackPath);
+    if (bestTime == 0.0) bestTime = noBestTime;
+    referee->bestTime = bestTime;
+    events.push_back({GameEventKind::CourseReplaced});
+}
+
+void RaceFlow::replaceCourse(const Course& course) {
+    dropCourse();
     loadCourse(course);
     referee->bestTime = bestTime;
     events.push_back({GameEventKind::CourseReplaced});

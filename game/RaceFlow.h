@@ -10,6 +10,10 @@
 
 namespace pelk {
 
+namespace platform {
+class FolderLock;
+}  // namespace platform
+
 class ActionPresses;
 class PhysicsWorld;
 class RaceRules;
@@ -44,6 +48,9 @@ public:
     void loadTrack(std::string path);
     void loadCourse(const Course& course);
     void replaceCourse(const Course& course);
+    // Another course file in place of the course: its pieces, rings and best time come in
+    // as they do at start, and wins and Left Ctrl + S save there from now on.
+    void switchTrack(std::string path);
     Course course() const;
     void saveTrack(std::string path);
 
@@ -64,6 +71,9 @@ private:
     std::string lastSavedContent;
     FileStamp lastSavedStamp;
     TrackSaveGuard saveGuard;
+    const platform::FolderLock* lock;
+
+    void dropCourse();
 };
 
 }  // namespace pelk

@@ -9,6 +9,8 @@
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
+#include "game/CourseSet.h"
+#include "game/KeyHelp.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
@@ -288,7 +290,15 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         const glm::mat4 marker(2.0f);
         shadowMap->depthBiasVP = marker;
         culledCount = -7;
-        EXPECT_EQ(primitivesOf([this] { render(); }), 2u);
+        // The picture's two triangles, and two for each character of the course's lines.
+        std::size_t characters = 0;
+        if (screen.state == GameState::Start) {
+            for (const std::string& line : controls->courses->startLines()) characters += line.size();
+            for (const std::string line : KeyHelp::startHint) characters += line.size();
+        } else {
+            characters = controls->courses->medalLine(screen.state == GameState::Won, controls->bestTime).size();
+        }
+        EXPECT_EQ(primitivesOf([this] { render(); }), 2u + 2u * characters);
         EXPECT_EQ(shadowMap->depthBiasVP, marker);
         EXPECT_EQ(culledCount, -7);
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);

@@ -302,9 +302,10 @@ status=$?
 [ "$status" -eq 0 ] || fail "the first run ended with status $status"
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
-# Only the track the game saved may differ, beside the game's lock on the player's folder.
+# Only the track the game saved may differ, beside the game's lock on the player's folder
+# and the player's records the win wrote.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
-  grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" >"$work/first.diff"
+  grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" >"$work/first.diff"
 [ -s "$work/first.diff" ] && { cat "$work/first.diff"; fail "the player's copy is not the shipped tree"; }
 [ -n "$(find "$track" -perm -u+w)" ] || fail "the player's track is not writable"
 checksums "$prefix" >"$work/prefix-after"
@@ -314,6 +315,8 @@ diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first
 shipped="$prefix/share/zorvel/PELK_Zorvel"
 echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
+[ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
+cp "$default_data/Tracks/records" "$work/players-records"
 chmod -R u+w "$prefix"
 cp "$shipped/Textures/YouWin.png" "$shipped/Textures/Startscreen.png"
 sed -i 's/^besttime .*/besttime 42000/' "$shipped/Tracks/1.track"
@@ -331,6 +334,7 @@ cmp -s "$shipped/Textures/Startscreen.png" "$default_data/Textures/Startscreen.p
 cmp -s "$shipped/Objects/V2/new.obj" "$default_data/Objects/V2/new.obj" || fail "the new file was not copied"
 cmp -s "$work/players-track" "$track" || fail "the player's track was touched"
 [ "$(cat "$default_data/Tracks/1.ghost")" = "my ghost" ] || fail "the player's ghost was touched"
+cmp -s "$work/players-records" "$default_data/Tracks/records" || fail "the player's records were touched"
 checksums "$prefix" >"$work/prefix-after"
 diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the second run changed the installed prefix"
 

@@ -30,6 +30,7 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::BestTimeReset: return "BestTimeReset";
         case GameEventKind::CourseReplaced: return "CourseReplaced";
         case GameEventKind::CourseRequested: return "CourseRequested";
+        case GameEventKind::CourseChosen: return "CourseChosen";
         case GameEventKind::EditorEntered: return "EditorEntered";
         case GameEventKind::EditorLeft: return "EditorLeft";
         case GameEventKind::MarbleFell: return "MarbleFell";

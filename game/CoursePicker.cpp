@@ -1,0 +1,57 @@
+#include "game/CoursePicker.h"
+
+#include "game/ActionPresses.h"
+#include "game/ControlsWorld.h"
+#include "game/CourseSet.h"
+#include "game/RaceFlow.h"
+#include "game/RaceRules.h"
+#include "game/TrackEditor.h"
+
+namespace pelk {
+
+CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, RaceFlow& flow, TrackEditor& trackEditor,
+                           GameEvents& pending)
+    : courses(world.courses),
+      referee(world.referee),
+      presses(keys),
+      raceFlow(flow),
+      editor(trackEditor),
+      events(pending) {}
+
+void CoursePicker::storeWin() {
+    if (!courses || referee->state != GameState::Won) return;
+    courses->recordWin(raceFlow.bestTime);
+}
+
+void CoursePicker::chooseKeys(std::uint32_t now) {
+    if (referee->state != GameState::Start || editor.editMode) {
+        showList = false;
+        showKeys = false;
+        return;
+    }
+    if (presses.oneShot(Action::ShowCourseList, now)) {
+        showList = !showList;
+        showKeys = false;
+    }
+    if (presses.oneShot(Action::ShowKeys, now)) {
+        showKeys = !showKeys;
+        showList = false;
+    }
+    if (!courses || courses->size() < 2) return;
+    int steps = 0;
+    if (presses.oneShot(Action::PreviousCourse, now)) --steps;
+    if (presses.oneShot(Action::NextCourse, now)) ++steps;
+    if (steps == 0) return;
+    courses->step(steps);
+    choose(courses->chosenIndex());
+}
+
+bool CoursePicker::choose(std::size_t index) {
+    if (!courses || index >= courses->size()) return false;
+    courses->choose(index);
+    raceFlow.switchTrack(courses->trackPath());
+    events.push_back({GameEventKind::CourseChosen});
+    return true;
+}
+
+}  // namespace pelk

@@ -1,0 +1,44 @@
+#pragma once
+// The start screen's choice of course from the set: Left and Right (the gamepad's d-pad)
+// bring the previous or next course in at once, so that Enter races it as any course;
+// a win stores the chosen course's record. L and H show the course list and the keys.
+#include "game/GameEvent.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelk {
+
+class ActionPresses;
+class CourseSet;
+class RaceFlow;
+class RaceRules;
+class TrackEditor;
+struct ControlsWorld;
+
+class CoursePicker {
+public:
+    CoursePicker(const ControlsWorld& world, ActionPresses& presses, RaceFlow& raceFlow, TrackEditor& editor,
+                 GameEvents& events);
+
+    // While the win screen shows: the chosen course's record, when the best time beats it.
+    void storeWin();
+    // Left, Right, L and H, on the start screen only.
+    void chooseKeys(std::uint32_t now);
+    // Brings in course index of the set (as Left and Right do); false without a set.
+    bool choose(std::size_t index);
+
+    // Shown over the start screen until the next key of these or the race starts.
+    bool showList = false;
+    bool showKeys = false;
+
+private:
+    CourseSet* courses;
+    RaceRules* referee;
+    ActionPresses& presses;
+    RaceFlow& raceFlow;
+    TrackEditor& editor;
+    GameEvents& events;
+};
+
+}  // namespace pelk
