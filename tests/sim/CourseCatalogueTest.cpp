@@ -87,7 +87,7 @@ TEST_F(CatalogueFolder, WithoutACatalogueOnlyTheFirstCourseIsRaced) {
     const CourseCatalogue catalogue = CourseCatalogue::load(folder);
     ASSERT_EQ(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
-    EXPECT_EQ(catalogue.courses[0].name, "Meadow Run");
+    EXPECT_EQ(catalogue.courses[0].name, "First Descent");
     EXPECT_EQ(catalogue.courses[0].authorMs, CourseCatalogue::firstAuthorMs);
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(CourseCatalogue::ghostPathIn(folder, catalogue.courses[0]), folder + "/1.ghost");
@@ -115,7 +115,7 @@ TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCour
     EXPECT_EQ(out.text(), "");
     ASSERT_GE(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.indexOf("1.track"), 0);
-    EXPECT_EQ(catalogue.courses[0].name, "Meadow Run");
+    EXPECT_EQ(catalogue.courses[0].name, "First Descent");
 }
 
 // The author time is the autopilot's own: a course the autopilot races differently now
