@@ -96,6 +96,11 @@ void Controls::update() {
     previousTime = now;
 }
 
+void Controls::steerAgain() {
+    actionSource->steerBetweenFrames(presses.actions);
+    steering.steer(presses);
+}
+
 void Controls::startRace(bool copyBest) { raceFlow.startRace(copyBest); }
 
 void Controls::takeEvents(GameEvents& into) {

@@ -58,6 +58,8 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     void update();
+    // The steering keys of this update push again (the physics cleared its forces).
+    void steerAgain();
     void loadTrack(std::string path);
     // Adds the course's pieces and rings and takes its best time, as loading a file does.
     void loadCourse(const Course& course);

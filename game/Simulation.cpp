@@ -7,6 +7,7 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelk {
 
@@ -32,20 +33,43 @@ float Simulation::fallHeight(const std::vector<scene::SceneObject*>& pieces) {
 
 const GameEvents& Simulation::step(double dt) {
     events.clear();
+    // What the world covers this frame; the rest of a longer frame is lost to the race too.
+    const double simulated = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, longestFrame);
     controls->update();
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
-    physics->dynamicsWorld->stepSimulation(static_cast<float>(dt), 10, 1.0f / 60.0f);
-    marble->modelMatrix = physics->getMarbleModelMatrix();
+    if (referee->state == GameState::Playing && dt > simulated) referee->holdClock((dt - simulated) * 1000.0);
+    // The frame goes in pieces that each end where Bullet takes a sub-step (the first
+    // finishes the sub-step the last frame began), each looking for rings, so a fast marble
+    // cannot pass through one between two looks. Bullet clears the forces after each
+    // piece: the steering pushes again. A 60 Hz frame is one piece, as it always was.
+    const double total = carried + simulated;
+    const int whole = static_cast<int>(std::floor(total / subStep + 1e-9));
+    carried = std::max(0.0, total - whole * subStep);
+    std::vector<double> pieces;
+    if (whole == 0) {
+        pieces.push_back(simulated);
+    } else {
+        pieces.push_back(std::max(0.0, subStep - (total - simulated)));
+        pieces.insert(pieces.end(), static_cast<std::size_t>(whole - 1), subStep);
+        if (carried > 1e-9) pieces.push_back(carried);
+    }
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (piece > 0) controls->steerAgain();
+        // Two: a piece rounded a little short in Bullet's float time is made up in the next.
+        physics->dynamicsWorld->stepSimulation(static_cast<float>(pieces[piece]), 2, static_cast<float>(subStep));
+        marble->modelMatrix = physics->getMarbleModelMatrix();
+        if (piece + 1 < pieces.size() && !controls->editMode) referee->checkRace();
+    }
     // The head is posed from the pose the render draws, or it would trail the marble by
     // a frame's travel.
-    marble->update(static_cast<float>(dt));
+    marble->update(static_cast<float>(simulated));
     // A race goes on under the editor, but nothing raced while editing counts: leaving
     // the editor restarts the race.
     if (!controls->editMode) referee->checkRace();
     referee->takeEvents(events);
-    if (lightCircle) lightCircle->advance(dt);
+    if (lightCircle) lightCircle->advance(simulated);
 
     const bool started = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
         return event.kind == GameEventKind::RaceStarted;
