@@ -10,6 +10,7 @@
 #include "effects/TextRenderer.h"
 #include "game/BestTimes.h"
 #include "game/Controls.h"
+#include "game/PauseState.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -81,6 +82,15 @@ void clearSceneTarget() {
     glDrawBuffers(2, both);
 }
 
+// Lines in the middle of the race: what the player can do now.
+void drawNotice(const std::vector<std::string>& lines) {
+    int y = 340;
+    for (const std::string& line : lines) {
+        textRenderer->drawText(line.c_str(), 250, y, 24);
+        y -= 32;
+    }
+}
+
 void drawRaceDisplay() {
     textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
     textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
@@ -90,6 +100,7 @@ void drawRaceDisplay() {
         const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
+    if (controls->pausing().paused()) drawNotice(PauseState::overlayLines());
     if (controls->showStats) {
         textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
         textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);

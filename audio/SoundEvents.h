@@ -25,6 +25,8 @@ public:
     // The screen of this frame; a jingle plays when it changes to Won or Lost.
     virtual void screenShown(Screen screen) = 0;
     virtual void toggleMute() = 0;
+    // The race was paused (true) or goes on (false): what sounds stops and goes on from there.
+    virtual void paused(bool /*on*/) {}
     virtual bool muted() const = 0;
     // The mute key's state in every frame: a press toggles once, however long it is held.
     void muteKey(bool down) {

@@ -55,6 +55,9 @@ enum class Action : int {
     ToggleGhost,      // G
     ToggleMute,       // M
     GenerateCourse,   // K, in the editor
+    TogglePause,      // P, in a race
+    Respawn,          // Backspace, in a race: back to the last ring taken
+    ToggleFollowCamera,  // V
     Count
 };
 

@@ -19,6 +19,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       raceFlow(world, presses, editor, pending),
       switches(presses, pending),
       steering(world.physicsWorld),
+      pause(world.referee, pending),
       window(glfwWindow),
       trackList(world.trackList),
       ringList(world.ringList),
@@ -83,8 +84,10 @@ void Controls::update() {
     if (editor.toggleKey(ticks)) raceFlow.startRace(false);
     raceFlow.resetKey(ticks);
     switches.ghostAndSoundKeys(ticks);
+    if (presses.oneShot(Action::TogglePause, ticks)) pause.toggle(editMode);
     raceFlow.restartKey();
-    steering.steer(presses);
+    // A paused marble takes no push: it would all land on the first step after.
+    if (!pause.paused()) steering.steer(presses);
 
     if (editMode) {
         raceFlow.saveKey();
@@ -97,6 +100,7 @@ void Controls::update() {
 }
 
 void Controls::steerAgain() {
+    if (pause.paused()) return;
     actionSource->steerBetweenFrames(presses.actions);
     steering.steer(presses);
 }

@@ -9,6 +9,7 @@
 #include "game/KeyboardMouseActions.h"
 #include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
+#include "game/PauseState.h"
 #include "game/RaceFlow.h"
 #include "game/TrackEditor.h"
 #include "track/Course.h"
@@ -45,6 +46,7 @@ class Controls {
     RaceFlow raceFlow;  // loads the world's track as it is built
     DebugSwitches switches;
     MarbleSteering steering;
+    PauseState pause;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -58,6 +60,9 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     void update();
+    // P: whether the race is paused; the simulation holds the world and the clock.
+    PauseState& pausing() { return pause; }
+    const PauseState& pausing() const { return pause; }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

@@ -25,6 +25,9 @@ const ButtonBinding buttonBindings[] = {
     {Action::ToggleGhost, GLFW_GAMEPAD_BUTTON_X},
     {Action::FlyUp, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
     {Action::FlyDown, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
+    {Action::TogglePause, GLFW_GAMEPAD_BUTTON_BACK},
+    {Action::Respawn, GLFW_GAMEPAD_BUTTON_DPAD_DOWN},  // acts only in a race
+    {Action::ToggleFollowCamera, GLFW_GAMEPAD_BUTTON_RIGHT_THUMB},
 };
 
 // cos 67.5 degrees: a direction counts while the stick points within 67.5 degrees of it,

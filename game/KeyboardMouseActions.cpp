@@ -60,6 +60,9 @@ const KeyBinding bindings[] = {
     {Action::ToggleGhost, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
     {Action::ToggleMute, GLFW_KEY_M, GLFW_KEY_UNKNOWN},
     {Action::GenerateCourse, GLFW_KEY_K, GLFW_KEY_UNKNOWN},
+    {Action::TogglePause, GLFW_KEY_P, GLFW_KEY_UNKNOWN},
+    {Action::Respawn, GLFW_KEY_BACKSPACE, GLFW_KEY_UNKNOWN},
+    {Action::ToggleFollowCamera, GLFW_KEY_V, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace

@@ -33,12 +33,23 @@ float Simulation::fallHeight(const std::vector<scene::SceneObject*>& pieces) {
 
 const GameEvents& Simulation::step(double dt) {
     events.clear();
+    // The time since the last step passed paused: the world does not race it.
+    const bool wasPaused = controls->pausing().paused();
     // What the world covers this frame; the rest of a longer frame is lost to the race too.
     const double simulated = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, longestFrame);
     controls->update();
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
+    const bool restarted = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
+        return event.kind == GameEventKind::RaceStarted;
+    });
+    controls->pausing().settle(controls->editMode, restarted, events);
+    if (wasPaused && !restarted) {
+        controls->pausing().holdClock();
+        if (physics->marbleBody) physics->marbleBody->clearForces();
+        return events;
+    }
     if (referee->state == GameState::Playing && dt > simulated) referee->holdClock((dt - simulated) * 1000.0);
     // The frame goes in pieces that each end where Bullet takes a sub-step (the first
     // finishes the sub-step the last frame began), each looking for rings, so a fast marble
