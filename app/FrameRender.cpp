@@ -11,6 +11,7 @@
 #include "game/BestTimes.h"
 #include "game/Controls.h"
 #include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -100,7 +101,11 @@ void drawRaceDisplay() {
         const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
-    if (controls->pausing().paused()) drawNotice(PauseState::overlayLines());
+    if (controls->pausing().paused()) {
+        drawNotice(PauseState::overlayLines());
+    } else if (controls->respawning().fallNoticeShown()) {
+        drawNotice(Respawn::fallNoticeLines());
+    }
     if (controls->showStats) {
         textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
         textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);

@@ -1,5 +1,6 @@
 #include "game/Controls.h"
 
+#include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 
@@ -20,6 +21,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       switches(presses, pending),
       steering(world.physicsWorld),
       pause(world.referee, pending),
+      respawn(world.physicsWorld, world.referee, camera, pending),
       window(glfwWindow),
       trackList(world.trackList),
       ringList(world.ringList),
@@ -85,6 +87,9 @@ void Controls::update() {
     raceFlow.resetKey(ticks);
     switches.ghostAndSoundKeys(ticks);
     if (presses.oneShot(Action::TogglePause, ticks)) pause.toggle(editMode);
+    if (presses.oneShot(Action::Respawn, ticks)) {
+        respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
+    }
     raceFlow.restartKey();
     // A paused marble takes no push: it would all land on the first step after.
     if (!pause.paused()) steering.steer(presses);

@@ -10,6 +10,7 @@
 #include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
 #include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "game/RaceFlow.h"
 #include "game/TrackEditor.h"
 #include "track/Course.h"
@@ -47,6 +48,7 @@ class Controls {
     DebugSwitches switches;
     MarbleSteering steering;
     PauseState pause;
+    Respawn respawn;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -63,6 +65,9 @@ public:
     // P: whether the race is paused; the simulation holds the world and the clock.
     PauseState& pausing() { return pause; }
     const PauseState& pausing() const { return pause; }
+    // Backspace: the marble back at the last ring taken; the fall notice.
+    Respawn& respawning() { return respawn; }
+    const Respawn& respawning() const { return respawn; }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

@@ -87,10 +87,11 @@ const GameEvents& Simulation::step(double dt) {
     });
     // The editor may have moved the course's lowest piece since the last race.
     if (started) fallWatch = FallWatch(fallHeight(*controls->trackList));
-    if (referee->state == GameState::Playing && !controls->editMode &&
-        fallWatch.update(marble->modelMatrix[3].y)) {
+    const bool racing = referee->state == GameState::Playing && !controls->editMode;
+    if (racing && fallWatch.update(marble->modelMatrix[3].y)) {
         events.push_back({GameEventKind::MarbleFell});
     }
+    controls->respawning().showFall(racing && fallWatch.below());
     return events;
 }
 
