@@ -87,6 +87,7 @@ void Controls::update() {
     raceFlow.resetKey(ticks);
     switches.ghostAndSoundKeys(ticks);
     if (presses.oneShot(Action::TogglePause, ticks)) pause.toggle(editMode);
+    if (presses.oneShot(Action::ToggleFollowCamera, ticks)) followCamera.on = !followCamera.on;
     if (presses.oneShot(Action::Respawn, ticks)) {
         respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
     }
@@ -98,6 +99,10 @@ void Controls::update() {
         raceFlow.saveKey();
         editor.step(deltaTime, axes);
     } else {
+        if (physicsWorld->marbleBody && !pause.paused()) {
+            const btVector3& velocity = physicsWorld->marbleBody->getLinearVelocity();
+            followCamera.ease(camera, glm::vec3(velocity.x(), velocity.y(), velocity.z()), deltaTime);
+        }
         camera.follow(physicsWorld->getMarbleModelMatrix());
     }
 

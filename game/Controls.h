@@ -4,6 +4,7 @@
 #include "game/CombinedActions.h"
 #include "game/ControlsWorld.h"
 #include "game/DebugSwitches.h"
+#include "game/FollowCamera.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
 #include "game/KeyboardMouseActions.h"
@@ -49,6 +50,7 @@ class Controls {
     MarbleSteering steering;
     PauseState pause;
     Respawn respawn;
+    FollowCamera followCamera;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -68,6 +70,8 @@ public:
     // Backspace: the marble back at the last ring taken; the fall notice.
     Respawn& respawning() { return respawn; }
     const Respawn& respawning() const { return respawn; }
+    // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
+    FollowCamera& following() { return followCamera; }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);
