@@ -103,7 +103,11 @@ void Controls::update() {
             const btVector3& velocity = physicsWorld->marbleBody->getLinearVelocity();
             followCamera.ease(camera, glm::vec3(velocity.x(), velocity.y(), velocity.z()), deltaTime);
         }
-        camera.follow(physicsWorld->getMarbleModelMatrix());
+        if (followCamera.on) {
+            followCamera.place(camera, physicsWorld->getMarbleModelMatrix(), *physicsWorld);
+        } else {
+            camera.follow(physicsWorld->getMarbleModelMatrix());
+        }
     }
 
     previousTime = now;

@@ -4,6 +4,7 @@
 namespace pelk {
 
 class ChaseCamera;
+class PhysicsWorld;
 
 // V: the chase camera eases round behind the marble's direction of travel instead of
 // staying at the yaw the player turned it to. Only the horizontal motion counts, and
@@ -16,8 +17,14 @@ public:
 
     // Turns camera's yaw toward behind velocity over dt seconds (nothing while off).
     void ease(ChaseCamera& camera, const glm::vec3& velocity, float dt);
+    // Places camera behind marble at its yaw, as high as its pitch says (the vertical mouse),
+    // and in front of any piece of physics' course between it and the marble.
+    void place(ChaseCamera& camera, const glm::mat4& marble, const PhysicsWorld& physics) const;
     // The yaw that puts the chase camera behind a horizontal direction (x, z).
     static float yawBehind(float x, float z);
+
+    static constexpr float distance = 8.485f;  // the fixed camera's, six behind and six above
+    static constexpr float lowestPitch = 0.09f, highestPitch = 1.4f;  // radians above the marble
 
     bool on = false;
 

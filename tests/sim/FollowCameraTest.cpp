@@ -3,6 +3,7 @@
 #include "game/AutopilotRace.h"
 #include "game/ChaseCamera.h"
 #include "game/FollowCamera.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #ifndef ZORVEL_STAGE_DIR
 #error "ZORVEL_STAGE_DIR must name the staged data tree"
@@ -88,6 +90,69 @@ TEST(FollowCamera, OffItLeavesTheYawToThePlayerAndTheMouseStillTurnsIt) {
     on.camera.turn(look);
     on.step({5, 0, 0});
     EXPECT_GT(on.camera.horizontalAngle - settled, 0.4f);
+}
+
+// A world with one upright wall across x = 3 (two triangles from z = -10 to 10, y = -10 to 20).
+struct WalledWorld {
+    WalledWorld() {
+        world.createGroundBody();
+        world.createMarbleBody();
+        const std::vector<glm::vec3> wall = {{3, -10, -10}, {3, 20, -10}, {3, 20, 10},
+                                             {3, -10, -10}, {3, 20, 10},  {3, -10, 10}};
+        world.addTrackBody(wall, glm::mat4(1.0f));
+    }
+    PhysicsWorld world;
+};
+
+TEST(FollowCamera, APieceBetweenCameraAndMarbleDrawsTheCameraInFrontOfIt) {
+    WalledWorld walled;
+    struct Case {
+        float yaw;
+        bool walled;  // the wall lies between camera and marble
+    };
+    // The camera sits at (sin, cos) of its yaw from the marble at the origin.
+    for (const Case& test : {Case{pi / 2, true}, Case{pi / 2 + 0.3f, true}, Case{-pi / 2, false}, Case{0.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << test.yaw);
+        ChaseCamera camera{WindowSize{}};
+        camera.horizontalAngle = test.yaw;
+        FollowCamera follow;
+        follow.on = true;
+        follow.place(camera, glm::mat4(1.0f), walled.world);
+        EXPECT_EQ(camera.center, glm::vec3(0.0f));
+        const float away = glm::length(camera.eye);
+        if (test.walled) {
+            EXPECT_LT(camera.eye.x, 3.0f) << "behind the wall";
+            EXPECT_GT(camera.eye.x, 2.0f) << "no nearer than needed";
+        } else {
+            EXPECT_NEAR(away, FollowCamera::distance, 1e-3f);
+        }
+    }
+}
+
+TEST(FollowCamera, TheVerticalMousePitchesItBetweenLowAndHigh) {
+    WalledWorld walled;
+    float lastHeight = -1.0f;
+    // Mouse down (negative look) raises the camera; the pitch stays in its range.
+    for (double lookY : {400.0, 200.0, 0.0, -200.0, -400.0, -5000.0}) {
+        ChaseCamera camera{WindowSize{}};
+        camera.horizontalAngle = -pi / 2;  // away from the wall
+        ActionState look;
+        look.lookY = lookY;
+        camera.turn(look);
+        FollowCamera follow;
+        follow.on = true;
+        follow.place(camera, glm::mat4(1.0f), walled.world);
+        const float height = camera.eye.y;
+        const float pitch = std::asin(height / glm::length(camera.eye));
+        SCOPED_TRACE(testing::Message() << "look " << lookY << ": height " << height);
+        EXPECT_GT(height, lastHeight);
+        EXPECT_GE(pitch, FollowCamera::lowestPitch - 1e-3f);
+        EXPECT_LE(pitch, FollowCamera::highestPitch + 1e-3f);
+        if (lookY == 0.0) {
+            EXPECT_NEAR(height, 6.0f, 0.01f) << "at rest, as high as the fixed camera";
+        }
+        lastHeight = height;
+    }
 }
 
 // The autopilot drives, and V is pressed when asked.
