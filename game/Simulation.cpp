@@ -55,23 +55,21 @@ const GameEvents& Simulation::step(double dt) {
     // finishes the sub-step the last frame began), each looking for rings, so a fast marble
     // cannot pass through one between two looks. Bullet clears the forces after each
     // piece: the steering pushes again. A 60 Hz frame is one piece, as it always was.
-    const double total = carried + simulated;
+    const double begun = carried;
+    const double total = begun + simulated;
     const int whole = static_cast<int>(std::floor(total / subStep + 1e-9));
     carried = std::max(0.0, total - whole * subStep);
-    std::vector<double> pieces;
-    if (whole == 0) {
-        pieces.push_back(simulated);
-    } else {
-        pieces.push_back(std::max(0.0, subStep - (total - simulated)));
-        pieces.insert(pieces.end(), static_cast<std::size_t>(whole - 1), subStep);
-        if (carried > 1e-9) pieces.push_back(carried);
-    }
-    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+    const int pieces = whole == 0 ? 1 : whole + (carried > 1e-9 ? 1 : 0);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const double length = whole == 0   ? simulated
+                              : piece == 0  ? std::max(0.0, subStep - begun)
+                              : piece < whole ? subStep
+                                              : carried;
         if (piece > 0) controls->steerAgain();
         // Two: a piece rounded a little short in Bullet's float time is made up in the next.
-        physics->dynamicsWorld->stepSimulation(static_cast<float>(pieces[piece]), 2, static_cast<float>(subStep));
+        physics->dynamicsWorld->stepSimulation(static_cast<float>(length), 2, static_cast<float>(subStep));
         marble->modelMatrix = physics->getMarbleModelMatrix();
-        if (piece + 1 < pieces.size() && !controls->editMode) referee->checkRace();
+        if (piece + 1 < pieces && !controls->editMode) referee->checkRace();
     }
     // The head is posed from the pose the render draws, or it would trail the marble by
     // a frame's travel.
@@ -80,7 +78,7 @@ const GameEvents& Simulation::step(double dt) {
     // the editor restarts the race.
     if (!controls->editMode) referee->checkRace();
     referee->takeEvents(events);
-    if (lightCircle) lightCircle->advance(simulated);
+    if (lightCircle) lightCircle->advance(dt);
 
     const bool started = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
         return event.kind == GameEventKind::RaceStarted;

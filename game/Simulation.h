@@ -25,7 +25,8 @@ public:
 
     // dt in seconds: the world covers the whole frame in sub-steps of 1/60 s, up to a
     // quarter second; a longer frame's rest is not raced either (the race clock holds
-    // it back), so a slow machine races the same race, only in coarser frames.
+    // it back), so a slow machine races the same race, only in coarser frames. The
+    // circling light is no part of the race: it turns by the whole frame.
     // Returns what happened in this step, in order (valid until the next step).
     const GameEvents& step(double dt);
 
