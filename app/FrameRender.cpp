@@ -92,6 +92,15 @@ void drawNotice(const std::vector<std::string>& lines) {
     }
 }
 
+// Over everything the scene drew: what to do now never hides behind a piece.
+void drawNotices() {
+    const bool paused = controls->pausing().paused();
+    if (!paused && !controls->respawning().fallNoticeShown()) return;
+    glDisable(GL_DEPTH_TEST);
+    drawNotice(paused ? PauseState::overlayLines() : Respawn::fallNoticeLines());
+    glEnable(GL_DEPTH_TEST);
+}
+
 void drawRaceDisplay() {
     textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
     textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
@@ -100,11 +109,6 @@ void drawRaceDisplay() {
     if (raceGhost && !controls->editMode) {
         const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
-    }
-    if (controls->pausing().paused()) {
-        drawNotice(PauseState::overlayLines());
-    } else if (controls->respawning().fallNoticeShown()) {
-        drawNotice(Respawn::fallNoticeLines());
     }
     if (controls->showStats) {
         textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
@@ -261,6 +265,7 @@ void drawRaceFrame() {
                             0.7072f * centreAndSize[3]);
     }
     passDone("particles");
+    drawNotices();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gaussBlur->blur(*gaussProgram);
