@@ -78,7 +78,7 @@ void Controls::update() {
     camera.turn(presses.actions);
     const ChaseCamera::Axes axes = camera.axes();
 
-    // The keys act in this order: Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, then the held ones.
+    // The keys act in this order: Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
     const std::uint32_t ticks = platform::tickCount();
     presses.begin(ticks);
     raceFlow.startKeys(ticks);
