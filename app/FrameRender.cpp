@@ -12,6 +12,8 @@
 #include "game/Controls.h"
 #include "game/CourseSet.h"
 #include "game/KeyHelp.h"
+#include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/Clock.h"
@@ -123,6 +125,24 @@ void drawCourseChoice() {
     if (controls->courses) lines = controls->courses->startLines();
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
     drawLines(lines, 430, 570, 16);
+}
+
+// Lines in the middle of the race: what the player can do now.
+void drawNotice(const std::vector<std::string>& lines) {
+    int y = 340;
+    for (const std::string& line : lines) {
+        textRenderer->drawText(line.c_str(), 250, y, 24);
+        y -= 32;
+    }
+}
+
+// Over everything the scene drew: what to do now never hides behind a piece.
+void drawNotices() {
+    const bool paused = controls->pausing().paused();
+    if (!paused && !controls->respawning().fallNoticeShown()) return;
+    glDisable(GL_DEPTH_TEST);
+    drawNotice(paused ? PauseState::overlayLines() : Respawn::fallNoticeLines());
+    glEnable(GL_DEPTH_TEST);
 }
 
 void drawRaceDisplay() {
@@ -312,6 +332,7 @@ void drawRaceFrame() {
                             0.7072f * centreAndSize[3]);
     }
     passDone("particles");
+    drawNotices();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gaussBlur->blur(*gaussProgram);

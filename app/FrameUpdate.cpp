@@ -57,7 +57,9 @@ void Game::update(double dt) {
     // What the race frame draws from: the controller's camera, the trail, the culling volume.
     projectionMatrix = controls->projection;
     viewMatrix = controls->view;
-    particleRenderer->simulate(static_cast<float>(dt), glm::vec3(murble->modelMatrix[3]));
+    // Paused, the trail stands still with the marble.
+    const float trailTime = controls->pausing().paused() ? 0.0f : static_cast<float>(dt);
+    particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
@@ -111,7 +113,8 @@ void Game::followGhost(const GameEvents& events) {
         }
     }
     // The step that starts a race leaves the marble at the start: the run begins with the next.
-    if (racing && !any(events, GameEventKind::RaceStarted)) {
+    // Paused, the clock and the marble stand still: nothing new to record.
+    if (racing && !controls->pausing().paused() && !any(events, GameEventKind::RaceStarted)) {
         raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
     }
 }
@@ -128,10 +131,12 @@ void Game::followSound(const GameEvents& events, double dt) {
                 if (racing) gameAudio->ringCollected(event.ordinal, static_cast<int>(ringList.size()));
                 break;
             case GameEventKind::MarbleFell: gameAudio->fell(); break;
+            case GameEventKind::Paused: gameAudio->paused(true); break;
+            case GameEventKind::Resumed: gameAudio->paused(false); break;
             default: break;
         }
     }
-    if (racing) {
+    if (racing && !controls->pausing().paused()) {
         gameAudio->contact(contact.impulse);
         gameAudio->rolling(contact.speed, contact.touching);
     } else {

@@ -150,4 +150,23 @@ void OpenALSound::update(float dt) {
     }
 }
 
+void OpenALSound::paused(bool on) {
+    if (on) {
+        pausedCount_ = 0;
+        // The rolling sound follows the marble: it fades out and back in by itself.
+        const unsigned sources[] = {impactSource_, fallSource_, cueSource_, jingleSource_,
+                                    chimeSources_[0], chimeSources_[1], chimeSources_[2]};
+        for (unsigned source : sources) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) continue;
+            alSourcePause(source);
+            pausedSources_[pausedCount_++] = source;
+        }
+        return;
+    }
+    for (int i = 0; i < pausedCount_; ++i) alSourcePlay(pausedSources_[i]);
+    pausedCount_ = 0;
+}
+
 }  // namespace pelk::audio

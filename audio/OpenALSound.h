@@ -28,6 +28,7 @@ public:
     void fell() override;
     void screenShown(Screen screen) override;
     void toggleMute() override;
+    void paused(bool on) override;
     bool muted() const override { return muted_; }
     void update(float dt) override;
     bool hasOutput() const override { return true; }
@@ -58,6 +59,8 @@ private:
     double lastStart_ = -1e9, lastImpact_ = -1e9;
     float rollTarget_ = 0.0f, rollGain_ = 0.0f, rollPitch_ = 1.0f;
     bool rollPlaying_ = false;
+    unsigned pausedSources_[8] = {};  // what was sounding when the race paused
+    int pausedCount_ = 0;
 };
 
 }  // namespace pelk::audio

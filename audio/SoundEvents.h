@@ -27,6 +27,8 @@ public:
     // the music follows it (one track for racing, one for the other screens).
     virtual void screenShown(Screen screen) = 0;
     virtual void toggleMute() = 0;
+    // The race was paused (true) or goes on (false): what sounds stops and goes on from there.
+    virtual void paused(bool /*on*/) {}
     virtual bool muted() const = 0;
     // The mute key's state in every frame: a press toggles once, however long it is held.
     void muteKey(bool down) {

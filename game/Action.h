@@ -66,6 +66,9 @@ enum class Action : int {
     NextCourse,       // Right, gamepad d-pad right
     ShowCourseList,   // L
     ShowKeys,         // H
+    TogglePause,      // P, in a race
+    Respawn,          // Backspace, in a race: back to the last ring taken
+    ToggleFollowCamera,  // V
     Count
 };
 
@@ -88,6 +91,9 @@ class ActionSource {
 public:
     virtual ~ActionSource() = default;
     virtual void poll(ActionState& state) = 0;
+    // Between the sub-steps of a long frame: a source that sees the marble all along (the
+    // autopilot) may change the steering it holds. A player's devices are read once a frame.
+    virtual void steerBetweenFrames(ActionState& /*state*/) {}
 };
 
 }  // namespace pelk

@@ -41,6 +41,17 @@ void Autopilot::poll(ActionState& state) {
         state.set(Action::StartRace);
         startPending = false;
     }
+    steer(state);
+}
+
+void Autopilot::steerBetweenFrames(ActionState& state) {
+    for (Action action : {Action::SteerForward, Action::SteerBack, Action::SteerLeft, Action::SteerRight}) {
+        state.set(action, false);
+    }
+    steer(state);
+}
+
+void Autopilot::steer(ActionState& state) const {
     if (!physics || !physics->marbleBody || !referee || !referee->rings) return;
     const std::vector<scene::Ring*>& rings = *referee->rings;
     std::size_t next = 0;

@@ -16,6 +16,8 @@ public:
     Autopilot(const PhysicsWorld* physics, const RaceRules* referee);
 
     void poll(ActionState& state) override;
+    // Steers anew from the marble's motion now, as poll would; other actions stay.
+    void steerBetweenFrames(ActionState& state) override;
     // The next poll also presses StartRace (once).
     void pressStart() { startPending = true; }
 
@@ -25,6 +27,9 @@ public:
                                ActionState& state);
 
 private:
+    // Which steering keys to hold for the marble's motion now, toward the next ring.
+    void steer(ActionState& state) const;
+
     const PhysicsWorld* physics;
     const RaceRules* referee;
     bool startPending = false;

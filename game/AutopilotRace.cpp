@@ -10,7 +10,7 @@ namespace pelk {
 namespace {
 
 constexpr float groundContactY = -4.75f + 0.05f;
-constexpr int stallFrames = 60 * 5;
+constexpr int stallSeconds = 5;
 constexpr float stallSpeed = 0.05f;
 
 // Builds the world before the controller exists: the controller's constructor needs
@@ -66,9 +66,9 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
     AutopilotResult result;
     auto frame = [&] {
         ++result.frames;
-        clock.time = startSeconds + static_cast<double>(result.frames) / 60.0;
-        clock.ticks = startTicks + static_cast<std::uint32_t>(result.frames * 1000 / 60);
-        simulation.step(1.0 / 60.0);
+        clock.time = startSeconds + static_cast<double>(result.frames) / framesPerSecond;
+        clock.ticks = startTicks + static_cast<std::uint32_t>(result.frames * 1000 / framesPerSecond);
+        simulation.step(1.0 / framesPerSecond);
         if (observe) observe(*this);
     };
 
@@ -90,7 +90,7 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
             break;
         }
         slowFrames = speed < stallSpeed ? slowFrames + 1 : 0;
-        if (slowFrames >= stallFrames) {
+        if (slowFrames >= stallSeconds * framesPerSecond) {
             result.stalled = true;
             break;
         }

@@ -33,7 +33,7 @@ enum class RaceDriver { Autopilot, HandsOff };
 
 // A private race of a course by the autopilot: its own physics world, course lists,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
-// simulation step at a steady 60 Hz on a simulated clock. Touches no file and none of
+// simulation step at a steady frame rate (60 Hz unless set) on a simulated clock. Touches no file and none of
 // the game's process-wide course. The clock source is installed only while run() runs.
 class AutopilotRace {
 public:
@@ -47,6 +47,8 @@ public:
     // A set stop flag (optional, from another thread) ends the race at the next frame.
     AutopilotResult run(long long frameLimit = 60 * 180, const std::function<void(const AutopilotRace&)>& observe = {},
                         const std::atomic<bool>* stop = nullptr);
+
+    int framesPerSecond = 60;  // the frames run() steps; the stall is 5 s at any rate
 
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;

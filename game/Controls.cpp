@@ -1,5 +1,6 @@
 #include "game/Controls.h"
 
+#include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
 
@@ -21,6 +22,8 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       picker(world, presses, raceFlow, editor, pending),
       switches(presses, pending),
       steering(world.physicsWorld),
+      pause(world.referee, pending),
+      respawn(world.physicsWorld, world.referee, camera, pending),
       window(glfwWindow),
       trackList(world.trackList),
       ringList(world.ringList),
@@ -81,7 +84,7 @@ void Controls::update() {
     camera.turn(presses.actions);
     const ChaseCamera::Axes axes = camera.axes();
 
-    // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, then the held ones.
+    // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
     const std::uint32_t ticks = platform::tickCount();
     presses.begin(ticks);
     picker.chooseKeys(ticks);
@@ -90,8 +93,14 @@ void Controls::update() {
     if (editor.toggleKey(ticks)) raceFlow.startRace(false);
     raceFlow.resetKey(ticks);
     switches.ghostAndSoundKeys(ticks);
+    if (presses.oneShot(Action::TogglePause, ticks)) pause.toggle(editMode);
+    if (presses.oneShot(Action::ToggleFollowCamera, ticks)) followCamera.on = !followCamera.on;
+    if (presses.oneShot(Action::Respawn, ticks)) {
+        respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
+    }
     raceFlow.restartKey();
-    steering.steer(presses);
+    // A paused marble takes no push: it would all land on the first step after.
+    if (!pause.paused()) steering.steer(presses);
 
     if (editMode) {
         raceFlow.saveKey();
@@ -99,10 +108,24 @@ void Controls::update() {
         editor.step(deltaTime, axes);
         tools.afterStep(ticks);
     } else {
-        camera.follow(physicsWorld->getMarbleModelMatrix());
+        if (physicsWorld->marbleBody && !pause.paused()) {
+            const btVector3& velocity = physicsWorld->marbleBody->getLinearVelocity();
+            followCamera.ease(camera, glm::vec3(velocity.x(), velocity.y(), velocity.z()), deltaTime);
+        }
+        if (followCamera.on) {
+            followCamera.place(camera, physicsWorld->getMarbleModelMatrix(), *physicsWorld);
+        } else {
+            camera.follow(physicsWorld->getMarbleModelMatrix());
+        }
     }
 
     previousTime = now;
+}
+
+void Controls::steerAgain() {
+    if (pause.paused()) return;
+    actionSource->steerBetweenFrames(presses.actions);
+    steering.steer(presses);
 }
 
 void Controls::startRace(bool copyBest) { raceFlow.startRace(copyBest); }

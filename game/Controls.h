@@ -6,11 +6,14 @@
 #include "game/CoursePicker.h"
 #include "game/DebugSwitches.h"
 #include "game/EditorTools.h"
+#include "game/FollowCamera.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
 #include "game/KeyboardMouseActions.h"
 #include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
+#include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "game/RaceFlow.h"
 #include "game/TrackEditor.h"
 #include "track/Course.h"
@@ -49,6 +52,9 @@ class Controls {
     CoursePicker picker;
     DebugSwitches switches;
     MarbleSteering steering;
+    PauseState pause;
+    Respawn respawn;
+    FollowCamera followCamera;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -62,6 +68,16 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     void update();
+    // P: whether the race is paused; the simulation holds the world and the clock.
+    PauseState& pausing() { return pause; }
+    const PauseState& pausing() const { return pause; }
+    // Backspace: the marble back at the last ring taken; the fall notice.
+    Respawn& respawning() { return respawn; }
+    const Respawn& respawning() const { return respawn; }
+    // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
+    FollowCamera& following() { return followCamera; }
+    // The steering keys of this update push again (the physics cleared its forces).
+    void steerAgain();
     void loadTrack(std::string path);
     // Adds the course's pieces and rings and takes its best time, as loading a file does.
     void loadCourse(const Course& course);

@@ -11,6 +11,8 @@ public:
 
     // The marble's height this frame; true on the frame it passes below the floor.
     bool update(float height);
+    // Below the floor at the last update.
+    bool below() const { return below_; }
 
 private:
     float floor_;

@@ -19,6 +19,9 @@ enum class GameEventKind {
     MarbleFell,       // dropped below the course's lowest piece while racing
     MuteToggled,
     TextureFiltersChanged,  // F4 or F5: the game sets every texture's filters from the switches
+    Paused,           // P in a race: the clock, the world and the sound stop
+    Resumed,          // P again, or the paused race was restarted, ended or left for the editor
+    MarblePutBack,    // Backspace in a race: the marble at rest at the last ring taken (or the start)
 };
 
 struct GameEvent {

@@ -27,6 +27,9 @@ const ButtonBinding buttonBindings[] = {
     {Action::FlyDown, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
     {Action::PreviousCourse, GLFW_GAMEPAD_BUTTON_DPAD_LEFT},
     {Action::NextCourse, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT},
+    {Action::TogglePause, GLFW_GAMEPAD_BUTTON_BACK},
+    {Action::Respawn, GLFW_GAMEPAD_BUTTON_DPAD_DOWN},  // acts only in a race
+    {Action::ToggleFollowCamera, GLFW_GAMEPAD_BUTTON_RIGHT_THUMB},
 };
 
 // cos 67.5 degrees: a direction counts while the stick points within 67.5 degrees of it,

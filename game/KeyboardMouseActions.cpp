@@ -69,6 +69,9 @@ const KeyBinding bindings[] = {
     {Action::NextCourse, GLFW_KEY_RIGHT, GLFW_KEY_UNKNOWN},
     {Action::ShowCourseList, GLFW_KEY_L, GLFW_KEY_UNKNOWN},
     {Action::ShowKeys, GLFW_KEY_H, GLFW_KEY_UNKNOWN},
+    {Action::TogglePause, GLFW_KEY_P, GLFW_KEY_UNKNOWN},
+    {Action::Respawn, GLFW_KEY_BACKSPACE, GLFW_KEY_UNKNOWN},
+    {Action::ToggleFollowCamera, GLFW_KEY_V, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace

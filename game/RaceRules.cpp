@@ -77,6 +77,12 @@ void RaceRules::beginRace() {
     pending.push_back({GameEventKind::RaceStarted});
 }
 
+void RaceRules::holdClock(double milliseconds) {
+    if (!(milliseconds > 0.0) || !std::isfinite(milliseconds)) return;
+    // The start is a tick count: it wraps with the counter.
+    raceStartTime = std::fmod(raceStartTime + milliseconds, 4294967296.0);
+}
+
 void RaceRules::takeEvents(GameEvents& into) {
     into.insert(into.end(), pending.begin(), pending.end());
     pending.clear();

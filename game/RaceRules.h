@@ -29,6 +29,8 @@ public:
     void checkRace();
     // Marks a race as begun now (the controller resets the marble): reports RaceStarted.
     void beginRace();
+    // The race clock does not count these milliseconds (time the world did not race).
+    void holdClock(double milliseconds);
     // Appends what happened since the last call, in order, and forgets it.
     void takeEvents(GameEvents& into);
     bool isCollected(int index) const;

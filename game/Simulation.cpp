@@ -7,6 +7,7 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pelk {
 
@@ -32,15 +33,47 @@ float Simulation::fallHeight(const std::vector<scene::SceneObject*>& pieces) {
 
 const GameEvents& Simulation::step(double dt) {
     events.clear();
+    // The time since the last step passed paused: the world does not race it.
+    const bool wasPaused = controls->pausing().paused();
+    // What the world covers this frame; the rest of a longer frame is lost to the race too.
+    const double simulated = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, longestFrame);
     controls->update();
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
-    physics->dynamicsWorld->stepSimulation(static_cast<float>(dt), 10, 1.0f / 60.0f);
-    marble->modelMatrix = physics->getMarbleModelMatrix();
+    const bool restarted = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
+        return event.kind == GameEventKind::RaceStarted;
+    });
+    controls->pausing().settle(controls->editMode, restarted, events);
+    if (wasPaused && !restarted) {
+        controls->pausing().holdClock();
+        if (physics->marbleBody) physics->marbleBody->clearForces();
+        return events;
+    }
+    if (referee->state == GameState::Playing && dt > simulated) referee->holdClock((dt - simulated) * 1000.0);
+    // The frame goes in pieces that each end where Bullet takes a sub-step (the first
+    // finishes the sub-step the last frame began), each looking for rings, so a fast marble
+    // cannot pass through one between two looks. Bullet clears the forces after each
+    // piece: the steering pushes again. A 60 Hz frame is one piece, as it always was.
+    const double begun = carried;
+    const double total = begun + simulated;
+    const int whole = static_cast<int>(std::floor(total / subStep + 1e-9));
+    carried = std::max(0.0, total - whole * subStep);
+    const int pieces = whole == 0 ? 1 : whole + (carried > 1e-9 ? 1 : 0);
+    for (int piece = 0; piece < pieces; ++piece) {
+        const double length = whole == 0   ? simulated
+                              : piece == 0  ? std::max(0.0, subStep - begun)
+                              : piece < whole ? subStep
+                                              : carried;
+        if (piece > 0) controls->steerAgain();
+        // Two: a piece rounded a little short in Bullet's float time is made up in the next.
+        physics->dynamicsWorld->stepSimulation(static_cast<float>(length), 2, static_cast<float>(subStep));
+        marble->modelMatrix = physics->getMarbleModelMatrix();
+        if (piece + 1 < pieces && !controls->editMode) referee->checkRace();
+    }
     // The head is posed from the pose the render draws, or it would trail the marble by
     // a frame's travel.
-    marble->update(static_cast<float>(dt));
+    marble->update(static_cast<float>(simulated));
     // A race goes on under the editor, but nothing raced while editing counts: leaving
     // the editor restarts the race.
     if (!controls->editMode) referee->checkRace();
@@ -52,10 +85,11 @@ const GameEvents& Simulation::step(double dt) {
     });
     // The editor may have moved the course's lowest piece since the last race.
     if (started) fallWatch = FallWatch(fallHeight(*controls->trackList));
-    if (referee->state == GameState::Playing && !controls->editMode &&
-        fallWatch.update(marble->modelMatrix[3].y)) {
+    const bool racing = referee->state == GameState::Playing && !controls->editMode;
+    if (racing && fallWatch.update(marble->modelMatrix[3].y)) {
         events.push_back({GameEventKind::MarbleFell});
     }
+    controls->respawning().showFall(racing && fallWatch.below());
     return events;
 }
 

@@ -23,12 +23,18 @@ public:
     Simulation(Controls* controls, PhysicsWorld* physics, scene::SceneObject* marble, RaceRules* referee,
                Rotationposition* lightCircle);
 
-    // dt in seconds; a slow frame advances the world by at most 10 sub-steps of 1/60 s.
+    // dt in seconds: the world covers the whole frame in sub-steps of 1/60 s, up to a
+    // quarter second; a longer frame's rest is not raced either (the race clock holds
+    // it back), so a slow machine races the same race, only in coarser frames. The
+    // circling light is no part of the race: it turns by the whole frame.
     // Returns what happened in this step, in order (valid until the next step).
     const GameEvents& step(double dt);
 
     // A little below the lowest piece of the course: where the marble has fallen off.
     static float fallHeight(const std::vector<scene::SceneObject*>& pieces);
+
+    static constexpr double subStep = 1.0 / 60.0;
+    static constexpr double longestFrame = 0.25;  // seconds simulated at most per step
 
     Controls* controls;
     PhysicsWorld* physics;
@@ -38,6 +44,7 @@ public:
 
 private:
     GameEvents events;
+    double carried = 0.0;  // seconds the world was given past its last sub-step
     FallWatch fallWatch;
 };
 

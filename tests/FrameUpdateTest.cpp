@@ -38,11 +38,11 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         controls->startRace(false);
         myCollision->state = screen.state;
 
-        // A marble in the air falls: half a second is ten sub-steps of 1/60 s.
+        // A marble in the air falls: of half a second, a frame races a quarter, 15 sub-steps of 1/60 s.
         test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));
         const float angle = rotationPosition->angle;
         game->update(0.5);
-        EXPECT_NEAR(physicsWorld->marbleBody->getLinearVelocity().y(), -10.0 * 10 / 60.0, 1e-3);
+        EXPECT_NEAR(physicsWorld->marbleBody->getLinearVelocity().y(), -10.0 * 15 / 60.0, 1e-3);
         EXPECT_EQ(murble->modelMatrix, physicsWorld->getMarbleModelMatrix());
         EXPECT_FLOAT_EQ(rotationPosition->angle, angle + 10.0f);
 

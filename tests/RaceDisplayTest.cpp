@@ -7,6 +7,8 @@
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
+#include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/StagedGame.h"
 
@@ -31,14 +33,14 @@ std::vector<unsigned char> readSceneTexture() {
 }
 
 // One line alone, as drawRaceDisplay would draw it, on the cleared scene target.
-std::vector<unsigned char> drawAlone(const std::string& text, int y) {
+std::vector<unsigned char> drawAlone(const std::string& text, int y, int x = 10, int size = 20) {
     glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
     glViewport(0, 0, windowWidth, windowHeight);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    textRenderer->drawText(text.c_str(), 10, y, 20);
+    textRenderer->drawText(text.c_str(), x, y, size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return readSceneTexture();
 }
@@ -57,10 +59,10 @@ double shareShown(const std::vector<unsigned char>& frame, const std::vector<uns
     return glyphPixels ? static_cast<double>(matching) / glyphPixels : 0.0;
 }
 
-void parkMarbleFarFromTheRings() {
+void parkMarbleFarFromTheRings(float height = 100.0f) {
     btTransform pose;
     pose.setIdentity();
-    pose.setOrigin(btVector3(60, 100, 60));
+    pose.setOrigin(btVector3(60, height, 60));
     physicsWorld->marbleBody->setWorldTransform(pose);
     physicsWorld->marbleBody->getMotionState()->setWorldTransform(pose);
     physicsWorld->marbleBody->setLinearVelocity(btVector3(0, 0, 0));
@@ -113,6 +115,46 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
         }
     }
     controls->showStats = false;
+}
+
+// Paused, the lines that say how to go on; fallen off the course, the line naming the key
+// that puts the marble back; neither in a race going on.
+TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
+    const std::vector<std::string> pauseLines = PauseState::overlayLines();
+    const std::vector<std::string> fallLines = Respawn::fallNoticeLines();
+    enum class Shown { Nothing, Pause, Fall };
+    for (const Shown shown : {Shown::Nothing, Shown::Pause, Shown::Fall}) {
+        SCOPED_TRACE(shown == Shown::Nothing ? "racing" : shown == Shown::Pause ? "paused" : "fallen");
+        controls->editMode = false;
+        controls->frustumCulling = false;
+        controls->startRace(false);
+        // Below the course's lowest piece, above the ground: fallen.
+        parkMarbleFarFromTheRings(shown == Shown::Fall ? 10.0f : 100.0f);
+        game->frame(1.0 / 60.0);
+        if (shown == Shown::Pause) controls->pausing().toggle(false);
+        game->frame(1.0 / 60.0);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ASSERT_EQ(myCollision->state, GameState::Playing);
+        const std::vector<unsigned char> frame = readSceneTexture();
+        const auto check = [&](const std::vector<std::string>& lines, bool expected) {
+            int y = 340;
+            for (const std::string& line : lines) {
+                SCOPED_TRACE("\"" + line + "\"");
+                int glyphPixels = 0;
+                const double share = shareShown(frame, drawAlone(line, y, 250, 24), glyphPixels);
+                ASSERT_GT(glyphPixels, 100);
+                if (expected) {
+                    EXPECT_GT(share, 0.97);
+                } else {
+                    EXPECT_LT(share, 0.5);
+                }
+                y -= 32;
+            }
+        };
+        check(pauseLines, shown == Shown::Pause);
+        check(fallLines, shown == Shown::Fall);
+        if (controls->pausing().paused()) controls->pausing().toggle(false);
+    }
 }
 
 }  // namespace

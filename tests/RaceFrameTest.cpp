@@ -874,18 +874,24 @@ TEST_F(RaceFrameTest, TheCirclingLightTurnsOnceInEighteenSecondsOnARadiusOfFour)
 }
 
 // A marble falling freely from rest shows how much simulated time one frame covered.
-TEST_F(RaceFrameTest, ASlowFrameAdvancesTheSimulationByTenSubStepsAtMost) {
-    for (double seconds : {0.5, 3.0}) {
-        SCOPED_TRACE(std::to_string(seconds) + " s frame");
+// A frame races a quarter of a second at most: 15 sub-steps.
+TEST_F(RaceFrameTest, ASlowFrameAdvancesTheSimulationByAQuarterSecondAtMost) {
+    const struct {
+        double seconds;
+        int subSteps;
+    } frames[] = {{0.1, 6}, {0.25, 15}, {0.5, 15}, {3.0, 15}};
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(std::to_string(frame.seconds) + " s frame");
         const glm::vec3 start(60.0f, 100.0f, 60.0f);
         test::parkMarble(start);
-        game->update(seconds);
+        game->update(frame.seconds);
 
         const double step = 1.0 / 60.0;
+        const double k = frame.subSteps;
         const btRigidBody* body = physicsWorld->marbleBody;
-        EXPECT_NEAR(body->getLinearVelocity().y(), -10.0 * 10 * step, 1e-4);
+        EXPECT_NEAR(body->getLinearVelocity().y(), -10.0 * k * step, 1e-4);
         // Semi-implicit Euler: the k-th step falls k g h^2.
-        EXPECT_NEAR(body->getWorldTransform().getOrigin().y(), start.y - 10.0 * step * step * 55, 1e-4);
+        EXPECT_NEAR(body->getWorldTransform().getOrigin().y(), start.y - 10.0 * step * step * k * (k + 1) / 2, 1e-4);
         EXPECT_EQ(murble->modelMatrix, physicsWorld->getMarbleModelMatrix());
     }
 }

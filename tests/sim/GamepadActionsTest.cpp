@@ -80,6 +80,9 @@ TEST_F(GamepadActionsTest, EachButtonHoldsItsAction) {
         {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, Action::FlyDown},
         {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, Action::PreviousCourse},
         {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, Action::NextCourse},
+        {GLFW_GAMEPAD_BUTTON_BACK, Action::TogglePause},
+        {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, Action::Respawn},
+        {GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, Action::ToggleFollowCamera},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button);
@@ -87,10 +90,9 @@ TEST_F(GamepadActionsTest, EachButtonHoldsItsAction) {
         pad.pad.buttons[c.button] = true;
         expectHeldExactly(pollAfter(17), {c.action});
     }
-    // Back, the guide button, the stick clicks and the pad's up and down arrows hold nothing.
+    // The guide button, the left stick's click and the pad's up arrow hold nothing.
     pad.plugIn();
-    for (int button : {GLFW_GAMEPAD_BUTTON_BACK, GLFW_GAMEPAD_BUTTON_GUIDE, GLFW_GAMEPAD_BUTTON_LEFT_THUMB,
-                       GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP, GLFW_GAMEPAD_BUTTON_DPAD_DOWN}) {
+    for (int button : {GLFW_GAMEPAD_BUTTON_GUIDE, GLFW_GAMEPAD_BUTTON_LEFT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP}) {
         pad.pad.buttons[button] = true;
     }
     expectHeldExactly(pollAfter(17), {});

@@ -36,6 +36,9 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::MarbleFell: return "MarbleFell";
         case GameEventKind::MuteToggled: return "MuteToggled";
         case GameEventKind::TextureFiltersChanged: return "TextureFiltersChanged";
+        case GameEventKind::Paused: return "Paused";
+        case GameEventKind::Resumed: return "Resumed";
+        case GameEventKind::MarblePutBack: return "MarblePutBack";
     }
     return "?";
 }

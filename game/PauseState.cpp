@@ -1,0 +1,38 @@
+#include "game/PauseState.h"
+
+#include "game/RaceRules.h"
+
+namespace pelk {
+
+PauseState::PauseState(RaceRules* rules, GameEvents& pending) : referee(rules), events(pending) {}
+
+void PauseState::toggle(bool editing) {
+    if (on) {
+        holdClock();
+        resume(events);
+        return;
+    }
+    if (!referee || referee->state != GameState::Playing || editing) return;
+    on = true;
+    stoppedAt = referee->raceMilliseconds();
+    events.push_back({GameEventKind::Paused});
+}
+
+void PauseState::settle(bool editing, bool restarted, GameEvents& into) {
+    if (on && (restarted || editing || !referee || referee->state != GameState::Playing)) resume(into);
+}
+
+void PauseState::holdClock() {
+    if (on && referee) referee->holdClock(referee->raceMilliseconds() - stoppedAt);
+}
+
+void PauseState::resume(GameEvents& into) {
+    on = false;
+    into.push_back({GameEventKind::Resumed});
+}
+
+std::vector<std::string> PauseState::overlayLines() {
+    return {"Paused", "P  resume", "Enter  restart", "Escape  quit"};
+}
+
+}  // namespace pelk

@@ -1,0 +1,40 @@
+#pragma once
+#include "game/GameEvent.h"
+
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+class RaceRules;
+
+// P in a race: the race clock, the world and the sound stop where they are and go on
+// from there on the next P. Enter, N and E keep what they do: the race they start or
+// leave is not paused any more. The race clock is the referee's; borrowed.
+class PauseState {
+public:
+    // Paused and Resumed are reported to events.
+    PauseState(RaceRules* referee, GameEvents& events);
+
+    // P: pauses a race being run (not in the editor), or resumes the paused one.
+    void toggle(bool editing);
+    // After the keys of an update: a paused race that was restarted, ended or left for the
+    // editor goes on (Resumed is reported to into).
+    void settle(bool editing, bool restarted, GameEvents& into);
+    // Every update the world stands still: the race clock shows the time it stopped at.
+    void holdClock();
+    bool paused() const { return on; }
+
+    // The overlay's lines, top to bottom.
+    static std::vector<std::string> overlayLines();
+
+private:
+    void resume(GameEvents& into);
+
+    RaceRules* referee;
+    GameEvents& events;
+    bool on = false;
+    double stoppedAt = 0.0;  // race milliseconds when paused
+};
+
+}  // namespace pelk
