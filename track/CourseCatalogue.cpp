@@ -97,6 +97,11 @@ CourseCatalogue CourseCatalogue::load(const std::string& folder) {
     }
     std::vector<CourseEntry> present;
     for (CourseEntry& entry : catalogue.courses) {
+        // The first course stays whatever its file: the track loader says what is wrong with it.
+        if (entry.file == firstFile) {
+            present.push_back(std::move(entry));
+            continue;
+        }
         const std::string path = pathIn(folder, entry);
         int fileError = 0;
         std::string fileWhy;

@@ -109,6 +109,18 @@ TEST_F(CatalogueFolder, AListedCourseWithoutItsFileIsSaidAndSkippedAndTheFirstCo
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// A missing first course is the track loader's to report, in its own words: the list says nothing.
+TEST_F(CatalogueFolder, AListedFirstCourseWithoutItsFileStaysSilently) {
+    put("2.track", "");
+    put("courses.list", "1.track 23600 First Descent\n2.track 1000 Second\n");
+    test::CoutCapture out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder);
+    ASSERT_EQ(catalogue.courses.size(), 2u);
+    EXPECT_EQ(catalogue.courses[0].file, "1.track");
+    EXPECT_EQ(catalogue.courses[0].name, "First Descent");
+    EXPECT_EQ(out.text(), "");
+}
+
 TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCourse) {
     test::CoutCapture out;
     const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks());
