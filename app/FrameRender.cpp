@@ -38,6 +38,9 @@ namespace pelk {
 
 namespace {
 
+// Bright cyan: nothing else in the scene comes near it.
+constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
+
 // The longest axis a model matrix stretches by.
 float largestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -238,6 +241,44 @@ int drawPiecesAndLights() {
     return drawn;
 }
 
+// The editor's selection: its own mesh in bright lines over it, seen from across the
+// course (the bob alone is 0.03 high). Positions only, through the shadow map's
+// positions-only vertex array; into the picture, not the glow.
+void drawSelection() {
+    if (!controls->editMode) return;
+    const scene::SceneObject* object = nullptr;
+    const scene::ObjectLook* look = nullptr;
+    if (controls->selectRings) {
+        if (controls->selectedRing >= ringList.size()) return;
+        const scene::Ring* ring = ringList[controls->selectedRing];
+        object = ring;
+        look = ring->look.get();
+    } else {
+        if (controls->selectedPiece >= trackList.size()) return;
+        const auto* piece = dynamic_cast<const scene::Track*>(trackList[controls->selectedPiece]);
+        if (!piece) return;
+        object = piece;
+        look = piece->look.get();
+    }
+    if (!look || outOfSight(object->modelMatrix, look->radius())) return;
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glUseProgram(colorProgram->programHandle);
+    setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * object->modelMatrix);
+    glUniform3f(colorProgram->uniform("color"), selectionColour.r, selectionColour.g, selectionColour.b);
+    glBindVertexArray(shadowMap->vertexArray);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glEnable(GL_POLYGON_OFFSET_LINE);
+    glPolygonOffset(-1.0f, -1.0f);  // the lines win over the faces they lie on
+    glDepthFunc(GL_LEQUAL);
+    look->drawDepth();
+    glDepthFunc(GL_LESS);
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glPolygonMode(GL_FRONT_AND_BACK, controls->wireframe ? GL_LINE : GL_FILL);
+    glBindVertexArray(0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+}
+
 // The best run's marble: no head, no shadow, no body; see-through and never hiding
 // what lies behind it.
 void drawGhost() {
@@ -315,6 +356,7 @@ void drawRaceFrame() {
     int drawn = drawRings();
     passDone("rings");
     drawn += drawPiecesAndLights();
+    drawSelection();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
     passDone("pieces");
     drawSky();

@@ -477,6 +477,54 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
     }
 }
 
+// In the editor the selected piece or ring stands out in bright cyan lines, seen from
+// far off; nothing else is changed, and out of the editor nothing is drawn for it.
+TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
+    const glm::vec3 piece(trackList[0]->modelMatrix[3]);
+    EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 40.0f), 3.14159f, -std::atan(15.0f / 40.0f));
+    update();
+    const auto cyan = [](const unsigned char* p) { return p[0] < 110 && p[1] > 210 && p[2] > 210; };
+    struct Case {
+        const char* what;
+        bool rings;
+        std::uint32_t index;
+        bool outlined;
+    };
+    const Case cases[] = {{"piece 0", false, 0, true}, {"ring 0", true, 0, true}, {"no such piece", false, 9999, false}};
+    controls->selectedPiece = 9999;
+    render();
+    const Picture none = readScenePicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controls->selectRings = c.rings;
+        (c.rings ? controls->selectedRing : controls->selectedPiece) = c.index;
+        render();
+        const Picture selected = readScenePicture();
+        const std::vector<bool> changed = differing(selected, none);
+        int added = 0, addedCyan = 0;
+        // Between the editor's help line at the bottom and its status lines at the top,
+        // which name the selection and so change with it.
+        for (int y = 40; y < selected.height - 160; ++y)
+            for (int x = 0; x < selected.width; ++x) {
+                if (!changed[static_cast<size_t>(y) * selected.width + x]) continue;
+                ++added;
+                addedCyan += cyan(selected.at(x, y)) ? 1 : 0;
+            }
+        if (c.outlined) {
+            EXPECT_GT(added, 300) << "the selection is hardly drawn";
+            EXPECT_GT(addedCyan, added * 8 / 10) << "what changed is not the selection's colour";
+        } else {
+            EXPECT_EQ(added, 0);
+        }
+        keepIfFailed(selected, "selection");
+    }
+    controls->selectRings = false;
+    controls->selectedPiece = 0;
+    controls->editMode = false;
+    render();
+    EXPECT_EQ(readScenePicture().share(0, 0, none.width, none.height, cyan), 0.0);
+}
+
 // Pieces far out of view cost no triangle, with F8's culling off as by default, and the
 // statistics still count them as drawn.
 TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
