@@ -10,6 +10,7 @@
 #include "effects/TextRenderer.h"
 #include "game/BestTimes.h"
 #include "game/Controls.h"
+#include "game/PieceJoint.h"
 #include "game/CourseSet.h"
 #include "game/KeyHelp.h"
 #include "game/PauseState.h"
@@ -23,6 +24,7 @@
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
+#include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -30,6 +32,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,6 +43,8 @@ namespace {
 
 // Bright cyan: nothing else in the scene comes near it.
 constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
+// Warm yellow: where J would put the next piece.
+constexpr glm::vec3 joinPreviewColour(1.0f, 0.85f, 0.2f);
 
 // The longest axis a model matrix stretches by.
 float largestScale(const glm::mat4& model) {
@@ -241,42 +246,55 @@ int drawPiecesAndLights() {
     return drawn;
 }
 
-// The editor's selection: its own mesh in bright lines over it, seen from across the
-// course (the bob alone is 0.03 high). Positions only, through the shadow map's
-// positions-only vertex array; into the picture, not the glow.
-void drawSelection() {
-    if (!controls->editMode) return;
-    const scene::SceneObject* object = nullptr;
-    const scene::ObjectLook* look = nullptr;
-    if (controls->selectRings) {
-        if (controls->selectedRing >= ringList.size()) return;
-        const scene::Ring* ring = ringList[controls->selectedRing];
-        object = ring;
-        look = ring->look.get();
-    } else {
-        if (controls->selectedPiece >= trackList.size()) return;
-        const auto* piece = dynamic_cast<const scene::Track*>(trackList[controls->selectedPiece]);
-        if (!piece) return;
-        object = piece;
-        look = piece->look.get();
-    }
-    if (!look || outOfSight(object->modelMatrix, look->radius())) return;
+// A look's mesh in bright lines over whatever is there, into the picture and not the
+// glow. Positions only, through the shadow map's positions-only vertex array.
+void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const glm::vec3& colour) {
+    if (outOfSight(model, look.radius())) return;
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glUseProgram(colorProgram->programHandle);
-    setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * object->modelMatrix);
-    glUniform3f(colorProgram->uniform("color"), selectionColour.r, selectionColour.g, selectionColour.b);
+    setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * model);
+    glUniform3f(colorProgram->uniform("color"), colour.r, colour.g, colour.b);
     glBindVertexArray(shadowMap->vertexArray);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glPolygonOffset(-1.0f, -1.0f);  // the lines win over the faces they lie on
     glDepthFunc(GL_LEQUAL);
-    look->drawDepth();
+    look.drawDepth();
     glDepthFunc(GL_LESS);
     glDisable(GL_POLYGON_OFFSET_LINE);
     glPolygonMode(GL_FRONT_AND_BACK, controls->wireframe ? GL_LINE : GL_FILL);
     glBindVertexArray(0);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
+}
+
+// Any piece of a kind lends its look: they all draw the same mesh.
+const scene::ObjectLook* lookOfKind(PieceKind kind) {
+    for (const scene::SceneObject* object : trackList) {
+        const auto* piece = dynamic_cast<const scene::Track*>(object);
+        if (piece && piece->look && pieceKindFromKeyword(piece->getName()) == kind) return piece->look.get();
+    }
+    return nullptr;
+}
+
+// The editor's selection in cyan lines, seen from across the course (the bob alone is
+// 0.03 high); with a piece selected, the piece J would join to it in yellow lines.
+void drawSelection() {
+    if (!controls->editMode) return;
+    if (controls->selectRings) {
+        if (controls->selectedRing >= ringList.size()) return;
+        const scene::Ring* ring = ringList[controls->selectedRing];
+        if (ring->look) drawOutline(*ring->look, ring->modelMatrix, selectionColour);
+        return;
+    }
+    if (controls->selectedPiece >= trackList.size()) return;
+    const auto* piece = dynamic_cast<const scene::Track*>(trackList[controls->selectedPiece]);
+    if (!piece || !piece->look) return;
+    drawOutline(*piece->look, piece->modelMatrix, selectionColour);
+    const std::optional<PieceKind> kind = pieceKindFromKeyword(piece->getName());
+    const PieceKind next = controls->editorTools().joinKind;
+    const scene::ObjectLook* nextLook = lookOfKind(next);
+    if (kind && nextLook) drawOutline(*nextLook, joinedPlacement(piece->modelMatrix, *kind), joinPreviewColour);
 }
 
 // The best run's marble: no head, no shadow, no body; see-through and never hiding

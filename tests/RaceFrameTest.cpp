@@ -478,19 +478,24 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
 }
 
 // In the editor the selected piece or ring stands out in bright cyan lines, seen from
-// far off; nothing else is changed, and out of the editor nothing is drawn for it.
+// far off, and a selected piece shows in yellow lines where J would join the next one;
+// nothing else is changed, and out of the editor nothing is drawn for them.
 TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
     const glm::vec3 piece(trackList[0]->modelMatrix[3]);
     EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 40.0f), 3.14159f, -std::atan(15.0f / 40.0f));
     update();
     const auto cyan = [](const unsigned char* p) { return p[0] < 110 && p[1] > 210 && p[2] > 210; };
+    const auto yellow = [](const unsigned char* p) { return p[0] > 210 && p[1] > 170 && p[2] < 110; };
     struct Case {
         const char* what;
         bool rings;
         std::uint32_t index;
         bool outlined;
+        bool joinShown;
     };
-    const Case cases[] = {{"piece 0", false, 0, true}, {"ring 0", true, 0, true}, {"no such piece", false, 9999, false}};
+    const Case cases[] = {{"piece 0", false, 0, true, true},
+                          {"ring 0", true, 0, true, false},
+                          {"no such piece", false, 9999, false, false}};
     controls->selectedPiece = 9999;
     render();
     const Picture none = readScenePicture();
@@ -501,7 +506,7 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
         render();
         const Picture selected = readScenePicture();
         const std::vector<bool> changed = differing(selected, none);
-        int added = 0, addedCyan = 0;
+        int added = 0, addedCyan = 0, addedYellow = 0;
         // Between the editor's help line at the bottom and its status lines at the top,
         // which name the selection and so change with it.
         for (int y = 40; y < selected.height - 160; ++y)
@@ -509,10 +514,17 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
                 if (!changed[static_cast<size_t>(y) * selected.width + x]) continue;
                 ++added;
                 addedCyan += cyan(selected.at(x, y)) ? 1 : 0;
+                addedYellow += yellow(selected.at(x, y)) ? 1 : 0;
             }
         if (c.outlined) {
             EXPECT_GT(added, 300) << "the selection is hardly drawn";
-            EXPECT_GT(addedCyan, added * 8 / 10) << "what changed is not the selection's colour";
+            EXPECT_GT(addedCyan, 300) << "the selection is hardly drawn in its colour";
+            EXPECT_GT(addedCyan + addedYellow, added * 8 / 10) << "what changed is not in the outlines' colours";
+            if (c.joinShown) {
+                EXPECT_GT(addedYellow, 300) << "where J joins the next piece is not shown";
+            } else {
+                EXPECT_EQ(addedYellow, 0);
+            }
         } else {
             EXPECT_EQ(added, 0);
         }
