@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Copies the data tree into DIR/PELK_Zorvel, keeping an existing track file there.
+# Copies the data tree into DIR/PELK_Zorvel, keeping the track files already there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dest="$1/PELK_Zorvel"
 mkdir -p "$dest"
-track="$dest/Tracks/1.track"
-keep=""
-if [ -f "$track" ]; then keep="$(mktemp)"; cp "$track" "$keep"; fi
+# Every course's track file holds the player's best time once raced: the staged copies stay.
+keep="$(mktemp -d)"
+for track in "$dest"/Tracks/*.track; do
+  if [ -f "$track" ]; then cp -p "$track" "$keep/"; fi
+done
 cp -R "$root/PELK_Zorvel/." "$dest/"
-if [ -n "$keep" ]; then mv "$keep" "$track"; fi
+for track in "$keep"/*.track; do
+  if [ -f "$track" ]; then mv "$track" "$dest/Tracks/"; fi
+done
+rmdir "$keep"
