@@ -1,6 +1,7 @@
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "game/PlayerOptions.h"
 #include "audio/SoundEvents.h"
 #include "coursegen/CourseGenerator.h"
 #include "effects/MyCollision.h"
@@ -46,6 +47,7 @@ bool any(const GameEvents& events, GameEventKind kind) {
 
 void Game::update(double dt) {
     const GameEvents& events = simulation->step(dt);
+    playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
     followGhost(events);
     followSound(events, dt);

@@ -26,6 +26,7 @@ class GlCourseLooks;
 class GlfwInput;
 class GlfwGamepadInput;
 class CourseSet;
+class PlayerOptions;
 namespace scene {
 class Murble;
 class Light;
@@ -89,6 +90,8 @@ private:
     // Loads the course into the shared lists; the course's pieces and rings are
     // released with the controller.
     std::unique_ptr<Controls> controls;
+    // What the player chose (options file): put into the controller and the sound.
+    std::unique_ptr<PlayerOptions> playerOptions;
     std::unique_ptr<TextRenderer> textRenderer;
     std::unique_ptr<SkyBox> skyBox;
     std::unique_ptr<scene::ParticleRenderer> particleRenderer;

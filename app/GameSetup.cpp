@@ -15,6 +15,7 @@
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
 #include "game/CourseSet.h"
+#include "game/PlayerOptions.h"
 #include "game/Rotationposition.h"
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
@@ -134,6 +135,7 @@ Game::Game(GLFWwindow* window, WindowSize size)
                                                                         playerKeys.get(), playerPad.get(),
                                                                         playerLock.get(), size,
                                                                         courseSet.get()}))),
+      playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),
@@ -149,6 +151,8 @@ Game::Game(GLFWwindow* window, WindowSize size)
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
+    playerOptions->applyTo(*controls);
+    gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
 }

@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "game/OptionsFile.h"
+#include "platform/DataPaths.h"
 #include "platform/Console.h"
 #include "platform/LeakCheck.h"
 
@@ -21,6 +23,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
     }
     windowWidth = line.width;
     windowHeight = line.height;
+    // The player's window from the options file; a size on the command line wins for this run.
+    const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder)).load(false);
+    if (argc < 2) {
+        windowWidth = chosen.windowWidth;
+        windowHeight = chosen.windowHeight;
+    }
+    if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
     if (!glfwInit()) {
         std::cout << "Failed to init glfw" << std::endl;
