@@ -72,6 +72,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
+    bool escapeClosesOptions = false;
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double now = glfwGetTime();
@@ -81,8 +82,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
         const bool escapeDown = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
-        if (escapeDown && !escapeWasDown) escapeDownSince = now;
-        const bool escape = escapeDown && ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
+        if (escapeDown && !escapeWasDown) {
+            escapeDownSince = now;
+            escapeClosesOptions = optionsScreenOpen();
+        }
+        // A press that closes the options screen never quits, however long it is held.
+        const bool escape = escapeDown && !escapeClosesOptions &&
+                            ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
         escapeWasDown = escapeDown;
         updateFrame();
         renderFrame();

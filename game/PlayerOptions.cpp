@@ -20,8 +20,22 @@ bool PlayerOptions::change(const Options& changed, Controls& controls) {
     if (changed == options) return false;
     options = changed;
     applyTo(controls);
+    unsaved = false;
     optionsFile.save(options);
     return true;
+}
+
+void PlayerOptions::preview(const Options& changed, Controls& controls) {
+    if (changed == options) return;
+    options = changed;
+    applyTo(controls);
+    unsaved = true;
+}
+
+void PlayerOptions::keep() {
+    if (!unsaved) return;
+    unsaved = false;
+    optionsFile.save(options);
 }
 
 void PlayerOptions::keepCamera(Controls& controls) {

@@ -19,6 +19,10 @@ public:
     // New options: applied to controls and saved when they differ from the current ones.
     // True when they differed.
     bool change(const Options& changed, Controls& controls);
+    // The options screen: applied at once, saved only by keep().
+    void preview(const Options& changed, Controls& controls);
+    // Saves what preview() changed, if anything.
+    void keep();
     // Once per update: V toggled the follow camera; the choice is kept.
     void keepCamera(Controls& controls);
 
@@ -27,6 +31,7 @@ public:
 private:
     OptionsFile optionsFile;
     Options options;
+    bool unsaved = false;  // preview() changed them since the last save
 };
 
 }  // namespace pelk
