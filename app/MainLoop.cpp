@@ -23,9 +23,10 @@ int runGame(int argc, char** argv, bool fullscreen) {
     }
     windowWidth = line.width;
     windowHeight = line.height;
-    // The player's window from the options file; a size on the command line wins for this run.
+    // The player's window from the options file; a size on the command line (width and
+    // height, as parseCommandLine reads it) wins for this run.
     const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder)).load(false);
-    if (argc < 2) {
+    if (argc < 3) {
         windowWidth = chosen.windowWidth;
         windowHeight = chosen.windowHeight;
     }
