@@ -152,7 +152,7 @@ void drawNotices() {
     glDisable(GL_DEPTH_TEST);
     const std::vector<std::string> options = optionsScreenLines();
     if (!options.empty()) {
-        drawNotice(options);
+        drawLines(options, 20, 470, 16);
     } else {
         std::vector<std::string> lines = paused ? PauseState::overlayLines() : Respawn::fallNoticeLines();
         if (paused) lines.push_back("O: options");

@@ -124,7 +124,8 @@ std::vector<std::string> OptionsScreen::lines(const Options& options) const {
     };
     std::vector<std::string> out{"OPTIONS"};
     for (int i = 0; i < optionCount; ++i) out.push_back((i == line ? "> " : "  ") + values[i]);
-    out.push_back("Up/Down choose, Left/Right change, O or Escape close");
+    out.push_back("Up/Down: choose  Left/Right: change");
+    out.push_back("O or Escape: close");
     return out;
 }
 

@@ -24,7 +24,7 @@ public:
     int selected() const { return line; }
 
     // The lines drawn: a title, then one per option with its value ("> " marks the
-    // chosen one), then how to use the screen.
+    // chosen one), then how to use the screen. Each fits the 800-wide screen at size 16 from x 20.
     std::vector<std::string> lines(const Options& options) const;
     static constexpr int optionCount = 8;
     // Window sizes Left and Right step through (the size in the file stays when it is another).

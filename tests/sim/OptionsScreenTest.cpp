@@ -69,7 +69,11 @@ TEST_F(Screen, ArrowsChooseAndChangeOncePerPress) {
     tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(options.camera, Options::Camera::Follow);
     const std::vector<std::string> lines = screen.lines(options);
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(OptionsScreen::optionCount + 2));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(OptionsScreen::optionCount + 3));
+    // Drawn at size 16 from x 20 on the 800 x 600 screen, down from y 570 by 20 a line.
+    Options widest;
+    widest.windowWidth = widest.windowHeight = Options::largestWindow;
+    for (const std::string& line : screen.lines(widest)) EXPECT_LE(20 + 16 * static_cast<int>(line.size()), 800) << line;
     EXPECT_EQ(lines[5], "> Camera: follow");
     EXPECT_EQ(lines[1], "  Effects volume: 90%");
     EXPECT_TRUE(tap(GLFW_KEY_ESCAPE));
