@@ -135,6 +135,15 @@ void drawCourseChoice() {
     drawLines(lines, 430, 570, 16);
 }
 
+// O on the start screen: the options over the start picture. False when not open.
+bool drawOptions() {
+    const std::vector<std::string> lines = optionsScreenLines();
+    if (lines.empty()) return false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawLines(lines, 20, 570, 16);
+    return true;
+}
+
 // Lines in the middle of the race: what the player can do now.
 void drawNotice(const std::vector<std::string>& lines) {
     int y = 340;
@@ -149,7 +158,14 @@ void drawNotices() {
     const bool paused = controls->pausing().paused();
     if (!paused && !controls->respawning().fallNoticeShown()) return;
     glDisable(GL_DEPTH_TEST);
-    drawNotice(paused ? PauseState::overlayLines() : Respawn::fallNoticeLines());
+    const std::vector<std::string> options = optionsScreenLines();
+    if (!options.empty()) {
+        drawLines(options, 20, 470, 16);
+    } else {
+        std::vector<std::string> lines = paused ? PauseState::overlayLines() : Respawn::fallNoticeLines();
+        if (paused) lines.push_back("O: options");
+        drawNotice(lines);
+    }
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -409,6 +425,7 @@ void renderFrame() {
     switch (myCollision->state) {
         case GameState::Start:
             myCollision->drawStartScreen();
+            if (drawOptions()) return;
             drawCourseChoice();
             return;
         case GameState::Won:

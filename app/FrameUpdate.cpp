@@ -1,6 +1,8 @@
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "game/OptionsScreen.h"
+#include "game/PlayerOptions.h"
 #include "audio/SoundEvents.h"
 #include "coursegen/CourseGenerator.h"
 #include "effects/MyCollision.h"
@@ -45,7 +47,9 @@ bool any(const GameEvents& events, GameEventKind kind) {
 }  // namespace
 
 void Game::update(double dt) {
+    if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
+    playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
     followGhost(events);
     followSound(events, dt);
@@ -61,6 +65,22 @@ void Game::update(double dt) {
     const float trailTime = controls->pausing().paused() ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+// O on the start screen or over a paused race: the options screen. Each change is heard
+// and felt at once; the file is written when the screen closes.
+bool Game::followOptions(double dt) {
+    const bool mayOpen = (myCollision->state == GameState::Start && !controls->editMode) || controls->pausing().paused();
+    Options edited = playerOptions->current();
+    const bool closed = optionsScreen->update(mayOpen, edited);
+    if (!optionsScreen->open() && !closed) return false;
+    playerOptions->preview(edited, *controls);
+    gameAudio->setVolumes(edited.effectsVolume, edited.musicVolume);
+    if (closed) playerOptions->keep();
+    // Only the music goes on below the screen.
+    gameAudio->screenShown(screenOf(myCollision->state));
+    gameAudio->update(static_cast<float>(dt));
+    return true;
 }
 
 // K in the editor: a new course of a fresh seed, proven winnable by the autopilot on a

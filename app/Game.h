@@ -3,6 +3,8 @@
 #include "platform/WindowSize.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 struct GLFWwindow;
 
@@ -26,6 +28,8 @@ class GlCourseLooks;
 class GlfwInput;
 class GlfwGamepadInput;
 class CourseSet;
+class PlayerOptions;
+class OptionsScreen;
 namespace scene {
 class Murble;
 class Light;
@@ -56,11 +60,16 @@ public:
 
     // One frame of simulation and game flow, in every game state: dt in seconds.
     void update(double dt);
+    // O: the options screen's lines while it is open, else none.
+    std::vector<std::string> optionsLines() const;
+    bool optionsOpen() const;
 
 private:
     void followGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followCourseGeneration(const GameEvents& events);
+    // O: true while the options screen is open (the game below stands still).
+    bool followOptions(double dt);
 
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
@@ -89,6 +98,9 @@ private:
     // Loads the course into the shared lists; the course's pieces and rings are
     // released with the controller.
     std::unique_ptr<Controls> controls;
+    // What the player chose (options file): put into the controller and the sound.
+    std::unique_ptr<PlayerOptions> playerOptions;
+    std::unique_ptr<OptionsScreen> optionsScreen;
     std::unique_ptr<TextRenderer> textRenderer;
     std::unique_ptr<SkyBox> skyBox;
     std::unique_ptr<scene::ParticleRenderer> particleRenderer;
@@ -112,6 +124,10 @@ void updateFrame();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first
 // press only asks).
 bool mayQuit();
+// O: the options screen's lines while it is open (none when it is not or there is no game).
+std::vector<std::string> optionsScreenLines();
+// Escape on the options screen closes it and never quits.
+bool optionsScreenOpen();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 

@@ -15,6 +15,8 @@
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
 #include "game/CourseSet.h"
+#include "game/OptionsScreen.h"
+#include "game/PlayerOptions.h"
 #include "game/Rotationposition.h"
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
@@ -134,6 +136,8 @@ Game::Game(GLFWwindow* window, WindowSize size)
                                                                         playerKeys.get(), playerPad.get(),
                                                                         playerLock.get(), size,
                                                                         courseSet.get()}))),
+      playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
+      optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
       particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),
@@ -149,6 +153,8 @@ Game::Game(GLFWwindow* window, WindowSize size)
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
+    playerOptions->applyTo(*controls);
+    gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
 }
@@ -192,6 +198,16 @@ void setupGame(GLFWwindow* window) {
 }
 
 void teardownGame() { theGame.reset(); }
+
+std::vector<std::string> Game::optionsLines() const {
+    return optionsScreen->open() ? optionsScreen->lines(playerOptions->current()) : std::vector<std::string>{};
+}
+
+bool Game::optionsOpen() const { return optionsScreen->open(); }
+
+std::vector<std::string> optionsScreenLines() { return theGame ? theGame->optionsLines() : std::vector<std::string>{}; }
+
+bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
 
 void updateFrame() {
     if (theGame) theGame->update(frameTime);

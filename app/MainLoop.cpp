@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "game/OptionsFile.h"
+#include "platform/DataPaths.h"
 #include "platform/Console.h"
 #include "platform/LeakCheck.h"
 
@@ -21,6 +23,14 @@ int runGame(int argc, char** argv, bool fullscreen) {
     }
     windowWidth = line.width;
     windowHeight = line.height;
+    // The player's window from the options file; a size on the command line (width and
+    // height, as parseCommandLine reads it) wins for this run.
+    const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder)).load(false);
+    if (argc < 3) {
+        windowWidth = chosen.windowWidth;
+        windowHeight = chosen.windowHeight;
+    }
+    if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
     if (!glfwInit()) {
         std::cout << "Failed to init glfw" << std::endl;
@@ -63,6 +73,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
+    bool escapeClosesOptions = false;
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double now = glfwGetTime();
@@ -72,8 +83,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
         const bool escapeDown = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
-        if (escapeDown && !escapeWasDown) escapeDownSince = now;
-        const bool escape = escapeDown && ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
+        if (escapeDown && !escapeWasDown) {
+            escapeDownSince = now;
+            escapeClosesOptions = optionsScreenOpen();
+        }
+        // A press that closes the options screen never quits, however long it is held.
+        const bool escape = escapeDown && !escapeClosesOptions &&
+                            ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
         escapeWasDown = escapeDown;
         updateFrame();
         renderFrame();

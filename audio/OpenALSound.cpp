@@ -81,7 +81,7 @@ void OpenALSound::play(unsigned source, SoundId sound, float gain, float pitch) 
     if (!buffers_[sound]) return;
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers_[sound]));
-    alSourcef(source, AL_GAIN, gain);
+    alSourcef(source, AL_GAIN, gain * effects_);
     alSourcef(source, AL_PITCH, pitch);
     alSourcePlay(source);
 }
@@ -131,6 +131,11 @@ void OpenALSound::toggleMute() {
     alListenerf(AL_GAIN, muted_ ? 0.0f : 1.0f);
 }
 
+void OpenALSound::setVolumes(float effects, float music) {
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+    if (music_) music_->setVolume(tuning::kMusicVolume * std::clamp(music, 0.0f, 1.0f));
+}
+
 void OpenALSound::update(float dt) {
     if (dt > 0.0f) clock_ += dt;
     if (music_) music_->update(dt);
@@ -138,7 +143,7 @@ void OpenALSound::update(float dt) {
     rollGain_ += (rollTarget_ - rollGain_) * step;
     if (rollTarget_ == 0.0f && rollGain_ < 0.001f) rollGain_ = 0.0f;
     if (!buffers_[Roll]) return;
-    alSourcef(rollSource_, AL_GAIN, rollGain_);
+    alSourcef(rollSource_, AL_GAIN, rollGain_ * effects_);
     alSourcef(rollSource_, AL_PITCH, rollPitch_);
     // A silent loop is paused rather than mixed at zero gain, and goes on where it stopped.
     if (rollGain_ > 0.0f && !rollPlaying_) {

@@ -29,6 +29,7 @@ public:
     void screenShown(Screen screen) override;
     void toggleMute() override;
     void paused(bool on) override;
+    void setVolumes(float effects, float music) override;
     bool muted() const override { return muted_; }
     void update(float dt) override;
     bool hasOutput() const override { return true; }
@@ -54,6 +55,7 @@ private:
     int nextChime_ = 0;
 
     bool muted_ = false;
+    float effects_ = 1.0f;  // the player's effects volume
     Screen screen_ = Screen::Start;
     double clock_ = 0.0;  // seconds of update() time
     double lastStart_ = -1e9, lastImpact_ = -1e9;

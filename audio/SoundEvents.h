@@ -29,6 +29,9 @@ public:
     virtual void toggleMute() = 0;
     // The race was paused (true) or goes on (false): what sounds stops and goes on from there.
     virtual void paused(bool /*on*/) {}
+    // The player's levels, 0 to 1: the effects over their own gains, the music over its
+    // level under the effects. Mute stays above both.
+    virtual void setVolumes(float /*effects*/, float /*music*/) {}
     virtual bool muted() const = 0;
     // The mute key's state in every frame: a press toggles once, however long it is held.
     void muteKey(bool down) {

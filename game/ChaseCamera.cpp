@@ -12,7 +12,7 @@ ChaseCamera::ChaseCamera(WindowSize window)
 
 void ChaseCamera::turn(const ActionState& actions) {
     horizontalAngle += mouseSpeed * static_cast<float>(actions.lookX);
-    verticalAngle += mouseSpeed / 1.5 * static_cast<float>(actions.lookY);
+    verticalAngle += mouseSpeed / 1.5 * static_cast<float>(invertVertical ? -actions.lookY : actions.lookY);
 }
 
 ChaseCamera::Axes ChaseCamera::axes() const {

@@ -35,7 +35,9 @@ public:
     float horizontalAngle = 3.14f;
     float verticalAngle = 0.0f;
     float fieldOfView = 45.0f;
-    float mouseSpeed = 0.001f;
+    static constexpr float designedMouseSpeed = 0.001f;  // radians per pixel
+    float mouseSpeed = designedMouseSpeed;
+    bool invertVertical = false;  // the player's option: the mouse moved up looks down
 
 private:
     float aspect;

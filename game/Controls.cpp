@@ -98,6 +98,9 @@ void Controls::update() {
     if (presses.oneShot(Action::Respawn, ticks)) {
         respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
     }
+    if (autoPutBack.due(respawn.fallNoticeShown(), !pause.paused(), deltaTime)) {
+        respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
+    }
     raceFlow.restartKey();
     // A paused marble takes no push: it would all land on the first step after.
     if (!pause.paused()) steering.steer(presses);

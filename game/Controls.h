@@ -1,5 +1,6 @@
 #pragma once
 #include "game/ActionPresses.h"
+#include "game/AutoPutBack.h"
 #include "game/ChaseCamera.h"
 #include "game/CombinedActions.h"
 #include "game/ControlsWorld.h"
@@ -55,6 +56,7 @@ class Controls {
     PauseState pause;
     Respawn respawn;
     FollowCamera followCamera;
+    AutoPutBack autoPutBack;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -76,6 +78,10 @@ public:
     const Respawn& respawning() const { return respawn; }
     // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
     FollowCamera& following() { return followCamera; }
+    // The player's option: a fall puts the marble back by itself a second later.
+    AutoPutBack& autoPuttingBack() { return autoPutBack; }
+    // The mouse look, which the player's options tune.
+    ChaseCamera& chaseCamera() { return camera; }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

@@ -11,6 +11,7 @@ const std::vector<std::string>& KeyHelp::lines() {
         "E (pad Y)  track editor on / off",
         "G (pad X)  show / hide the ghost",
         "M  mute / unmute",
+        "O  options (start screen, paused race)",
         "Left/Right (d-pad)  choose the course",
         "L  course list   H  these keys",
         "B  test: win screen   C  test: reset best",

@@ -4,6 +4,8 @@
 
 namespace pelk::data {
 
+// The data tree itself: beside it, a run from the staged tree keeps the player's options.
+inline constexpr const char* dataFolder = "PELK_Zorvel";
 inline constexpr const char* shaderFolder = "PELK_Zorvel/Shader/";
 inline constexpr const char* textureFolder = "PELK_Zorvel/Textures/";
 inline constexpr const char* objectFolder = "PELK_Zorvel/Objects/V2/";

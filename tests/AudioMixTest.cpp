@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelk {
@@ -212,6 +213,30 @@ TEST_F(Mix, MuteSilencesEverythingAndUnmuteBringsTheRollingBack) {
     EXPECT_FALSE(sound->muted());
     const std::vector<float> heard = run(0.5, [&](int) { sound->rolling(8.0f, true); });
     EXPECT_GT(rms(heard, 0.25, 0.5), 0.05f);
+}
+
+// The player's effects volume scales every effect (the rolling loop and the one-shots)
+// in proportion; none is silence; mute still silences what a volume lets through.
+TEST_F(Mix, TheEffectsVolumeScalesEveryEffectAndMuteStaysAbove) {
+    const auto level = [&](float volume) {
+        open("PELK_Zorvel/Sounds/");
+        sound->setVolumes(volume, 1.0f);
+        const std::vector<float> mix = run(0.6, [&](int f) {
+            sound->rolling(8.0f, true);
+            if (f == 20) sound->fell();
+        });
+        return std::make_pair(rms(mix, 0.2, 0.33), rms(mix, 0.34, 0.6));  // rolling alone, then with the fall
+    };
+    const auto full = level(1.0f), half = level(0.5f), none = level(0.0f);
+    ASSERT_GT(full.first, 0.01f);
+    EXPECT_NEAR(half.first / full.first, 0.5f, 0.05f) << "rolling";
+    EXPECT_NEAR(half.second / full.second, 0.5f, 0.05f) << "rolling and the fall";
+    EXPECT_LT(none.first, kSilence);
+    EXPECT_LT(none.second, kSilence);
+    open("PELK_Zorvel/Sounds/");
+    sound->setVolumes(0.5f, 1.0f);
+    sound->toggleMute();
+    EXPECT_EQ(0.0f, rms(run(0.5, [&](int) { sound->rolling(8.0f, true); }), 0.0, 0.5));
 }
 
 TEST_F(Mix, AnUnusableFileSilencesOnlyItsOwnSoundWithOneLineNamingIt) {

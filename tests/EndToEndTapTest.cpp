@@ -93,6 +93,32 @@ TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
     EXPECT_EQ(std::string::npos, game.output().find("GL ERROR DETECTED!!!")) << game.output();
 }
 
+// O on the start screen opens the options; Escape there, even held past a second, only
+// closes them (saving what changed); the next Escape quits as ever.
+TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    StagedTree tree;
+    ASSERT_TRUE(tree.ok());
+    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
+    ASSERT_TRUE(game.started());
+    const unsigned long window = display.findGameWindow(game.id(), 30.0);
+    ASSERT_NE(0ul, window) << game.output();
+    test::WindowWatch watch(display.name());
+    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(display.focus(window));
+    ASSERT_TRUE(display.holdKeys({"o"}, 0.5));
+    ASSERT_TRUE(display.holdKeys({"Left"}, 0.5));  // the effects volume, a step down
+    ASSERT_TRUE(display.holdKeys({"Escape"}, 1.5));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(game.running()) << "Escape on the options screen quit; output:\n" << game.output();
+    std::ifstream saved(tree.path("PELK_Zorvel/options"));
+    const std::string text{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("effects volume = 0.9\n"), std::string::npos) << "not saved on closing:\n" << text;
+    ASSERT_TRUE(quit(display, game)) << "Escape after the options screen did not quit; output:\n" << game.output();
+    EXPECT_EQ(0, game.exitCode()) << game.output();
+}
+
 TEST(EndToEndTap, ATappedBShowsTheWinScreenWhichSavesTheTrack) {
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();

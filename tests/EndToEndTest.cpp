@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +167,33 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
                                            WindowCase{"WindowedSized", false, {"800", "600", "1"}, "800x600"},
                                            WindowCase{"FullScreen", true, {}, "1680x1050"}),
                          [](const ::testing::TestParamInfo<WindowCase>& testCase) { return testCase.param.name; });
+
+// The player's options file (beside the data in a staged run) sizes the window; a size
+// on the command line wins for that run.
+TEST(OptionsWindow, TheOptionsFileSizesTheWindowAndTheCommandLineWins) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* geometry;
+    } cases[] = {{{}, "1024x640"}, {{"800", "600", "1"}, "800x600"}};
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    XClient x(display.name());
+    ASSERT_TRUE(x.connected()) << "cannot open " << display.name();
+    for (const auto& c : cases) {
+        const std::string dir = test::makeStagedCopy();
+        std::ofstream(dir + "/PELK_Zorvel/options") << "zorvel-options 1\nwindow width = 1024\nwindow height = 640\n";
+        std::vector<std::string> argv = {test::zorvelBinary()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        test::BackgroundProcess process(display.command(argv), dir, dir + "/output.txt");
+        const Window window = display.findGameWindow(process.id(), 30.0);
+        EXPECT_NE(0ul, window) << "no window; output:\n" << process.output();
+        if (window) {
+            EXPECT_EQ(c.geometry, x.size(window)) << c.arguments.size() << " arguments";
+        }
+        process.killAndWait(SIGKILL);
+        test::removeTree(dir);
+    }
+}
 
 struct FailureCase {
     const char* name;

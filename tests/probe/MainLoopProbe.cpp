@@ -19,6 +19,7 @@ void teardownGame();
 void updateFrame();
 void renderFrame();
 bool mayQuit();
+bool optionsScreenOpen();
 int runGame(int argc, char** argv, bool fullscreen);
 
 namespace {
@@ -39,6 +40,8 @@ void updateFrame() {
 }
 
 bool mayQuit() { return true; }
+
+bool optionsScreenOpen() { return false; }
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending

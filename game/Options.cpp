@@ -1,0 +1,12 @@
+#include "game/Options.h"
+
+namespace pelk {
+
+bool Options::operator==(const Options& other) const {
+    return effectsVolume == other.effectsVolume && musicVolume == other.musicVolume &&
+           mouseSensitivity == other.mouseSensitivity && invertVerticalLook == other.invertVerticalLook &&
+           camera == other.camera && putBackAfterFall == other.putBackAfterFall &&
+           windowWidth == other.windowWidth && windowHeight == other.windowHeight && fullScreen == other.fullScreen;
+}
+
+}  // namespace pelk

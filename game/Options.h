@@ -1,0 +1,29 @@
+#pragma once
+// What the player chose and keeps from run to run (OptionsFile reads and writes it).
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+struct Options {
+    enum class Camera { Fixed, Follow };
+    enum class FullScreen { AsBuilt, No, Yes };  // AsBuilt: the program's name decides, as before
+
+    float effectsVolume = 1.0f;     // 0..1, over the sounds' own levels
+    float musicVolume = 1.0f;       // 0..1, over the music's level under the effects
+    float mouseSensitivity = 1.0f;  // times the mouse look's radians per pixel
+    bool invertVerticalLook = false;
+    Camera camera = Camera::Fixed;
+    bool putBackAfterFall = false;  // a second after the fall notice, without Backspace
+    int windowWidth = 1680;
+    int windowHeight = 1050;
+    FullScreen fullScreen = FullScreen::AsBuilt;
+
+    static constexpr float lowestSensitivity = 0.1f, highestSensitivity = 5.0f;
+    static constexpr int smallestWindow = 320, largestWindow = 16384;
+
+    bool operator==(const Options& other) const;
+    bool operator!=(const Options& other) const { return !(*this == other); }
+};
+
+}  // namespace pelk

@@ -1,0 +1,203 @@
+#include "game/OptionsFile.h"
+
+#include "platform/RegularFile.h"
+#include "track/TrackFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+namespace pelk {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+// Locale-free both ways: a decimal-comma locale must neither write nor need "0,5".
+bool readFloat(std::string_view word, float low, float high, float& out) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return false;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool readInt(std::string_view word, int low, int high, int& out) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc{} || end != word.data() + word.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool readYesNo(std::string_view word, bool& out) {
+    if (word == "yes" || word == "no") {
+        out = word == "yes";
+        return true;
+    }
+    return false;
+}
+
+std::string floatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+const char* yesNo(bool value) { return value ? "yes" : "no"; }
+
+// Makes folder and its parents; false when one cannot be made.
+bool makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
+
+}  // namespace
+
+OptionsFile::OptionsFile(std::string path) : filePath(std::move(path)) {}
+
+std::string OptionsFile::pathFor(bool installed, const char* xdgConfigHome, const char* home,
+                                 const std::string& dataFolder) {
+    if (!installed) return dataFolder + "/options";
+    std::string base;
+    if (xdgConfigHome && xdgConfigHome[0] == '/') {
+        base = xdgConfigHome;
+    } else if (home && home[0] != '\0') {
+        base = std::string(home) + "/.config";
+    } else {
+        return dataFolder + "/options";  // no home at all: the data folder is the one we can write
+    }
+    return base + "/zorvel/options";
+}
+
+std::string OptionsFile::playerPath(const std::string& dataFolder) {
+    const char* installed = std::getenv("ZORVEL_INSTALLED");
+    return pathFor(installed && installed[0] != '\0', std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), dataFolder);
+}
+
+bool OptionsFile::parse(std::string_view text, Options& out, std::string& why) {
+    const std::size_t firstEnd = text.find('\n');
+    std::string_view first = text.substr(0, firstEnd);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (first != header) {
+        why = "it is not an options file (its first line is not \"" + std::string(header) + "\")";
+        return false;
+    }
+    text = firstEnd == std::string_view::npos ? std::string_view{} : text.substr(firstEnd + 1);
+    auto complain = [&why](const std::string& what) { why += (why.empty() ? "" : ", ") + what; };
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (trimmed(line).empty()) continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            complain("a line without \"=\"");
+            continue;
+        }
+        const std::string key(trimmed(line.substr(0, equals)));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        bool read = true;
+        if (key == "effects volume") {
+            read = readFloat(value, 0.0f, 1.0f, out.effectsVolume);
+        } else if (key == "music volume") {
+            read = readFloat(value, 0.0f, 1.0f, out.musicVolume);
+        } else if (key == "mouse sensitivity") {
+            read = readFloat(value, Options::lowestSensitivity, Options::highestSensitivity, out.mouseSensitivity);
+        } else if (key == "invert vertical look") {
+            read = readYesNo(value, out.invertVerticalLook);
+        } else if (key == "camera") {
+            read = value == "fixed" || value == "follow";
+            if (read) out.camera = value == "follow" ? Options::Camera::Follow : Options::Camera::Fixed;
+        } else if (key == "put back after fall") {
+            read = readYesNo(value, out.putBackAfterFall);
+        } else if (key == "window width") {
+            read = readInt(value, Options::smallestWindow, Options::largestWindow, out.windowWidth);
+        } else if (key == "window height") {
+            read = readInt(value, Options::smallestWindow, Options::largestWindow, out.windowHeight);
+        } else if (key == "full screen") {
+            read = value == "as built" || value == "yes" || value == "no";
+            if (read) {
+                out.fullScreen = value == "as built" ? Options::FullScreen::AsBuilt
+                                 : value == "yes"     ? Options::FullScreen::Yes
+                                                      : Options::FullScreen::No;
+            }
+        } else {
+            complain("unknown \"" + key + "\"");
+            continue;
+        }
+        if (!read) complain("\"" + key + "\" cannot be \"" + std::string(value) + "\"");
+    }
+    return true;
+}
+
+std::string OptionsFile::text(const Options& options) {
+    std::string out = std::string(header) + "\n";
+    out += "effects volume = " + floatText(options.effectsVolume) + "\n";
+    out += "music volume = " + floatText(options.musicVolume) + "\n";
+    out += "mouse sensitivity = " + floatText(options.mouseSensitivity) + "\n";
+    out += std::string("invert vertical look = ") + yesNo(options.invertVerticalLook) + "\n";
+    out += std::string("camera = ") + (options.camera == Options::Camera::Follow ? "follow" : "fixed") + "\n";
+    out += std::string("put back after fall = ") + yesNo(options.putBackAfterFall) + "\n";
+    out += "window width = " + std::to_string(options.windowWidth) + "\n";
+    out += "window height = " + std::to_string(options.windowHeight) + "\n";
+    out += std::string("full screen = ") +
+           (options.fullScreen == Options::FullScreen::AsBuilt ? "as built"
+            : options.fullScreen == Options::FullScreen::Yes   ? "yes"
+                                                               : "no") +
+           "\n";
+    return out;
+}
+
+Options OptionsFile::load(bool say) const {
+    Options options;
+    std::string content;
+    int error = 0;
+    std::string why;
+    if (!platform::readRegularFile(filePath, maxFileBytes, content, error, why)) {
+        if (error != ENOENT && say) {
+            std::cout << "The options " << filePath << " could not be read (" << why << "): the defaults." << std::endl;
+        }
+        return options;
+    }
+    if (!parse(content, options, why)) {
+        if (say) std::cout << "The options " << filePath << " were not read: " << why << "; the defaults." << std::endl;
+        return Options{};
+    }
+    if (!why.empty() && say) {
+        std::cout << "The options " << filePath << " have lines that were not read (" << why
+                  << "): the defaults for those." << std::endl;
+    }
+    return options;
+}
+
+bool OptionsFile::save(const Options& options) const {
+    const std::size_t slash = filePath.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(filePath.substr(0, slash))) {
+        std::cout << "The options " << filePath << " could not be saved: its folder cannot be made." << std::endl;
+        return false;
+    }
+    std::string why;
+    if (!writeFileAtomically(filePath, text(options), why)) {
+        std::cout << "The options " << filePath << " could not be saved: " << why << std::endl;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pelk

@@ -1,0 +1,132 @@
+#include "game/OptionsScreen.h"
+
+#include "game/Input.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pelk {
+
+namespace {
+
+const int screenKeys[6] = {GLFW_KEY_O, GLFW_KEY_ESCAPE, GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_LEFT, GLFW_KEY_RIGHT};
+
+// A level in tenths, so repeated steps land on round values.
+float stepped(float value, int step, float low, float high) {
+    const float tenths = std::round(value * 10.0f) + static_cast<float>(step);
+    return std::clamp(tenths / 10.0f, low, high);
+}
+
+std::string percent(float value) { return std::to_string(static_cast<int>(std::lround(value * 100.0f))) + "%"; }
+
+const char* onOff(bool value) { return value ? "on" : "off"; }
+
+}  // namespace
+
+const int OptionsScreen::windowSizes[][2] = {{1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}};
+
+OptionsScreen::OptionsScreen(Input* input) : keys(input) {}
+
+bool OptionsScreen::pressed(int key) {
+    for (int i = 0; i < 6; ++i) {
+        if (screenKeys[i] != key) continue;
+        const bool now = keys && keys->isKeyPressed(key);
+        const bool edge = now && !down[i];
+        down[i] = now;
+        return edge;
+    }
+    return false;
+}
+
+bool OptionsScreen::update(bool mayOpen, Options& edited) {
+    // Every key is read every frame, so a key held while the screen opens acts only when pressed again.
+    const bool o = pressed(GLFW_KEY_O), escape = pressed(GLFW_KEY_ESCAPE);
+    const bool up = pressed(GLFW_KEY_UP), downKey = pressed(GLFW_KEY_DOWN);
+    const bool left = pressed(GLFW_KEY_LEFT), right = pressed(GLFW_KEY_RIGHT);
+    if (!shown) {
+        if (o && mayOpen) {
+            shown = true;
+            line = 0;
+        }
+        return false;
+    }
+    if (o || escape) {
+        shown = false;
+        return true;
+    }
+    if (up) line = (line + optionCount - 1) % optionCount;
+    if (downKey) line = (line + 1) % optionCount;
+    if (left != right) change(edited, line, right ? 1 : -1);
+    return false;
+}
+
+void OptionsScreen::change(Options& options, int index, int step) {
+    switch (index) {
+    case 0: options.effectsVolume = stepped(options.effectsVolume, step, 0.0f, 1.0f); break;
+    case 1: options.musicVolume = stepped(options.musicVolume, step, 0.0f, 1.0f); break;
+    case 2:
+        options.mouseSensitivity =
+            stepped(options.mouseSensitivity, step, Options::lowestSensitivity, Options::highestSensitivity);
+        break;
+    case 3: options.invertVerticalLook = !options.invertVerticalLook; break;
+    case 4:
+        options.camera = options.camera == Options::Camera::Fixed ? Options::Camera::Follow : Options::Camera::Fixed;
+        break;
+    case 5: options.putBackAfterFall = !options.putBackAfterFall; break;
+    case 6: {
+        // The next listed size up or down from the present one, listed or not.
+        const int area = options.windowWidth * options.windowHeight;
+        int at = windowSizeCount;  // the first listed size at least as large
+        for (int i = windowSizeCount - 1; i >= 0; --i) {
+            if (windowSizes[i][0] * windowSizes[i][1] >= area) at = i;
+        }
+        const bool exact = at < windowSizeCount && windowSizes[at][0] == options.windowWidth &&
+                           windowSizes[at][1] == options.windowHeight;
+        const int next = std::clamp(step > 0 ? (exact ? at + 1 : at) : at - 1, 0, windowSizeCount - 1);
+        options.windowWidth = windowSizes[next][0];
+        options.windowHeight = windowSizes[next][1];
+        break;
+    }
+    case 7: {
+        const Options::FullScreen order[] = {Options::FullScreen::AsBuilt, Options::FullScreen::No, Options::FullScreen::Yes};
+        int at = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (order[i] == options.fullScreen) at = i;
+        }
+        options.fullScreen = order[(at + (step > 0 ? 1 : 2)) % 3];
+        break;
+    }
+    default: break;
+    }
+}
+
+std::vector<std::string> OptionsScreen::lines(const Options& options) const {
+    char sensitivity[16];
+    std::snprintf(sensitivity, sizeof sensitivity, "%d.%d", static_cast<int>(std::lround(options.mouseSensitivity * 10.0f)) / 10,
+                  static_cast<int>(std::lround(options.mouseSensitivity * 10.0f)) % 10);
+    const std::string values[optionCount] = {
+        "Effects volume: " + percent(options.effectsVolume),
+        "Music volume: " + percent(options.musicVolume),
+        std::string("Mouse sensitivity: ") + sensitivity,
+        std::string("Invert vertical look: ") + onOff(options.invertVerticalLook),
+        std::string("Camera: ") + (options.camera == Options::Camera::Follow ? "follow" : "fixed"),
+        std::string("Put back after a fall: ") + onOff(options.putBackAfterFall),
+        "Window size: " + std::to_string(options.windowWidth) + " x " + std::to_string(options.windowHeight) +
+            " (next start)",
+        std::string("Full screen: ") +
+            (options.fullScreen == Options::FullScreen::AsBuilt ? "as installed"
+             : options.fullScreen == Options::FullScreen::Yes   ? "on"
+                                                                : "off") +
+            " (next start)",
+    };
+    std::vector<std::string> out{"OPTIONS"};
+    for (int i = 0; i < optionCount; ++i) out.push_back((i == line ? "> " : "  ") + values[i]);
+    out.push_back("Up/Down: choose  Left/Right: change");
+    out.push_back("O or Escape: close");
+    return out;
+}
+
+}  // namespace pelk
