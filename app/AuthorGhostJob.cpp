@@ -2,6 +2,9 @@
 
 #include "game/AutopilotRace.h"
 #include "ghost/GhostRecorder.h"
+#include "track/PieceKinds.h"
+
+#include <fstream>
 
 #include <memory>
 
@@ -17,6 +20,11 @@ void AuthorGhostJob::stopAndJoin() {
 
 std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std::uint64_t courseDigest,
                                                       const std::atomic<bool>* stopFlag) {
+    // Without its collision meshes a piece holds no marble, and reading them would report
+    // each missing file a second time: the game already did when it loaded the course.
+    for (const CoursePiece& piece : course.pieces) {
+        if (!std::ifstream(pieceBasePath(piece.kind) + ".stl").good()) return std::nullopt;
+    }
     AutopilotRace race(course);
     // 2 MiB reserved up front: on the heap, not the worker's stack.
     auto recorder = std::make_unique<ghost::GhostRecorder>();

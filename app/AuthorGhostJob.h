@@ -21,7 +21,7 @@ public:
     AuthorGhostJob& operator=(const AuthorGhostJob&) = delete;
 
     // The autopilot's race of course as a ghost run carrying courseDigest; nothing when it
-    // did not win (or stop was set). Frames 60 a second, as the game's recorder samples them.
+    // did not win (or stop was set) or a piece's collision mesh is missing. Frames 60 a second, as the game's recorder samples them.
     static std::optional<ghost::GhostRun> record(const Course& course, std::uint64_t courseDigest,
                                                  const std::atomic<bool>* stopFlag = nullptr);
 
