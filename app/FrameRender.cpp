@@ -1,6 +1,7 @@
 // The screens, or the race frame: shadow pass, off-screen scene, blur, composite.
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/RaceResultLines.h"
 #include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -330,32 +331,44 @@ void drawGhost() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// Over the win or lose picture: the race just run against the best it met, and the ghost.
+// The autopilot's run of the course: as the best run's ghost, tinted blue, so the two
+// never look alike.
+void drawAuthorGhost() {
+    if (!raceGhost || !controls->showAuthorGhost || controls->editMode) return;
+    glm::mat4 pose(1.0f);
+    if (!raceGhost->authorModelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
+    bindLitFrameUniforms(lampertPhongProgram);
+    glEnable(GL_BLEND);
+    glBlendColor(0.15f, 0.35f, 0.9f, 0.4f);
+    glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glDepthMask(GL_FALSE);
+    murble->drawBody(pose);
+    addGlowing(gaussBlur->glowTiles, pose, murble->mesh);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Over the win or lose picture: the race just run against the best it met, and the ghost,
+// on a dark band so that light parts of the picture never swallow the text.
 void drawRaceResult() {
     // The picture filled the depth buffer at the text's own depth.
     glClear(GL_DEPTH_BUFFER_BIT);
+    RaceResult result;
     // The medal just earned, or the next one to aim for.
     if (controls->courses) {
-        const std::string medal =
-            controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
-        textRenderer->drawText(medal.c_str(), 40, 140, 20);
+        result.medalLine = controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
     }
-    if (!myCollision->hasResult) return;
-    const double time = myCollision->resultTime;
-    const double best = myCollision->resultBestBefore;
-    const std::string raced = "Time " + RaceRules::formatTime(time);
-    textRenderer->drawText(raced.c_str(), 280, 110, 24);
-    if (best < noBestTime) {
-        const std::string against = "Best " + RaceRules::formatTime(best) + " " +
-                                    ghost::GhostSplit::format(static_cast<std::int64_t>(time - best));
-        textRenderer->drawText(against.c_str(), 280, 80, 20);
-    }
-    if (raceGhost && raceGhost->hasGhost() && myCollision->state == GameState::Lost) {
-        const double ghostTime = raceGhost->bestRun().finishTime;
-        const std::string ghostLine =
-            "Ghost " + ghost::GhostSplit::format(static_cast<std::int64_t>(time - ghostTime));
-        textRenderer->drawText(ghostLine.c_str(), 280, 55, 20);
-    }
+    result.hasResult = myCollision->hasResult;
+    result.time = myCollision->resultTime;
+    result.bestBefore = myCollision->resultBestBefore;
+    result.lost = myCollision->state == GameState::Lost;
+    result.hasGhost = raceGhost && raceGhost->hasGhost();
+    if (result.hasGhost) result.ghostTime = raceGhost->bestRun().finishTime;
+    const std::vector<ResultLine> lines = RaceResultLines::lines(result);
+    if (lines.empty()) return;
+    const ResultBand band = RaceResultLines::band(lines);
+    myCollision->drawDarkBand(band.x, band.y, band.width, band.height);
+    for (const ResultLine& line : lines) textRenderer->drawText(line.text.c_str(), line.x, line.y, line.size);
 }
 
 void drawRaceFrame() {
@@ -396,6 +409,7 @@ void drawRaceFrame() {
     drawSky();
     passDone("sky");
     drawGhost();
+    drawAuthorGhost();
 
     particleRenderer->cameraView = viewMatrix;
     particleRenderer->cameraProjection = projectionMatrix;

@@ -1,3 +1,4 @@
+#include "app/AuthorGhostJob.h"
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/Globals.h"
@@ -52,6 +53,7 @@ void Game::update(double dt) {
     playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
     followGhost(events);
+    followAuthorGhost(events);
     followSound(events, dt);
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
@@ -137,6 +139,17 @@ void Game::followGhost(const GameEvents& events) {
     if (racing && !controls->pausing().paused() && !any(events, GameEventKind::RaceStarted)) {
         raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
     }
+}
+
+// The author's ghost: the autopilot's run of the course, recorded on a worker when the
+// course is first shown or chosen, or raced after an edit; handed to the ghost when done.
+void Game::followAuthorGhost(const GameEvents& events) {
+    const bool mayHaveChanged = authorJob->requested() == 0 || any(events, GameEventKind::CourseChosen) ||
+                                any(events, GameEventKind::RaceStarted);
+    if (mayHaveChanged && !controls->editMode) {
+        authorJob->start(controls->course(), ghost::courseDigest(trackList, ringList));
+    }
+    if (std::optional<ghost::GhostRun> run = authorJob->take()) raceGhost->setAuthorRun(std::move(*run));
 }
 
 void Game::followSound(const GameEvents& events, double dt) {

@@ -24,6 +24,7 @@ class Rotationposition;
 class Simulation;
 class ViewFrustum;
 class CourseGenerationJob;
+class AuthorGhostJob;
 class GlCourseLooks;
 class GlfwInput;
 class GlfwGamepadInput;
@@ -66,6 +67,7 @@ public:
 
 private:
     void followGhost(const GameEvents& events);
+    void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followCourseGeneration(const GameEvents& events);
     // O: true while the options screen is open (the game below stands still).
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<Simulation> simulation;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
+    std::unique_ptr<AuthorGhostJob> authorJob;
 };
 
 // Builds the one Game on the window (see Globals.h for the names it hands out).

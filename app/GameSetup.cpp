@@ -1,4 +1,5 @@
 // Builds the long-lived objects in dependency order and releases them at the end.
+#include "app/AuthorGhostJob.h"
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
 #include "app/GlfwGamepadInput.h"
@@ -151,7 +152,8 @@ Game::Game(GLFWwindow* window, WindowSize size)
       raceGhost(loadGhost(playerLock.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),
-      courseJob(std::make_unique<CourseGenerationJob>()) {
+      courseJob(std::make_unique<CourseGenerationJob>()),
+      authorJob(std::make_unique<AuthorGhostJob>()) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
     playerOptions->applyTo(*controls);
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
@@ -162,6 +164,7 @@ Game::Game(GLFWwindow* window, WindowSize size)
 Game::~Game() {
     // A course still being generated is abandoned before anything else goes.
     courseJob.reset();
+    authorJob.reset();
     // The course's pieces and rings never touch the physics world when they go.
     for (scene::SceneObject* piece : trackList) delete piece;
     trackList.clear();

@@ -1,13 +1,15 @@
 # cmake --install: the game as a Linux desktop game. The real programs live in
 # libexec/zorvel, the data tree read-only in share/zorvel; bin/zorvel and
 # bin/zorvel-fullscreen are launchers that give the player a writable copy of the
-# data tree (packaging/launcher.sh.in). Tests, benchmarks and tools are not installed.
+# data tree (packaging/launcher.sh.in). bin/zorvel-coursegen starts the course generator
+# in the installed data tree (packaging/coursegen.sh.in). Tests, benchmarks and the build's
+# own tools are not installed.
 include(GNUInstallDirs)
 
 set(ZORVEL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvel)
 set(ZORVEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zorvel)
 
-install(TARGETS zorvel zorvel-fullscreen RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
+install(TARGETS zorvel zorvel-fullscreen zorvel-coursegen RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/PELK_Zorvel DESTINATION ${ZORVEL_DATA_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
@@ -22,6 +24,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/launcher.sh.in ${CMAKE_BINARY_DIR}/
 foreach(program zorvel zorvel-fullscreen)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/launcher.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${program})
 endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/coursegen.sh.in ${CMAKE_BINARY_DIR}/packaging/coursegen.sh @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/coursegen.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zorvel-coursegen)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvel.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 

@@ -6,6 +6,10 @@
 #include "scene/Texture.h"
 #include "scene/VertexLayout.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <string>
 
 namespace pelk {
@@ -22,6 +26,7 @@ MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ri
 
     const std::string shaders = data::shaderFolder;
     screenProgram = std::make_unique<ShaderProgram>(shaders + "texture.vert", shaders + "texturePure.frag");
+    bandProgram = std::make_unique<ShaderProgram>(shaders + "color.vert", shaders + "color.frag");
 
     const std::string pictures = data::textureFolder;
     startScreenTexture = Texture::shared(pictures + "Startscreen.png");
@@ -36,6 +41,7 @@ MyCollision::~MyCollision() {
     winScreenTexture.reset();
     loseScreenTexture.reset();
     screenProgram.reset();
+    bandProgram.reset();
 }
 
 void MyCollision::drawStartScreen() { drawScreen(startScreenTexture.get(), GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
@@ -56,6 +62,32 @@ void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
     scene::VertexLayout::feed(0, quadBuffer, 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisableVertexAttribArray(0);
+    glBindVertexArray(0);
+}
+
+void MyCollision::drawDarkBand(int x, int y, int width, int height, float opacity) {
+    // The quad spans clip space; the band is that quad moved and shrunk to the rectangle.
+    const glm::vec2 halfScreen(400.0f, 300.0f);
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+    const glm::vec2 centre = (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f * size) / halfScreen -
+                             glm::vec2(1.0f);
+    const glm::vec2 scale = 0.5f * size / halfScreen;
+    const glm::mat4 placed = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f)),
+                                        glm::vec3(scale, 1.0f));
+    glBindVertexArray(vertexArray);
+    glUseProgram(bandProgram->programHandle);
+    glUniformMatrix4fv(bandProgram->uniform("MVP"), 1, GL_FALSE, glm::value_ptr(placed));
+    glUniform3f(bandProgram->uniform("color"), 0.0f, 0.0f, 0.0f);
+    glEnable(GL_BLEND);
+    glBlendColor(0.0f, 0.0f, 0.0f, opacity);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glDepthMask(GL_FALSE);
+    scene::VertexLayout::feed(0, quadBuffer, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisableVertexAttribArray(0);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 

@@ -21,6 +21,9 @@ public:
     void drawStartScreen();
     void drawWinScreen();
     void drawLoseScreen();
+    // A black see-through rectangle over the picture, in drawText's 800 x 600 units, so
+    // text written after it reads over any part of the picture. Writes no depth.
+    void drawDarkBand(int x, int y, int width, int height, float opacity = 0.6f);
 
     int viewportWidth = 0;
     int viewportHeight = 0;
@@ -28,6 +31,7 @@ public:
     std::shared_ptr<Texture> winScreenTexture;
     std::shared_ptr<Texture> loseScreenTexture;
     std::unique_ptr<ShaderProgram> screenProgram;
+    std::unique_ptr<ShaderProgram> bandProgram;
     GLuint vertexArray = 0;
     GLuint quadBuffer = 0;
 

@@ -69,6 +69,7 @@ enum class Action : int {
     TogglePause,      // P, in a race
     Respawn,          // Backspace, in a race: back to the last ring taken
     ToggleFollowCamera,  // V
+    ToggleAuthorGhost,   // F: the autopilot's run of the course
     Count
 };
 

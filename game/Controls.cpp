@@ -55,6 +55,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       particleBlending(switches.particleBlending),
       frustumCulling(switches.frustumCulling),
       showGhost(switches.showGhost),
+      showAuthorGhost(switches.showAuthorGhost),
       soundMuted(switches.soundMuted),
       lastKeyTime(presses.lastKeyTime),
       showCourseList(picker.showList),

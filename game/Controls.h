@@ -150,6 +150,7 @@ public:
     bool& particleBlending;
     bool& frustumCulling;
     bool& showGhost;
+    bool& showAuthorGhost;  // F
     bool& soundMuted;
     // The one-shot actions.
     double& lastKeyTime;

@@ -23,6 +23,7 @@ void DebugSwitches::drawingKeys(std::uint32_t now) {
 
 void DebugSwitches::ghostAndSoundKeys(std::uint32_t now) {
     if (presses.oneShot(Action::ToggleGhost, now)) showGhost = !showGhost;
+    if (presses.oneShot(Action::ToggleAuthorGhost, now)) showAuthorGhost = !showAuthorGhost;
     if (presses.oneShot(Action::ToggleMute, now)) {
         soundMuted = !soundMuted;
         events.push_back({GameEventKind::MuteToggled});

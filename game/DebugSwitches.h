@@ -16,7 +16,7 @@ public:
 
     // F2 F3 F4 F5 F9 F8, in that order.
     void drawingKeys(std::uint32_t now);
-    // G, then M.
+    // G, F, then M.
     void ghostAndSoundKeys(std::uint32_t now);
 
     bool showStats = false;
@@ -26,6 +26,7 @@ public:
     bool particleBlending = true;
     bool frustumCulling = false;
     bool showGhost = true;
+    bool showAuthorGhost = true;  // F: the autopilot's run, the line to beat
     bool soundMuted = false;
 
 private:

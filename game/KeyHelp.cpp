@@ -10,6 +10,7 @@ const std::vector<std::string>& KeyHelp::lines() {
         "N (pad B)  quick restart while held",
         "E (pad Y)  track editor on / off",
         "G (pad X)  show / hide the ghost",
+        "F  show / hide the author's ghost",
         "M  mute / unmute",
         "O  options (start screen, paused race)",
         "Left/Right (d-pad)  choose the course",

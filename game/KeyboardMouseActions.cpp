@@ -72,6 +72,7 @@ const KeyBinding bindings[] = {
     {Action::TogglePause, GLFW_KEY_P, GLFW_KEY_UNKNOWN},
     {Action::Respawn, GLFW_KEY_BACKSPACE, GLFW_KEY_UNKNOWN},
     {Action::ToggleFollowCamera, GLFW_KEY_V, GLFW_KEY_UNKNOWN},
+    {Action::ToggleAuthorGhost, GLFW_KEY_F, GLFW_KEY_UNKNOWN},
 };
 
 }  // namespace

@@ -29,11 +29,13 @@ Ghost::Ghost(std::string filePath, const platform::FolderLock* lock) : path(std:
 }
 
 void Ghost::load(std::uint64_t courseDigest) {
+    course = courseDigest;
     haveBest = readGhostFile(path, courseDigest, best);
     if (!haveBest) best = GhostRun();
 }
 
 void Ghost::startRace(std::uint64_t courseDigest, std::size_t ringCount) {
+    course = courseDigest;
     if (haveBest && best.courseDigest != courseDigest) {
         haveBest = false;
         best = GhostRun();
@@ -69,6 +71,15 @@ bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, boo
     }
     if (!written) std::cout << "Ghost " << path << " could not be saved: " << why << "\n" << std::flush;
     return written;
+}
+
+void Ghost::setAuthorRun(GhostRun run) {
+    haveAuthor = run.problem().empty();
+    author = haveAuthor ? std::move(run) : GhostRun();
+}
+
+bool Ghost::authorModelMatrix(std::uint32_t raceTime, glm::mat4& model) const {
+    return hasAuthorRun() && author.modelMatrix(raceTime, model);
 }
 
 bool Ghost::modelMatrix(std::uint32_t raceTime, glm::mat4& model) const {

@@ -50,6 +50,12 @@ public:
     // The split text while shown (about 2 s after a pickup), else empty.
     std::string splitText(std::uint32_t raceTime) const { return split.text(raceTime); }
 
+    // The author's ghost: the autopilot's run of the course, recorded elsewhere. Shown
+    // only while the course raced is the one it was recorded on.
+    void setAuthorRun(GhostRun run);
+    bool authorModelMatrix(std::uint32_t raceTime, glm::mat4& model) const;
+    bool hasAuthorRun() const { return haveAuthor && author.courseDigest == course; }
+
     const GhostRun& bestRun() const { return best; }
     const GhostRecorder& recorder() const { return recording; }
 
@@ -63,6 +69,9 @@ private:
     bool haveBest = false;
     bool racing = false;
     GhostSplit split;
+    std::uint64_t course = 0;  // the digest last loaded or raced
+    GhostRun author;
+    bool haveAuthor = false;
 };
 
 }  // namespace pelk::ghost

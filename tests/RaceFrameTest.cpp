@@ -3,6 +3,7 @@
 // about half a second with the software renderer, so each test renders only a few.
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/RaceResultLines.h"
 #include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -278,7 +279,8 @@ TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeed
     }
 }
 
-// Start, win and lose draw only the picture's two triangles: no shadow pass, no text, no blur.
+// Start, win and lose draw only the picture's two triangles (win and lose also the dark
+// band's two behind their lines): no shadow pass, no race text, no blur.
 TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
     const struct {
         const char* name;
@@ -292,17 +294,54 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         culledCount = -7;
         // The picture's two triangles, and two for each character of the course's lines.
         std::size_t characters = 0;
+        std::size_t band = 0;
         if (screen.state == GameState::Start) {
             for (const std::string& line : controls->courses->startLines()) characters += line.size();
             for (const std::string line : KeyHelp::startHint) characters += line.size();
         } else {
             characters = controls->courses->medalLine(screen.state == GameState::Won, controls->bestTime).size();
+            band = characters > 0 ? 2u : 0u;
         }
-        EXPECT_EQ(primitivesOf([this] { render(); }), 2u + 2u * characters);
+        EXPECT_EQ(primitivesOf([this] { render(); }), 2u + band + 2u * characters);
         EXPECT_EQ(shadowMap->depthBiasVP, marker);
         EXPECT_EQ(culledCount, -7);
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
     }
+    myCollision->state = GameState::Playing;
+}
+
+// The win screen's pale confetti would swallow white text: the result lines stand on a
+// band that darkens the picture behind them, and only there.
+TEST_F(RaceFrameTest, ResultLinesStandOnADarkBand) {
+    myCollision->state = GameState::Won;
+    myCollision->hasResult = true;
+    myCollision->resultTime = 58280.0;
+    myCollision->resultBestBefore = 60000.0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    myCollision->drawWinScreen();
+    const Picture picture = readWindowPicture();
+    render();
+    const Picture withResult = readWindowPicture();
+
+    RaceResult result;
+    result.medalLine = controls->courses->medalLine(true, controls->bestTime);
+    result.hasResult = true;
+    result.time = 58280.0;
+    result.bestBefore = 60000.0;
+    const ResultBand band = RaceResultLines::band(RaceResultLines::lines(result));
+    ASSERT_GT(band.width, 0);
+    // Window pixels of a point in drawText's 800 x 600 units.
+    const auto px = [](int x) { return x * windowWidth / 800; };
+    const auto py = [](int y) { return y * windowHeight / 600; };
+    // Inside the band's padding, clear of every glyph: the picture, darkened.
+    const int ix = px(band.x + 3), iy = py(band.y + 3);
+    ASSERT_GT(picture.luminance(ix, iy, 1), 60.0) << "the picture is not pale there";
+    EXPECT_LT(withResult.luminance(ix, iy, 1), 0.5 * picture.luminance(ix, iy, 1)) << "no dark band under the lines";
+    // Just outside it the picture is as it was.
+    const int ox = px(band.x + band.width + 6), oy = py(band.y + band.height + 6);
+    EXPECT_NEAR(withResult.luminance(ox, oy, 1), picture.luminance(ox, oy, 1), 2.0) << "the band reaches too far";
+    keepIfFailed(withResult, "result-band");
+    myCollision->hasResult = false;
     myCollision->state = GameState::Playing;
 }
 

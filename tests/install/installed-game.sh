@@ -5,7 +5,8 @@
 #   installed-game.sh layout BUILD_DIR SOURCE_DIR
 #     what is installed where, nothing else (no tests, no tools), the data tree as
 #     committed and read-only, and a desktop entry that desktop-file-validate accepts
-#     and that starts the installed launcher.
+#     and that starts the installed launcher; bin/zorvel-coursegen, started in another
+#     folder, writes a relative --out there and nothing into the prefix.
 #   installed-game.sh launcher BUILD_DIR SOURCE_DIR
 #     the launcher alone, with stand-ins for the programs: it picks the program by its
 #     name (also through a symlink), passes arguments on untouched, runs it in the
@@ -74,6 +75,7 @@ if [ "$mode" = layout ]; then
   expected="$work/expected" actual="$work/actual"
   {
     printf '%s\n' ./bin/zorvel ./bin/zorvel-fullscreen ./libexec/zorvel/zorvel ./libexec/zorvel/zorvel-fullscreen \
+      ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen \
       ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png
     (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
   } | sort >"$expected"
@@ -82,15 +84,35 @@ if [ "$mode" = layout ]; then
     cat "$work/layout.diff"
     fail "the prefix holds other files than the programs, launchers, data tree, desktop entry and icon"
   }
-  for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen; do
+  for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen \
+    bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen; do
     [ -x "$prefix/$f" ] || fail "$f is not executable"
   done
   head -n 1 "$prefix/bin/zorvel" | grep -q '^#!' || fail "bin/zorvel is not a script"
   cmp -s "$prefix/libexec/zorvel/zorvel" "$build/zorvel" || fail "libexec/zorvel/zorvel is not the built program"
+  cmp -s "$prefix/libexec/zorvel/zorvel-coursegen" "$build/coursegen/zorvel-coursegen" ||
+    fail "libexec/zorvel/zorvel-coursegen is not the built generator"
   diff -r "$source/PELK_Zorvel" "$prefix/share/zorvel/PELK_Zorvel" >/dev/null || fail "the installed data tree differs"
   writable="$(find "$prefix/share/zorvel" -type f -perm /222 | head -n 3)"
   [ -z "$writable" ] || fail "installed data files are writable: $writable"
   cmp -s "$source/packaging/zorvel.png" "$prefix/share/icons/hicolor/256x256/apps/zorvel.png" || fail "wrong icon"
+
+  # The generator reads the installed meshes; a relative --out lands where it was started
+  # (through a symlink on PATH too), and the read-only prefix stays as it was.
+  chmod -R a-w "$prefix"
+  checksums "$prefix" >"$work/prefix-before"
+  mkdir -p "$work/courses" "$work/path"
+  ln -s "$prefix/bin/zorvel-coursegen" "$work/path/zorvel-coursegen"
+  (cd "$work/courses" && PATH="$work/path:$PATH" zorvel-coursegen --seed 7 --pieces 8 --out "my course.track") \
+    >"$work/coursegen.log" 2>&1 || { cat "$work/coursegen.log"; fail "the installed zorvel-coursegen failed"; }
+  grep -q '^besttime ' "$work/courses/my course.track" 2>/dev/null ||
+    fail "zorvel-coursegen wrote no course with a best time into the folder it was started in"
+  (cd "$work/courses" && "$prefix/bin/zorvel-coursegen" --seed 7 --pieces 8 --out "$work/abs.track") \
+    >"$work/coursegen.log" 2>&1 || { cat "$work/coursegen.log"; fail "zorvel-coursegen with an absolute --out failed"; }
+  cmp -s "$work/abs.track" "$work/courses/my course.track" || fail "the same seed gave another course"
+  "$prefix/bin/zorvel-coursegen" --pieces 8 >"$work/coursegen.log" 2>&1
+  [ $? -eq 2 ] || fail "zorvel-coursegen without --seed and --out did not end with the usage status 2"
+  checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen changed the prefix"
 
   entry="$prefix/share/applications/zorvel.desktop"
   desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || {

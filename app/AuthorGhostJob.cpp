@@ -1,0 +1,77 @@
+#include "app/AuthorGhostJob.h"
+
+#include "game/AutopilotRace.h"
+#include "ghost/GhostRecorder.h"
+#include "track/PieceKinds.h"
+
+#include <fstream>
+
+#include <memory>
+
+namespace pelk {
+
+AuthorGhostJob::~AuthorGhostJob() { stopAndJoin(); }
+
+void AuthorGhostJob::stopAndJoin() {
+    stop = true;
+    if (worker.joinable()) worker.join();
+    stop = false;
+}
+
+std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std::uint64_t courseDigest,
+                                                      const std::atomic<bool>* stopFlag) {
+    // Without its collision meshes a piece holds no marble, and reading them would report
+    // each missing file a second time: the game already did when it loaded the course.
+    for (const CoursePiece& piece : course.pieces) {
+        if (!std::ifstream(pieceBasePath(piece.kind) + ".stl").good()) return std::nullopt;
+    }
+    AutopilotRace race(course);
+    // 2 MiB reserved up front: on the heap, not the worker's stack.
+    auto recorder = std::make_unique<ghost::GhostRecorder>();
+    recorder->start(courseDigest, course.rings.size());
+    std::size_t ringsSeen = 0;
+    // As the game records: the pose after each frame's step at the referee's race time.
+    const AutopilotResult result = race.run(60 * 180, [&](const AutopilotRace& r) {
+        const auto raceTime = static_cast<std::uint32_t>(r.referee.raceMilliseconds());
+        for (; ringsSeen < r.referee.collectedRings.size(); ++ringsSeen) {
+            recorder->ringCollected(r.referee.collectedRings[ringsSeen], raceTime);
+        }
+        if (r.referee.state == GameState::Playing) recorder->record(raceTime, r.marble.modelMatrix);
+    }, stopFlag);
+    if (result.state != GameState::Won || (stopFlag && stopFlag->load())) return std::nullopt;
+    recorder->finish(result.raceMilliseconds, race.marble.modelMatrix);
+    ghost::GhostRun run = recorder->run();
+    if (!run.problem().empty()) return std::nullopt;
+    return run;
+}
+
+void AuthorGhostJob::start(const Course& course, std::uint64_t courseDigest) {
+    if (courseDigest == requestedDigest) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (recorded) finished = recorded;
+        return;
+    }
+    stopAndJoin();
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        finished.reset();
+        recorded.reset();
+    }
+    requestedDigest = courseDigest;
+    worker = std::thread([this, course, courseDigest] {
+        std::optional<ghost::GhostRun> run = record(course, courseDigest, &stop);
+        if (!run) return;
+        const std::lock_guard<std::mutex> guard(lock);
+        recorded = run;
+        finished = std::move(run);
+    });
+}
+
+std::optional<ghost::GhostRun> AuthorGhostJob::take() {
+    const std::lock_guard<std::mutex> guard(lock);
+    std::optional<ghost::GhostRun> run = std::move(finished);
+    finished.reset();
+    return run;
+}
+
+}  // namespace pelk
