@@ -80,7 +80,7 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
         {"empty", "", Options{}},
         {"another program's file", "[settings]\nvolume=3\n", Options{}},
         {"a later version", "zorvel-options 2\n" + good.substr(header.size()), Options{}},
-        {"binary junk", std::string("\0\xff\x01zorvel-options 1\n\x80\x81", 24), Options{}},
+        {"binary junk", std::string("\0\xff\x01zorvel-options 1\n\x80\x81", 22), Options{}},
         {"binary junk after the header", header + std::string("\0\xff=\x01\n", 5) + good.substr(header.size()),
          chosen()},
         {"a volume that is no number", without("effects volume") + "effects volume = loud\n", noEffects},
