@@ -1,8 +1,6 @@
 #include "audio/MusicDecoder.h"
 
-#include "platform/RegularFile.h"
-
-#include <sndfile.h>
+#include "audio/AudioFileOpen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,49 +11,15 @@ namespace pelk::audio {
 
 namespace {
 
-// The same bounds as the sounds' except length: music is never held whole.
-const int kMaxChannels = 2;
-const int kMinRate = 8000;
-const int kMaxRate = 48000;
+const int kMaxChannels = 2;  // as openAudioFile allows
 const int kScratchFrames = 1024;
 
 }  // namespace
 
 MusicDecoder::MusicDecoder(const std::string& path) : path_(path) {
-    int openError = 0;
-    std::string why;
-    // Opened without blocking: a FIFO in place of the music must not stop the game.
-    const int fd = platform::openRegularFile(path, openError, why);
-    if (fd < 0) {
-        error_ = path + ": " + why;
-        return;
-    }
     SF_INFO info{};
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-    if (!file) {
-        error_ = path + ": " + sf_strerror(nullptr);
-        return;
-    }
-    char log[2048] = {};
-    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
-    if (std::string(log).find("should be") != std::string::npos) {
-        error_ = path + ": truncated or damaged (its header does not match its length)";
-    } else if (info.frames == SF_COUNT_MAX) {
-        // What libsndfile says of an Ogg file whose last page is missing.
-        error_ = path + ": truncated or damaged (its length is unknown)";
-    } else if (info.frames <= 0 || info.channels <= 0) {
-        error_ = path + ": no samples";
-    } else if (info.channels > kMaxChannels) {
-        error_ = path + ": unusable format (" + std::to_string(info.channels) + " channels, at most " +
-                 std::to_string(kMaxChannels) + ")";
-    } else if (info.samplerate < kMinRate || info.samplerate > kMaxRate) {
-        error_ = path + ": unusable format (" + std::to_string(info.samplerate) + " Hz, " +
-                 std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + ")";
-    }
-    if (!error_.empty()) {
-        sf_close(file);
-        return;
-    }
+    SNDFILE* file = openAudioFile(path, info, error_);
+    if (!file) return;
     file_ = file;
     channels_ = info.channels;
     sampleRate_ = info.samplerate;
