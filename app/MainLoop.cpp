@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/StartSplash.h"
 #include "game/OptionsFile.h"
 #include "platform/DataPaths.h"
 #include "platform/Console.h"
@@ -69,7 +70,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, windowWidth, windowHeight);
-    setupGame(window);
+    {
+        // The start picture at once; the game is built behind it and then shares its texture.
+        const StartSplash splash(windowSize());
+        splash.draw();
+        glfwSwapBuffers(window);
+        setupGame(window);
+    }
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;

@@ -1,5 +1,6 @@
-// Game setup with the shipped course: setupGame() from its first GL call to its
-// last object, glFinish included. The window and its context are made
+// Game setup with the shipped course: the start picture presented (what the game shows
+// before it builds the rest, StartSplash), then setupGame() from its first GL call to
+// its last object, glFinish included. The window and its context are made
 // beforehand and are not part of the figure; teardownGame() follows untimed.
 //
 // The game sets up once per process, and the driver's first use of a feature
@@ -10,6 +11,7 @@
 //   bench_SetupBench [runs]     (default 7; DISPLAY must name an X server)
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/StartSplash.h"
 #include "bench/BenchSupport.h"
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 namespace {
 
 struct RunTimes {
+    double firstPicture = 0.0;
+    double firstPictureCpu = 0.0;
     double cold = 0.0;
     double coldCpu = 0.0;
     double warm = 0.0;
@@ -37,10 +41,24 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
 }
 
+// As the game starts: the start picture on screen first, the rest built behind it.
+void timedStart(GLFWwindow* window, RunTimes& times) {
+    glFinish();
+    const double start = pelk::bench::nowMilliseconds();
+    const double cpuStart = pelk::bench::cpuMilliseconds();
+    pelk::StartSplash splash(pelk::windowSize());
+    splash.draw();
+    glfwSwapBuffers(window);
+    glFinish();
+    times.firstPicture = pelk::bench::nowMilliseconds() - start;
+    times.firstPictureCpu = pelk::bench::cpuMilliseconds() - cpuStart;
+    timedSetup(window, times.cold, times.coldCpu);
+}
+
 // In a fresh process: a cold and a warm setup.
 RunTimes setUpTwice(GLFWwindow* window) {
     RunTimes times;
-    timedSetup(window, times.cold, times.coldCpu);
+    timedStart(window, times);
     timedSetup(window, times.warm, times.warmCpu);
     glfwTerminate();
     return times;
@@ -54,6 +72,8 @@ int main(int argc, char** argv) {
     pelk::bench::StagedDirectory stage;
     if (!stage.ok()) return 1;
 
+    std::vector<double> firstPicture;
+    std::vector<double> firstPictureCpu;
     std::vector<double> cold;
     std::vector<double> coldCpu;
     std::vector<double> warm;
@@ -64,14 +84,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return 1;
         }
+        firstPicture.push_back(times.firstPicture);
+        firstPictureCpu.push_back(times.firstPictureCpu);
         cold.push_back(times.cold);
         coldCpu.push_back(times.coldCpu);
         warm.push_back(times.warm);
-        std::printf("run %d: cold setup %.1f ms (cpu %.1f ms), warm setup %.1f ms (cpu %.1f ms)\n", run + 1,
-                    times.cold, times.coldCpu, times.warm, times.warmCpu);
+        std::printf("run %d: start picture %.1f ms (cpu %.1f ms), cold setup %.1f ms (cpu %.1f ms), warm setup %.1f ms (cpu %.1f ms)\n", run + 1,
+                    times.firstPicture, times.firstPictureCpu, times.cold, times.coldCpu, times.warm, times.warmCpu);
         std::fflush(stdout);
     }
     std::printf("%d runs, load average %.2f before, %.2f after\n", runs, loadBefore, pelk::bench::loadAverage());
+    std::printf("start picture on screen median %.1f ms, max %.1f ms; cpu median %.1f ms\n",
+                pelk::bench::quantile(firstPicture, 0.5), pelk::bench::quantile(firstPicture, 1.0),
+                pelk::bench::quantile(firstPictureCpu, 0.5));
     std::printf("warm setup median %.1f ms, min %.1f ms\n", pelk::bench::quantile(warm, 0.5),
                 pelk::bench::quantile(warm, 0.0));
     std::printf("setup median %.1f ms, min %.1f ms, max %.1f ms; cpu median %.1f ms\n",

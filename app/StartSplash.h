@@ -1,0 +1,34 @@
+#pragma once
+// The start screen's picture, shown the moment the window opens, before the rest of
+// the game is built: a player sees the game at once instead of a black window.
+// The picture is shown at the window's own size, so it needs no mipmaps: its texture
+// is its own, decoded and uploaded once, outside the filter keys' registry.
+#include "platform/WindowSize.h"
+
+#include <GL/glew.h>
+
+#include <memory>
+
+namespace pelk {
+
+class ShaderProgram;
+
+class StartSplash {
+public:
+    explicit StartSplash(WindowSize window);
+    ~StartSplash();
+    StartSplash(const StartSplash&) = delete;
+    StartSplash& operator=(const StartSplash&) = delete;
+
+    // Draws the picture over the whole window into the back buffer; the caller presents it.
+    void draw() const;
+
+private:
+    WindowSize window;
+    GLuint vertexArray = 0;
+    GLuint quadBuffer = 0;
+    std::unique_ptr<ShaderProgram> program;
+    GLuint picture = 0;
+};
+
+}  // namespace pelk
