@@ -60,15 +60,14 @@ bool OptionsScreen::update(bool mayOpen, Options& edited) {
     // closed, the tap is the game's (it starts the race).
     const bool enter = pressed(GLFW_KEY_ENTER);
     if (capture.waiting()) {
-        // The screen's own keys are the capture's too: each is the game's, so it is refused.
-        const int key = escape ? GLFW_KEY_ESCAPE
-                        : o    ? GLFW_KEY_O
-                        : up   ? GLFW_KEY_UP
-                        : downKey ? GLFW_KEY_DOWN
-                        : left    ? GLFW_KEY_LEFT
-                        : right   ? GLFW_KEY_RIGHT
-                        : enter   ? GLFW_KEY_ENTER
-                                  : capture.next();
+        // The screen's own keys, read above, are answers too (each the game's, so refused).
+        const bool own[screenKeyCount] = {o, escape, up, downKey, left, right, enter};
+        int key = GLFW_KEY_UNKNOWN;
+        for (int i = screenKeyCount - 1; i >= 0; --i) {
+            if (own[i]) key = screenKeys[i];
+        }
+        if (escape) key = GLFW_KEY_ESCAPE;  // cancels, whatever else came with it
+        if (key == GLFW_KEY_UNKNOWN) key = capture.next();
         if (key == GLFW_KEY_ESCAPE) {
             capture.stop();
             message.clear();
