@@ -120,6 +120,7 @@ void Controls::update() {
             followCamera.place(camera, physicsWorld->getMarbleModelMatrix(), *physicsWorld);
         } else {
             camera.follow(physicsWorld->getMarbleModelMatrix());
+            followCamera.keepInView(camera, *physicsWorld);
         }
     }
 

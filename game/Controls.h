@@ -82,6 +82,8 @@ public:
     AutoPutBack& autoPuttingBack() { return autoPutBack; }
     // The mouse look, which the player's options tune.
     ChaseCamera& chaseCamera() { return camera; }
+    // The player's race keys on the keyboard (the options screen moves them).
+    void bindRaceKeys(const KeyBindings& keys) { keyboardMouse.bind(keys); }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

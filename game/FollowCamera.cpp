@@ -65,20 +65,35 @@ void FollowCamera::place(ChaseCamera& camera, const glm::mat4& marble, const Phy
     camera.verticalAngle = std::clamp(camera.verticalAngle, 0.785f - highestPitch, 0.785f - lowestPitch);
     const float pitch = 0.785f - camera.verticalAngle;
     const float across = distance * std::cos(pitch);
-    glm::vec3 position = target + glm::vec3(across * std::sin(camera.horizontalAngle), distance * std::sin(pitch),
-                                            across * std::cos(camera.horizontalAngle));
-    if (physics.dynamicsWorld) {
-        const btVector3 from(target.x, target.y, target.z);
-        const btVector3 to(position.x, position.y, position.z);
-        PieceOnRay hit(from, to, physics);
-        physics.dynamicsWorld->rayTest(from, to, hit);
-        // A little nearer than the piece, so its face does not fill the picture; never on the marble.
-        if (hit.hasHit()) position = target + (position - target) * std::max(0.1f, hit.m_closestHitFraction - 0.05f);
-    }
+    const glm::vec3 position =
+        inFront(target,
+                target + glm::vec3(across * std::sin(camera.horizontalAngle), distance * std::sin(pitch),
+                                   across * std::cos(camera.horizontalAngle)),
+                physics);
     camera.position = position;
     camera.view = glm::lookAt(position, target, glm::vec3(0.0f, 1.0f, 0.0f));
     camera.eye = position;
     camera.center = target;
+}
+
+glm::vec3 FollowCamera::inFront(const glm::vec3& target, const glm::vec3& position, const PhysicsWorld& physics) {
+    if (!physics.dynamicsWorld) return position;
+    const btVector3 from(target.x, target.y, target.z);
+    const btVector3 to(position.x, position.y, position.z);
+    PieceOnRay hit(from, to, physics);
+    physics.dynamicsWorld->rayTest(from, to, hit);
+    // A little nearer than the piece, so its face does not fill the picture; never on the marble.
+    if (!hit.hasHit()) return position;
+    return target + (position - target) * std::max(0.1f, hit.m_closestHitFraction - 0.05f);
+}
+
+void FollowCamera::keepInView(ChaseCamera& camera, const PhysicsWorld& physics) const {
+    if (!keepFixedInView) return;
+    const glm::vec3 position = inFront(camera.center, camera.position, physics);
+    if (position == camera.position) return;
+    camera.position = position;
+    camera.view = glm::lookAt(position, camera.center, glm::vec3(0.0f, 1.0f, 0.0f));
+    camera.eye = position;
 }
 
 }  // namespace pelk

@@ -90,7 +90,10 @@ void KeyboardMouseActions::poll(ActionState& state) {
         return known == 1;
     };
     for (const KeyBinding& binding : bindings) {
-        if (down(binding.key) || (binding.otherKey != GLFW_KEY_UNKNOWN && down(binding.otherKey))) {
+        // The race keys the player moved; the editor's flight keeps W, S, A, D and the arrows.
+        const int moved = raceKeys.key(binding.action);
+        const int key = moved != GLFW_KEY_UNKNOWN ? moved : binding.key;
+        if (down(key) || (binding.otherKey != GLFW_KEY_UNKNOWN && down(binding.otherKey))) {
             state.set(binding.action);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowSize.h"
 #include "game/Action.h"
+#include "game/KeyBindings.h"
 
 namespace pelk {
 
@@ -15,10 +16,13 @@ public:
     KeyboardMouseActions(Input* keysAndCursor, WindowSize size) : input(keysAndCursor), window(size) {}
     void poll(ActionState& state) override;
     void setInput(Input* replacement) { input = replacement; }
+    // The player's race keys (the options screen): steering, restart, pause, put back, ghost, mute.
+    void bind(const KeyBindings& keys) { raceKeys = keys; }
 
 private:
     Input* input;
     WindowSize window;
+    KeyBindings raceKeys;
 };
 
 }  // namespace pelk

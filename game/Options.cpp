@@ -5,8 +5,9 @@ namespace pelk {
 bool Options::operator==(const Options& other) const {
     return effectsVolume == other.effectsVolume && musicVolume == other.musicVolume &&
            mouseSensitivity == other.mouseSensitivity && invertVerticalLook == other.invertVerticalLook &&
-           camera == other.camera && putBackAfterFall == other.putBackAfterFall &&
-           windowWidth == other.windowWidth && windowHeight == other.windowHeight && fullScreen == other.fullScreen;
+           camera == other.camera && keepInView == other.keepInView && putBackAfterFall == other.putBackAfterFall &&
+           windowWidth == other.windowWidth && windowHeight == other.windowHeight && fullScreen == other.fullScreen &&
+           keys == other.keys;
 }
 
 }  // namespace pelk

@@ -1,5 +1,7 @@
 #pragma once
 // What the player chose and keeps from run to run (OptionsFile reads and writes it).
+#include "game/KeyBindings.h"
+
 #include <string>
 #include <vector>
 
@@ -14,10 +16,12 @@ struct Options {
     float mouseSensitivity = 1.0f;  // times the mouse look's radians per pixel
     bool invertVerticalLook = false;
     Camera camera = Camera::Fixed;
+    bool keepInView = false;        // the fixed camera comes in front of a piece hiding the marble
     bool putBackAfterFall = false;  // a second after the fall notice, without Backspace
     int windowWidth = 1680;
     int windowHeight = 1050;
     FullScreen fullScreen = FullScreen::AsBuilt;
+    KeyBindings keys;  // the race keys, the designed ones unless moved
 
     static constexpr float lowestSensitivity = 0.1f, highestSensitivity = 5.0f;
     static constexpr int smallestWindow = 320, largestWindow = 16384;

@@ -57,6 +57,16 @@ std::string floatText(float value) {
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
+constexpr const char* keyPrefix = "key.";
+
+// Which race key a "key.<name>" line binds; -1 for none.
+int bindingIndex(const std::string& key) {
+    for (int i = 0; i < KeyBindings::count; ++i) {
+        if (key == std::string(keyPrefix) + KeyBindings::fileName(i)) return i;
+    }
+    return -1;
+}
+
 // Makes folder and its parents; false when one cannot be made.
 bool makeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -124,6 +134,8 @@ bool OptionsFile::parse(std::string_view text, Options& out, std::string& why) {
         } else if (key == "camera") {
             read = value == "fixed" || value == "follow";
             if (read) out.camera = value == "follow" ? Options::Camera::Follow : Options::Camera::Fixed;
+        } else if (key == "keep in view") {
+            read = readYesNo(value, out.keepInView);
         } else if (key == "put back after fall") {
             read = readYesNo(value, out.putBackAfterFall);
         } else if (key == "window width") {
@@ -137,11 +149,20 @@ bool OptionsFile::parse(std::string_view text, Options& out, std::string& why) {
                                  : value == "yes"     ? Options::FullScreen::Yes
                                                       : Options::FullScreen::No;
             }
+        } else if (key.rfind(keyPrefix, 0) == 0 && bindingIndex(key) >= 0) {
+            // A GLFW key code; whether it clashes is settled once every line is read.
+            int& bound = out.keys.keys[static_cast<std::size_t>(bindingIndex(key))];
+            const int before = bound;
+            read = readInt(value, 0, 0x7fff, bound) && !KeyBindings::keyName(bound).empty();
+            if (!read) bound = before;
         } else {
             complain("unknown \"" + key + "\"");
             continue;
         }
         if (!read) complain("\"" + key + "\" cannot be \"" + std::string(value) + "\"");
+    }
+    for (int index : out.keys.settle()) {
+        complain("\"" + std::string(keyPrefix) + KeyBindings::fileName(index) + "\" clashes with another key");
     }
     return true;
 }
@@ -153,6 +174,7 @@ std::string OptionsFile::text(const Options& options) {
     out += "mouse sensitivity = " + floatText(options.mouseSensitivity) + "\n";
     out += std::string("invert vertical look = ") + yesNo(options.invertVerticalLook) + "\n";
     out += std::string("camera = ") + (options.camera == Options::Camera::Follow ? "follow" : "fixed") + "\n";
+    out += std::string("keep in view = ") + yesNo(options.keepInView) + "\n";
     out += std::string("put back after fall = ") + yesNo(options.putBackAfterFall) + "\n";
     out += "window width = " + std::to_string(options.windowWidth) + "\n";
     out += "window height = " + std::to_string(options.windowHeight) + "\n";
@@ -161,6 +183,10 @@ std::string OptionsFile::text(const Options& options) {
             : options.fullScreen == Options::FullScreen::Yes   ? "yes"
                                                                : "no") +
            "\n";
+    for (int i = 0; i < KeyBindings::count; ++i) {
+        out += std::string(keyPrefix) + KeyBindings::fileName(i) + " = " +
+               std::to_string(options.keys.keys[static_cast<std::size_t>(i)]) + "\n";
+    }
     return out;
 }
 

@@ -5,6 +5,8 @@
 // one line per option, in any order. A key this game does not know, a value it cannot
 // read or one out of range leaves that option at its default; what went wrong is said
 // in one line, never more, and the file is rewritten whole on the next save.
+// The race keys are "key.forward = 87" lines (GLFW key codes, as the keyboard's US
+// layout places them); one bound twice or to a key the game keeps gets its default.
 #include "game/Options.h"
 
 #include <string>

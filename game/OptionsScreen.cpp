@@ -12,7 +12,9 @@ namespace pelk {
 
 namespace {
 
-const int screenKeys[6] = {GLFW_KEY_O, GLFW_KEY_ESCAPE, GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_LEFT, GLFW_KEY_RIGHT};
+constexpr int screenKeyCount = 7;
+const int screenKeys[screenKeyCount] = {GLFW_KEY_O,    GLFW_KEY_ESCAPE, GLFW_KEY_UP,   GLFW_KEY_DOWN,
+                                        GLFW_KEY_LEFT, GLFW_KEY_RIGHT,  GLFW_KEY_ENTER};
 
 // A level in tenths, so repeated steps land on round values.
 float stepped(float value, int step, float low, float high) {
@@ -28,10 +30,10 @@ const char* onOff(bool value) { return value ? "on" : "off"; }
 
 const int OptionsScreen::windowSizes[][2] = {{1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}};
 
-OptionsScreen::OptionsScreen(Input* input) : keys(input) {}
+OptionsScreen::OptionsScreen(Input* input) : keys(input), capture(input, screenKeys, screenKeyCount) {}
 
 bool OptionsScreen::pressed(int key) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < screenKeyCount; ++i) {
         if (screenKeys[i] != key) continue;
         const bool now = keys && keys->isKeyPressed(key);
         const bool edge = now && !down[i];
@@ -50,17 +52,52 @@ bool OptionsScreen::update(bool mayOpen, Options& edited) {
         if (o && mayOpen) {
             shown = true;
             line = 0;
+            message.clear();
         }
+        return false;
+    }
+    // Enter is read only while the screen is open: a sticky tap reads as pressed once, and
+    // closed, the tap is the game's (it starts the race).
+    const bool enter = pressed(GLFW_KEY_ENTER);
+    if (capture.waiting()) {
+        // The screen's own keys, read above, are answers too (each the game's, so refused).
+        const bool own[screenKeyCount] = {o, escape, up, downKey, left, right, enter};
+        int key = GLFW_KEY_UNKNOWN;
+        for (int i = screenKeyCount - 1; i >= 0; --i) {
+            if (own[i]) key = screenKeys[i];
+        }
+        if (escape) key = GLFW_KEY_ESCAPE;  // cancels, whatever else came with it
+        if (key == GLFW_KEY_UNKNOWN) key = capture.next();
+        if (key == GLFW_KEY_ESCAPE) {
+            capture.stop();
+            message.clear();
+        } else if (key != GLFW_KEY_UNKNOWN) {
+            bind(edited, key);
+        }
+        return false;
+    }
+    if (enter && line >= firstKeyLine) {
+        capture.start();
+        message.clear();
         return false;
     }
     if (o || escape) {
         shown = false;
         return true;
     }
+    if (up || downKey) message.clear();
     if (up) line = (line + optionCount - 1) % optionCount;
     if (downKey) line = (line + 1) % optionCount;
     if (left != right) change(edited, line, right ? 1 : -1);
     return false;
+}
+
+void OptionsScreen::bind(Options& edited, int key) {
+    const int index = line - firstKeyLine;
+    message = edited.keys.refusal(index, key);
+    if (!message.empty()) return;  // still waiting: another key, or Escape
+    edited.keys.keys[static_cast<std::size_t>(index)] = key;
+    capture.stop();
 }
 
 void OptionsScreen::change(Options& options, int index, int step) {
@@ -99,6 +136,7 @@ void OptionsScreen::change(Options& options, int index, int step) {
         options.fullScreen = order[(at + (step > 0 ? 1 : 2)) % 3];
         break;
     }
+    case 8: options.keepInView = !options.keepInView; break;
     default: break;
     }
 }
@@ -107,7 +145,7 @@ std::vector<std::string> OptionsScreen::lines(const Options& options) const {
     char sensitivity[16];
     std::snprintf(sensitivity, sizeof sensitivity, "%d.%d", static_cast<int>(std::lround(options.mouseSensitivity * 10.0f)) / 10,
                   static_cast<int>(std::lround(options.mouseSensitivity * 10.0f)) % 10);
-    const std::string values[optionCount] = {
+    const std::string values[firstKeyLine] = {
         "Effects volume: " + percent(options.effectsVolume),
         "Music volume: " + percent(options.musicVolume),
         std::string("Mouse sensitivity: ") + sensitivity,
@@ -121,11 +159,24 @@ std::vector<std::string> OptionsScreen::lines(const Options& options) const {
              : options.fullScreen == Options::FullScreen::Yes   ? "on"
                                                                 : "off") +
             " (next start)",
+        std::string("Keep marble in view: ") + onOff(options.keepInView),
     };
     std::vector<std::string> out{"OPTIONS"};
-    for (int i = 0; i < optionCount; ++i) out.push_back((i == line ? "> " : "  ") + values[i]);
+    for (int i = 0; i < firstKeyLine; ++i) out.push_back((i == line ? "> " : "  ") + values[i]);
+    for (int i = 0; i < KeyBindings::count; ++i) {
+        const bool chosen = firstKeyLine + i == line;
+        out.push_back(std::string(chosen ? "> " : "  ") + KeyBindings::label(i) + ": " +
+                      (chosen && capture.waiting() ? std::string("press a key")
+                                                   : KeyBindings::keyName(options.keys.keys[static_cast<std::size_t>(i)])));
+    }
     out.push_back("Up/Down: choose  Left/Right: change");
     out.push_back("O or Escape: close");
+    if (capture.waiting()) {
+        out.push_back("Press the new key (Escape: cancel)");
+    } else if (line >= firstKeyLine) {
+        out.push_back("Enter: choose another key");
+    }
+    if (!message.empty()) out.push_back(message);
     return out;
 }
 

@@ -3,6 +3,8 @@
 // Up and Down choose a line, Left and Right change its value; Escape or O closes the
 // screen and hands back what was chosen. While it is open it takes every key it reads,
 // and the game below it does not run. Reads the keys itself (each acts once per press).
+// The race keys have a line each: Enter there waits for the new key, Escape cancels the wait.
+#include "game/KeyCapture.h"
 #include "game/Options.h"
 
 #include <string>
@@ -26,7 +28,9 @@ public:
     // The lines drawn: a title, then one per option with its value ("> " marks the
     // chosen one), then how to use the screen. Each fits the 800-wide screen at size 16 from x 20.
     std::vector<std::string> lines(const Options& options) const;
-    static constexpr int optionCount = 8;
+    static constexpr int firstKeyLine = 9;  // the race keys' lines follow the others
+    static constexpr int optionCount = firstKeyLine + KeyBindings::count;
+    bool waitingForKey() const { return capture.waiting(); }
     // Window sizes Left and Right step through (the size in the file stays when it is another).
     static const int windowSizes[][2];
     static constexpr int windowSizeCount = 6;
@@ -37,10 +41,15 @@ public:
 private:
     bool pressed(int key);
 
+    // The key the player pressed for the binding on the chosen line: bound, or refused (message).
+    void bind(Options& edited, int key);
+
     Input* keys;
     bool shown = false;
     int line = 0;
-    bool down[6] = {};  // O, Escape, Up, Down, Left, Right as they were last frame
+    bool down[7] = {};  // O, Escape, Up, Down, Left, Right, Enter as they were last frame
+    KeyCapture capture;
+    std::string message;  // why the last key pressed for a binding was refused
 };
 
 }  // namespace pelk

@@ -13,7 +13,9 @@ void PlayerOptions::applyTo(Controls& controls) const {
     camera.mouseSpeed = ChaseCamera::designedMouseSpeed * options.mouseSensitivity;
     camera.invertVertical = options.invertVerticalLook;
     controls.following().on = options.camera == Options::Camera::Follow;
+    controls.following().keepFixedInView = options.keepInView;
     controls.autoPuttingBack().on = options.putBackAfterFall;
+    controls.bindRaceKeys(options.keys);
 }
 
 bool PlayerOptions::change(const Options& changed, Controls& controls) {

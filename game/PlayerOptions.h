@@ -14,7 +14,7 @@ public:
     explicit PlayerOptions(OptionsFile file);
 
     const Options& current() const { return options; }
-    // The mouse look's speed and direction, the follow camera and the put-back after a fall.
+    // The mouse look's speed and direction, the follow camera, the put-back after a fall and the race keys.
     void applyTo(Controls& controls) const;
     // New options: applied to controls and saved when they differ from the current ones.
     // True when they differed.

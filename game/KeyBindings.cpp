@@ -1,0 +1,213 @@
+#include "game/KeyBindings.h"
+
+#include <GLFW/glfw3.h>
+
+namespace pelk {
+
+namespace {
+
+struct Binding {
+    Action action;
+    const char* label;
+    const char* fileName;
+    int key;
+};
+
+const Binding bindings[KeyBindings::count] = {
+    {Action::SteerForward, "Steer forward", "forward", GLFW_KEY_W},
+    {Action::SteerBack, "Steer back", "back", GLFW_KEY_S},
+    {Action::SteerLeft, "Steer left", "left", GLFW_KEY_A},
+    {Action::SteerRight, "Steer right", "right", GLFW_KEY_D},
+    {Action::QuickRestart, "Restart", "restart", GLFW_KEY_N},
+    {Action::TogglePause, "Pause", "pause", GLFW_KEY_P},
+    {Action::Respawn, "Put back", "put back", GLFW_KEY_BACKSPACE},
+    {Action::ToggleGhost, "Show/hide ghost", "ghost", GLFW_KEY_G},
+    {Action::ToggleMute, "Mute", "mute", GLFW_KEY_M},
+};
+
+struct Reserved {
+    int key;
+    const char* use;
+};
+
+// Every other key the game reads, in a race, on its screens or in the editor: a race key
+// on one of them would act twice (W, S, A and D fly the editor's camera as they always did).
+const Reserved reserved[] = {
+    {GLFW_KEY_ESCAPE, "closing"},
+    {GLFW_KEY_ENTER, "start race"},
+    {GLFW_KEY_E, "the editor"},
+    {GLFW_KEY_B, "the win screen"},
+    {GLFW_KEY_C, "best time reset"},
+    {GLFW_KEY_F2, "the stats"},
+    {GLFW_KEY_F3, "wireframe"},
+    {GLFW_KEY_F4, "texture filters"},
+    {GLFW_KEY_F5, "texture filters"},
+    {GLFW_KEY_F6, "test switches"},
+    {GLFW_KEY_F7, "test switches"},
+    {GLFW_KEY_F8, "culling"},
+    {GLFW_KEY_F9, "particle blending"},
+    {GLFW_KEY_O, "options"},
+    {GLFW_KEY_V, "follow camera"},
+    {GLFW_KEY_F, "author's ghost"},
+    {GLFW_KEY_H, "key help"},
+    {GLFW_KEY_L, "course list"},
+    {GLFW_KEY_LEFT, "course choice"},
+    {GLFW_KEY_RIGHT, "course choice"},
+    {GLFW_KEY_UP, "the options lines"},
+    {GLFW_KEY_DOWN, "the options lines"},
+    {GLFW_KEY_LEFT_CONTROL, "the editor"},
+    {GLFW_KEY_LEFT_SHIFT, "the editor"},
+    {GLFW_KEY_LEFT_ALT, "the editor"},
+    {GLFW_KEY_SPACE, "the editor"},
+    {GLFW_KEY_K, "the editor"},
+    {GLFW_KEY_J, "the editor"},
+    {GLFW_KEY_X, "the editor"},
+    {GLFW_KEY_U, "the editor"},
+    {GLFW_KEY_I, "the editor"},
+    {GLFW_KEY_T, "the editor"},
+    {GLFW_KEY_R, "the editor"},
+    {GLFW_KEY_Z, "the editor"},
+    {GLFW_KEY_0, "the editor"},
+    {GLFW_KEY_1, "the editor"},
+    {GLFW_KEY_2, "the editor"},
+    {GLFW_KEY_3, "the editor"},
+    {GLFW_KEY_4, "the editor"},
+    {GLFW_KEY_DELETE, "the editor"},
+    {GLFW_KEY_PAGE_UP, "the editor"},
+    {GLFW_KEY_PAGE_DOWN, "the editor"},
+    {GLFW_KEY_HOME, "the editor"},
+    {GLFW_KEY_END, "the editor"},
+    {GLFW_KEY_KP_0, "the editor"},
+    {GLFW_KEY_KP_1, "the editor"},
+    {GLFW_KEY_KP_2, "the editor"},
+    {GLFW_KEY_KP_4, "the editor"},
+    {GLFW_KEY_KP_5, "the editor"},
+    {GLFW_KEY_KP_6, "the editor"},
+    {GLFW_KEY_KP_7, "the editor"},
+    {GLFW_KEY_KP_8, "the editor"},
+    {GLFW_KEY_KP_9, "the editor"},
+};
+
+std::string lowered(const char* text) {
+    std::string out(text);
+    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+Action KeyBindings::action(int index) { return bindings[index].action; }
+const char* KeyBindings::label(int index) { return bindings[index].label; }
+const char* KeyBindings::fileName(int index) { return bindings[index].fileName; }
+int KeyBindings::defaultKey(int index) { return bindings[index].key; }
+
+std::array<int, KeyBindings::count> KeyBindings::defaults() {
+    std::array<int, count> out{};
+    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = bindings[i].key;
+    return out;
+}
+
+std::string KeyBindings::keyName(int key) {
+    if ((key >= GLFW_KEY_A && key <= GLFW_KEY_Z) || (key >= GLFW_KEY_0 && key <= GLFW_KEY_9)) {
+        return std::string(1, static_cast<char>(key));
+    }
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F25) return "F" + std::to_string(key - GLFW_KEY_F1 + 1);
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return "Keypad " + std::to_string(key - GLFW_KEY_KP_0);
+    switch (key) {
+    case GLFW_KEY_SPACE: return "Space";
+    case GLFW_KEY_APOSTROPHE: return "'";
+    case GLFW_KEY_COMMA: return ",";
+    case GLFW_KEY_MINUS: return "-";
+    case GLFW_KEY_PERIOD: return ".";
+    case GLFW_KEY_SLASH: return "/";
+    case GLFW_KEY_SEMICOLON: return ";";
+    case GLFW_KEY_EQUAL: return "=";
+    case GLFW_KEY_LEFT_BRACKET: return "[";
+    case GLFW_KEY_BACKSLASH: return "\\";
+    case GLFW_KEY_RIGHT_BRACKET: return "]";
+    case GLFW_KEY_GRAVE_ACCENT: return "`";
+    case GLFW_KEY_WORLD_1: return "World 1";
+    case GLFW_KEY_WORLD_2: return "World 2";
+    case GLFW_KEY_ESCAPE: return "Escape";
+    case GLFW_KEY_ENTER: return "Enter";
+    case GLFW_KEY_TAB: return "Tab";
+    case GLFW_KEY_BACKSPACE: return "Backspace";
+    case GLFW_KEY_INSERT: return "Insert";
+    case GLFW_KEY_DELETE: return "Delete";
+    case GLFW_KEY_RIGHT: return "Right";
+    case GLFW_KEY_LEFT: return "Left";
+    case GLFW_KEY_DOWN: return "Down";
+    case GLFW_KEY_UP: return "Up";
+    case GLFW_KEY_PAGE_UP: return "Page Up";
+    case GLFW_KEY_PAGE_DOWN: return "Page Down";
+    case GLFW_KEY_HOME: return "Home";
+    case GLFW_KEY_END: return "End";
+    case GLFW_KEY_CAPS_LOCK: return "Caps Lock";
+    case GLFW_KEY_SCROLL_LOCK: return "Scroll Lock";
+    case GLFW_KEY_NUM_LOCK: return "Num Lock";
+    case GLFW_KEY_PRINT_SCREEN: return "Print Screen";
+    case GLFW_KEY_PAUSE: return "Pause/Break";
+    case GLFW_KEY_KP_DECIMAL: return "Keypad .";
+    case GLFW_KEY_KP_DIVIDE: return "Keypad /";
+    case GLFW_KEY_KP_MULTIPLY: return "Keypad *";
+    case GLFW_KEY_KP_SUBTRACT: return "Keypad -";
+    case GLFW_KEY_KP_ADD: return "Keypad +";
+    case GLFW_KEY_KP_ENTER: return "Keypad Enter";
+    case GLFW_KEY_KP_EQUAL: return "Keypad =";
+    case GLFW_KEY_LEFT_SHIFT: return "Left Shift";
+    case GLFW_KEY_LEFT_CONTROL: return "Left Ctrl";
+    case GLFW_KEY_LEFT_ALT: return "Left Alt";
+    case GLFW_KEY_LEFT_SUPER: return "Left Super";
+    case GLFW_KEY_RIGHT_SHIFT: return "Right Shift";
+    case GLFW_KEY_RIGHT_CONTROL: return "Right Ctrl";
+    case GLFW_KEY_RIGHT_ALT: return "Right Alt";
+    case GLFW_KEY_RIGHT_SUPER: return "Right Super";
+    case GLFW_KEY_MENU: return "Menu";
+    default: return {};
+    }
+}
+
+const char* KeyBindings::reservedFor(int key) {
+    for (const Reserved& r : reserved) {
+        if (r.key == key) return r.use;
+    }
+    return nullptr;
+}
+
+std::string KeyBindings::refusal(int index, int key) const {
+    const std::string name = keyName(key);
+    if (name.empty()) return "That key cannot be bound";
+    if (const char* use = reservedFor(key)) return name + " is taken by " + use;
+    for (int i = 0; i < count; ++i) {
+        if (i != index && keys[static_cast<std::size_t>(i)] == key) return name + " is taken by " + lowered(label(i));
+    }
+    return {};
+}
+
+std::vector<int> KeyBindings::settle() {
+    std::vector<int> reset;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int i = count - 1; i >= 0 && !changed; --i) {  // of two, the later one goes
+            int& key = keys[static_cast<std::size_t>(i)];
+            if (key == defaultKey(i)) continue;  // defaults never clash among themselves
+            bool wrong = keyName(key).empty() || reservedFor(key) != nullptr;
+            for (int j = 0; j < count && !wrong; ++j) wrong = j != i && keys[static_cast<std::size_t>(j)] == key;
+            if (!wrong) continue;
+            key = defaultKey(i);
+            reset.push_back(i);
+            changed = true;  // that default may now clash with another moved key
+        }
+    }
+    return reset;
+}
+
+int KeyBindings::key(Action of) const {
+    for (int i = 0; i < count; ++i) {
+        if (bindings[i].action == of) return keys[static_cast<std::size_t>(i)];
+    }
+    return GLFW_KEY_UNKNOWN;
+}
+
+}  // namespace pelk
