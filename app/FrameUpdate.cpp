@@ -15,6 +15,7 @@
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
 #include "platform/Clock.h"
+#include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
@@ -45,16 +46,46 @@ bool any(const GameEvents& events, GameEventKind kind) {
     return false;
 }
 
+// The frame's events as a benchmark listening to the passes hears them.
+const char* heardAs(GameEventKind kind) {
+    switch (kind) {
+        case GameEventKind::RaceStarted: return "event RaceStarted";
+        case GameEventKind::RingTaken: return "event RingTaken";
+        case GameEventKind::RaceFinished: return "event RaceFinished";
+        case GameEventKind::BestTimeReset: return "event BestTimeReset";
+        case GameEventKind::CourseReplaced: return "event CourseReplaced";
+        case GameEventKind::CourseRequested: return "event CourseRequested";
+        case GameEventKind::CourseChosen: return "event CourseChosen";
+        case GameEventKind::EditorEntered: return "event EditorEntered";
+        case GameEventKind::EditorLeft: return "event EditorLeft";
+        case GameEventKind::MarbleFell: return "event MarbleFell";
+        case GameEventKind::MuteToggled: return "event MuteToggled";
+        case GameEventKind::TextureFiltersChanged: return "event TextureFiltersChanged";
+        case GameEventKind::Paused: return "event Paused";
+        case GameEventKind::Resumed: return "event Resumed";
+        case GameEventKind::MarblePutBack: return "event MarblePutBack";
+    }
+    return "event";
+}
+
 }  // namespace
 
 void Game::update(double dt) {
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
+    passDone("race rules");
+    if (passListener) {
+        for (const GameEvent& event : events) passDone(heardAs(event.kind));
+    }
     playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
+    passDone("course generation");
     followGhost(events);
+    passDone("ghost");
     followAuthorGhost(events);
+    passDone("author ghost");
     followSound(events, dt);
+    passDone("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
         setMagnificationOfAllTextures(controls->nearestMagnification);
@@ -67,6 +98,7 @@ void Game::update(double dt) {
     const float trailTime = controls->pausing().paused() ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
+    passDone("trail and camera");
 }
 
 // O on the start screen or over a paused race: the options screen. Each change is heard
@@ -117,7 +149,7 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::CourseChosen:
                 // Each course of the set has its own best run, beside its track file.
                 pelk::raceGhost = nullptr;
-                raceGhost = std::make_unique<ghost::Ghost>(courseSet->ghostPath(), playerLock.get());
+                raceGhost = std::make_unique<ghost::Ghost>(courseSet->ghostPath(), playerLock.get(), fileWrites.get());
                 pelk::raceGhost = raceGhost.get();
                 raceGhost->load(ghost::courseDigest(trackList, ringList));
                 break;

@@ -31,6 +31,7 @@ class GlfwGamepadInput;
 class CourseSet;
 class PlayerOptions;
 class OptionsScreen;
+class FileWriteJob;
 namespace scene {
 class Murble;
 class Light;
@@ -95,6 +96,8 @@ private:
     std::unique_ptr<GlfwGamepadInput> playerPad;
     // The player's folder, held while the game runs: a second game there saves nothing.
     std::unique_ptr<platform::FolderLock> playerLock;
+    // The best run's file, written off the frame; finished before the game goes.
+    std::unique_ptr<FileWriteJob> fileWrites;
     // The courses the start screen chooses from and the player's records of them.
     std::unique_ptr<CourseSet> courseSet;
     // Loads the course into the shared lists; the course's pieces and rings are

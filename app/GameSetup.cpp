@@ -32,6 +32,7 @@
 #include "scene/Murble.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
+#include "track/FileWriteJob.h"
 #include "track/Ring.h"
 
 #include <GL/glew.h>
@@ -102,8 +103,8 @@ std::unique_ptr<platform::FolderLock> lockPlayerFolder() {
     return lock;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock) {
-    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile, lock));
+std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWriteJob* writes) {
+    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile, lock, writes));
     best->load(ghost::courseDigest(trackList, ringList));
     return best;
 }
@@ -129,6 +130,7 @@ Game::Game(GLFWwindow* window, WindowSize size)
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder()),
+      fileWrites(std::make_unique<FileWriteJob>()),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
@@ -149,12 +151,13 @@ Game::Game(GLFWwindow* window, WindowSize size)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
-      raceGhost(loadGhost(playerLock.get())),
+      raceGhost(loadGhost(playerLock.get(), fileWrites.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()),
       authorJob(std::make_unique<AuthorGhostJob>()) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
+    simulation->namesPhases = true;
     playerOptions->applyTo(*controls);
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     // Later reads of the same files are rare (the editor's new pieces): read them then.

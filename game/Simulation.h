@@ -41,6 +41,9 @@ public:
     scene::SceneObject* marble;
     RaceRules* referee;
     Rotationposition* lightCircle;  // may be null
+    // The game's own step names its phases to a listening benchmark (PassHook); the
+    // autopilot's races on workers never do.
+    bool namesPhases = false;
 
 private:
     GameEvents events;

@@ -3,6 +3,7 @@
 #include "ghost/GhostFile.h"
 #include "platform/FolderLock.h"
 #include "platform/RegularFile.h"
+#include "track/FileWriteJob.h"
 
 #include <cstdio>
 #include <iostream>
@@ -14,12 +15,15 @@ void Ghost::forget() {
     haveBest = false;
     best = GhostRun{};
     split.clear();
+    // A best still being written would come back after the removal.
+    if (fileWrites) fileWrites->finish();
     if (mayWrite()) std::remove(path.c_str());
 }
 
 bool Ghost::mayWrite() const { return !folderLock || !folderLock->takenByAnother(); }
 
-Ghost::Ghost(std::string filePath, const platform::FolderLock* lock) : path(std::move(filePath)), folderLock(lock) {
+Ghost::Ghost(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
+    : path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
     if (!mayWrite()) return;
     const std::size_t slash = path.rfind('/');
@@ -30,6 +34,7 @@ Ghost::Ghost(std::string filePath, const platform::FolderLock* lock) : path(std:
 
 void Ghost::load(std::uint64_t courseDigest) {
     course = courseDigest;
+    if (fileWrites) fileWrites->finish();
     haveBest = readGhostFile(path, courseDigest, best);
     if (!haveBest) best = GhostRun();
 }
@@ -63,8 +68,15 @@ bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, boo
     if (!newBest) return true;
     const GhostRun& run = recording.run();
     // Replay the new best from now on even if it could not be stored.
-    std::string why;
-    const bool written = !mayWrite() || writeGhostFile(path, run, why);
+    std::string why = run.problem();
+    bool written = !mayWrite();
+    if (!written && fileWrites && why.empty()) {
+        // The disk's flushes cost the frame tens of milliseconds: the job writes it.
+        fileWrites->write(path, encodeGhost(run), "Ghost " + path + " could not be saved: ");
+        written = true;
+    } else if (!written) {
+        written = writeGhostFile(path, run, why);
+    }
     if (run.problem().empty()) {
         best = run;
         haveBest = true;

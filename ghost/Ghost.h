@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+namespace pelk {
+class FileWriteJob;
+}  // namespace pelk
+
 namespace pelk::platform {
 class FolderLock;
 }  // namespace pelk::platform
@@ -22,7 +26,10 @@ class Ghost {
 public:
     // lock: the player's folder lock, not owned; while another game holds the folder the
     // file is read but never written or removed. nullptr: no lock is kept.
-    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost", const platform::FolderLock* lock = nullptr);
+    // writes (not owned): where a new best's file is written, off the caller's thread;
+    // nullptr: finishRace writes it itself.
+    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost", const platform::FolderLock* lock = nullptr,
+                   FileWriteJob* writes = nullptr);
 
     // After the course is loaded: the file's run becomes the ghost if it was
     // recorded on this course (a refused file prints one line).
@@ -36,7 +43,8 @@ public:
     void ringCollected(int ringIndex, std::uint32_t raceTime);
     // On the update the race ends. A new best is written to the file and becomes
     // the ghost; false only when that write failed (one line printed; while another game
-    // holds the folder it is not written and that is no failure). Only the
+    // holds the folder it is not written and that is no failure). With a write job the
+    // file is handed to it and a failed write is said by the job. Only the
     // first call after startRace counts, so the file is written once per best;
     // recording stops until the next race.
     bool finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, bool newBest);
@@ -64,6 +72,7 @@ private:
 
     std::string path;
     const platform::FolderLock* folderLock;
+    FileWriteJob* fileWrites;
     GhostRecorder recording;
     GhostRun best;
     bool haveBest = false;

@@ -1,6 +1,6 @@
 #pragma once
 // A benchmark's window into the race frame: the frame render names each pass
-// as it finishes. Nobody listens in the game, so a pass costs one null test.
+// as it finishes (the frame update too, each phase and each event it handled). Nobody listens in the game, so a pass costs one null test.
 namespace pelk {
 
 using PassListener = void (*)(const char* pass);

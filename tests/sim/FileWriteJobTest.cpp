@@ -1,0 +1,127 @@
+// Files written off the frame: what lands on disk is what a write in place would
+// have left, in the order asked, and complete once finish() returns.
+#include "ghost/Ghost.h"
+#include "ghost/GhostFile.h"
+#include "track/FileWriteJob.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::uint64_t kCourse = 0x5eedULL;
+
+class WriteFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvel-writes-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // A short won race on ghost: a new best at 1000 ms.
+    static bool winRace(pelk::ghost::Ghost& ghost) {
+        ghost.startRace(kCourse, 1);
+        for (std::uint32_t t = 0; t <= 1000; t += 16) {
+            ghost.recordFrame(t, glm::translate(glm::mat4(1.0f), glm::vec3(0.01f * static_cast<float>(t), 2.0f, 0.0f)));
+        }
+        ghost.ringCollected(0, 500);
+        return ghost.finishRace(1000, glm::mat4(1.0f), true);
+    }
+
+    std::string folder;
+};
+
+TEST_F(WriteFolder, WritesLandInTheOrderAskedAndAreCompleteAfterFinish) {
+    const std::string path = folder + "/1.track";
+    std::string last;
+    {
+        pelk::FileWriteJob job;
+        for (int i = 0; i < 20; ++i) {
+            last = "version " + std::to_string(i) + "\n" + std::string(static_cast<std::size_t>(i) * 1000, 'x');
+            job.write(path, last, "not written: ");
+        }
+        job.finish();
+        EXPECT_EQ(contents(path), last);
+        last = "the one the game ends with\n";
+        job.write(path, last, "not written: ");
+    }  // the job's end finishes it
+    EXPECT_EQ(contents(path), last);
+    // Only the file itself: no temporary left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(WriteFolder, AFailedWriteIsSaidOnceInTheCallersWords) {
+    pelk::FileWriteJob job;
+    testing::internal::CaptureStdout();
+    job.write(folder + "/missing/1.track", "bytes", "Track not saved: ");
+    job.finish();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(job.failures(), 1);
+    EXPECT_EQ(printed.rfind("Track not saved: ", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+}
+
+// A ghost handing its writes to a job leaves the very bytes it would have written
+// itself, reads them back, says a failure in the same words, and C still removes the
+// file even when its write was still going.
+TEST_F(WriteFolder, AGhostWithAWriteJobKeepsWhatItWritesAndSays) {
+    const std::string inPlace = folder + "/in-place.ghost";
+    const std::string handedOn = folder + "/handed-on.ghost";
+    pelk::ghost::Ghost itself(inPlace);
+    ASSERT_TRUE(winRace(itself));
+    pelk::FileWriteJob job;
+    pelk::ghost::Ghost withJob(handedOn, nullptr, &job);
+    ASSERT_TRUE(winRace(withJob));
+    EXPECT_TRUE(withJob.hasGhost());
+    job.finish();
+    EXPECT_EQ(contents(handedOn), contents(inPlace));
+    EXPECT_EQ(contents(handedOn), pelk::ghost::encodeGhost(withJob.bestRun()));
+
+    // Loaded right after the win, the file read is the new best, whole.
+    std::filesystem::remove(handedOn);
+    ASSERT_TRUE(winRace(withJob));
+    pelk::ghost::Ghost again(handedOn, nullptr, &job);
+    again.load(kCourse);
+    ASSERT_TRUE(again.hasGhost());
+    EXPECT_EQ(again.bestRun().finishTime, 1000u);
+
+    // C right after a win: the write in flight does not bring the file back.
+    ASSERT_TRUE(winRace(withJob));
+    withJob.forget();
+    job.finish();
+    EXPECT_FALSE(std::filesystem::exists(handedOn));
+
+    // A folder that is not there: the same one line as a write in place.
+    const auto failedSay = [&](pelk::FileWriteJob* writes) {
+        pelk::ghost::Ghost ghost(folder + "/missing/1.ghost", nullptr, writes);
+        testing::internal::CaptureStdout();
+        winRace(ghost);
+        if (writes) writes->finish();
+        EXPECT_TRUE(ghost.hasGhost());
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string saidInPlace = failedSay(nullptr);
+    EXPECT_EQ(failedSay(&job), saidInPlace);
+    EXPECT_EQ(std::count(saidInPlace.begin(), saidInPlace.end(), '\n'), 1) << saidInPlace;
+    EXPECT_EQ(job.failures(), 1);
+}
+
+}  // namespace
