@@ -162,6 +162,7 @@ Game::Game(GLFWwindow* window, WindowSize size)
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
+    myCollision->prepareScreens();
 }
 
 Game::~Game() {

@@ -50,6 +50,26 @@ void MyCollision::drawWinScreen() { drawScreen(winScreenTexture.get(), GL_DEPTH_
 
 void MyCollision::drawLoseScreen() { drawScreen(loseScreenTexture.get(), GL_DEPTH_BUFFER_BIT); }
 
+void MyCollision::prepareScreens() {
+    const int width = viewportWidth;
+    const int height = viewportHeight;
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    viewportWidth = 1;
+    viewportHeight = 1;
+    // The start screen's clear would otherwise reach the whole window.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    drawStartScreen();
+    drawWinScreen();
+    drawLoseScreen();
+    drawDarkBand(0, 0, 1, 1);
+    glDisable(GL_SCISSOR_TEST);
+    viewportWidth = width;
+    viewportHeight = height;
+    glViewport(0, 0, width, height);
+    if (blending) glEnable(GL_BLEND);
+}
+
 void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
     glBindVertexArray(vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -24,6 +24,10 @@ public:
     // A black see-through rectangle over the picture, in drawText's 800 x 600 units, so
     // text written after it reads over any part of the picture. Writes no depth.
     void drawDarkBand(int x, int y, int width, int height, float opacity = 0.6f);
+    // Draws the three screens and the band once into a single pixel of the back buffer:
+    // the driver readies a picture and its drawing code at their first use, so this puts
+    // that cost in setup instead of the first frame of each screen. GL state is kept.
+    void prepareScreens();
 
     int viewportWidth = 0;
     int viewportHeight = 0;

@@ -128,5 +128,36 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
     glDisable(GL_DEPTH_TEST);
 }
 
+// Setup draws every screen once ahead of time: the window must show nothing of it
+// afterwards beyond one pixel, and the frame's GL state must be as setup left it.
+TEST_F(MyCollisionTest, PreparingTheScreensKeepsTheStateAndTouchesOnePixel) {
+    MyCollision screens(&marble, &ringList, WindowSize{});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1680, 1050);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0, 0, 0, 0);
+    for (const bool blending : {true, false}) {
+        if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+        screens.prepareScreens();
+        glFinish();
+        EXPECT_EQ(blending, glIsEnabled(GL_BLEND) == GL_TRUE);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(1680, viewport[2]);
+        EXPECT_EQ(1050, viewport[3]);
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_EQ(GL_TRUE, depthWrites);
+        EXPECT_EQ(1680, screens.viewportWidth);
+        unsigned char pixel[4] = {};
+        glReadPixels(840, 525, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(255, pixel[0]) << "the window beyond the first pixel is untouched";
+        EXPECT_EQ(0, pixel[1]);
+    }
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+    glDisable(GL_BLEND);
+}
+
 }  // namespace
 }  // namespace pelk
