@@ -311,6 +311,7 @@ void drawSelection() {
     const std::optional<PieceKind> kind = pieceKindFromKeyword(piece->getName());
     const PieceKind next = controls->editorTools().joinKind;
     const scene::ObjectLook* nextLook = lookOfKind(next);
+    if (!nextLook) nextLook = controls->joinPreviewLook(next);
     if (kind && nextLook) drawOutline(*nextLook, joinedPlacement(piece->modelMatrix, *kind), joinPreviewColour);
 }
 

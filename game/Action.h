@@ -61,6 +61,7 @@ enum class Action : int {
     JoinPiece,        // J, in the editor: a piece at the selected piece's exit
     CheckCourse,      // X, in the editor: the autopilot races the course
     PickInView,       // left mouse button, in the editor: selects what the view's centre shows
+    ChooseJoinKind,   // G, in the editor: the next kind for J (there G leaves the ghost alone)
     // The start screen's course choice and lists.
     PreviousCourse,   // Left, gamepad d-pad left
     NextCourse,       // Right, gamepad d-pad right

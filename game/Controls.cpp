@@ -13,7 +13,8 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       worldGamepad(world.gamepad ? world.gamepad : &noDevices),
       keyboardMouse(worldInput, world.windowSize),
       gamepad(worldGamepad),
-      keyboardMouseOrGamepad(&keyboardMouse, &gamepad),
+      editorGamepad(&gamepad, worldGamepad),
+      keyboardMouseOrGamepad(&keyboardMouse, &editorGamepad),
       actionSource(&keyboardMouseOrGamepad),
       camera(world.windowSize),
       editor(world, presses, camera, pending),
@@ -24,6 +25,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       steering(world.physicsWorld),
       pause(world.referee, pending),
       respawn(world.physicsWorld, world.referee, camera, pending),
+      previewLooks(world.looks),
       window(glfwWindow),
       trackList(world.trackList),
       ringList(world.ringList),
@@ -66,7 +68,10 @@ void Controls::setInput(Input* replacement) {
     actionSource = &keyboardMouseOrGamepad;
 }
 
-void Controls::setGamepad(GamepadInput* replacement) { gamepad.setInput(replacement ? replacement : worldGamepad); }
+void Controls::setGamepad(GamepadInput* replacement) {
+    gamepad.setInput(replacement ? replacement : worldGamepad);
+    editorGamepad.setInput(replacement ? replacement : worldGamepad);
+}
 
 void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
 
@@ -81,7 +86,10 @@ void Controls::update() {
     }
     const float deltaTime = static_cast<float>(now - previousTime);
 
+    editorGamepad.setEditing(editMode);
     actionSource->poll(presses.actions);
+    // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
+    if (editMode) presses.actions.set(Action::ToggleGhost, false);
     camera.turn(presses.actions);
     const ChaseCamera::Axes axes = camera.axes();
 

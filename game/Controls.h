@@ -6,10 +6,12 @@
 #include "game/ControlsWorld.h"
 #include "game/CoursePicker.h"
 #include "game/DebugSwitches.h"
+#include "game/EditorGamepadActions.h"
 #include "game/EditorTools.h"
 #include "game/FollowCamera.h"
 #include "game/GameEvent.h"
 #include "game/GamepadActions.h"
+#include "game/JoinPreviewLooks.h"
 #include "game/KeyboardMouseActions.h"
 #include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
@@ -41,6 +43,7 @@ class Controls {
     GamepadInput* worldGamepad;
     KeyboardMouseActions keyboardMouse;
     GamepadActions gamepad;
+    EditorGamepadActions editorGamepad;  // the pad's actions with the editor's on top
     // The player's source: the keyboard and mouse, or a gamepad, or both at once.
     CombinedActions keyboardMouseOrGamepad;
     ActionSource* actionSource;
@@ -57,6 +60,7 @@ class Controls {
     Respawn respawn;
     FollowCamera followCamera;
     AutoPutBack autoPutBack;
+    JoinPreviewLooks previewLooks;
     bool hasPreviousTime = false;
     double previousTime = 0.0;
 
@@ -111,6 +115,8 @@ public:
     void setActionSource(ActionSource* source);
     // The editor's undo, redo, join, check and display.
     EditorTools& editorTools() { return tools; }
+    // How J's preview draws a kind the course holds no piece of; null without looks.
+    const scene::ObjectLook* joinPreviewLook(PieceKind kind) { return previewLooks.look(kind); }
 
     // What the world gave; the parts hold the same.
     GLFWwindow* window = nullptr;

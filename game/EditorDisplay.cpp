@@ -69,6 +69,7 @@ std::vector<std::string> EditorDisplay::statusLines(const State& state, std::uin
                       tidy(turned.y, 1.0f), tidy(turned.z, 1.0f), scale.x, scale.y, scale.z);
         lines.push_back(fitted(text, statusWidth));
     }
+    if (!state.joinKind.empty()) lines.push_back(fitted("J adds: " + state.joinKind + " (G changes)", statusWidth));
     if (!prompt.empty()) lines.push_back(fitted(prompt, statusWidth));
     for (const Note& note : notes) {
         if (platform::ticksBetween(note.shown, now) < noteMilliseconds) lines.push_back(fitted(note.text, statusWidth));

@@ -26,6 +26,8 @@ public:
         std::string kind;
         glm::mat4 placement{1.0f};
         bool unsaved = false;
+        // What J adds ("left curve"); no line for it when empty.
+        std::string joinKind;
     };
 
     // Widest lines, in characters: the status at statusSize, the help at helpSize, on

@@ -43,6 +43,7 @@ void EditorTools::beforeStep(std::uint32_t now) {
     for (int kind = 0; kind < pieceKindCount; ++kind) {
         if (presses.held(adds[kind])) joinKind = pieceKinds[kind].kind;
     }
+    if (presses.oneShot(Action::ChooseJoinKind, now)) joinKind = nextJoinKind(joinKind);
     if (presses.oneShot(Action::Undo, now)) {
         if (std::optional<Course> earlier = history.undo()) {
             apply(std::move(*earlier));
@@ -115,6 +116,7 @@ std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
     state.pieces = shown.pieces.size();
     state.rings = shown.rings.size();
     state.unsaved = knowsSaved && !sameLayout(shown, savedLayout);
+    state.joinKind = joinKindName(joinKind);
     if (state.editingRings && !shown.rings.empty()) {
         state.selected = clampedIndex(editor.selectedRing, shown.rings.size());
         state.kind = "ring";

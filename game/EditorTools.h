@@ -43,7 +43,7 @@ public:
     std::vector<std::string> statusLines(std::uint32_t now) const;
     static std::string helpLine() { return EditorDisplay::helpLine(); }
 
-    // The kind J adds: the last added with 1 to 4, a straight before any.
+    // The kind J adds: the last added with 1 to 4 or chosen with G, a straight before any.
     PieceKind joinKind = PieceKind::Straight;
     EditHistory history;
     CourseCheckJob checkJob;

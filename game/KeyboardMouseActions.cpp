@@ -65,6 +65,7 @@ const KeyBinding bindings[] = {
     {Action::DeleteSelection, GLFW_KEY_DELETE, GLFW_KEY_UNKNOWN},
     {Action::JoinPiece, GLFW_KEY_J, GLFW_KEY_UNKNOWN},
     {Action::CheckCourse, GLFW_KEY_X, GLFW_KEY_UNKNOWN},
+    {Action::ChooseJoinKind, GLFW_KEY_G, GLFW_KEY_UNKNOWN},
     {Action::PreviousCourse, GLFW_KEY_LEFT, GLFW_KEY_UNKNOWN},
     {Action::NextCourse, GLFW_KEY_RIGHT, GLFW_KEY_UNKNOWN},
     {Action::ShowCourseList, GLFW_KEY_L, GLFW_KEY_UNKNOWN},

@@ -17,4 +17,24 @@ glm::mat4 joinedPlacement(const glm::mat4& placement, PieceKind kind) {
     return glm::mat4(glm::dmat4(placement) * exit);
 }
 
+PieceKind nextJoinKind(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Straight: return PieceKind::Left;
+        case PieceKind::Left: return PieceKind::Right;
+        case PieceKind::Right: return PieceKind::Ramp;
+        case PieceKind::Ramp: break;
+    }
+    return PieceKind::Straight;
+}
+
+const char* joinKindName(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Left: return "left curve";
+        case PieceKind::Right: return "right curve";
+        case PieceKind::Ramp: return "ramp";
+        case PieceKind::Straight: break;
+    }
+    return "straight";
+}
+
 }  // namespace pelk

@@ -10,4 +10,9 @@ namespace pelk {
 // The new piece takes the old one's placement on, scale included.
 glm::mat4 joinedPlacement(const glm::mat4& placement, PieceKind kind);
 
+// G in the editor: the kind J adds after `kind`, round straight, left, right, ramp.
+PieceKind nextJoinKind(PieceKind kind);
+// How the editor display names a kind J adds: "straight", "left curve", "right curve", "ramp".
+const char* joinKindName(PieceKind kind);
+
 }  // namespace pelk

@@ -576,6 +576,45 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
     EXPECT_EQ(readScenePicture().share(0, 0, none.width, none.height, cyan), 0.0);
 }
 
+// G chooses what J adds: the yellow preview takes that kind's shape, also for a kind the
+// course holds no piece of.
+TEST_F(RaceFrameTest, TheJoinPreviewFollowsTheChosenKind) {
+    const Course shipped = controls->course();
+    Course lone = shipped;
+    lone.pieces = {{PieceKind::Straight, shipped.pieces.at(0).placement}};
+    controls->replaceCourse(lone);
+    {
+        const glm::vec3 piece(trackList.at(0)->modelMatrix[3]);
+        EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 40.0f), 3.14159f, -std::atan(15.0f / 40.0f));
+        update();
+        const auto yellow = [](const unsigned char* p) { return p[0] > 210 && p[1] > 170 && p[2] < 110; };
+        PieceKind& joinKind = controls->editorTools().joinKind;
+        std::vector<std::vector<bool>> shapes;
+        for (const PieceKindInfo& kind : pieceKinds) {
+            SCOPED_TRACE(kind.keyword);
+            joinKind = kind.kind;
+            controls->bobDown = false;
+            render();
+            const Picture picture = readScenePicture();
+            std::vector<bool> shape(static_cast<size_t>(picture.width) * picture.height);
+            int count = 0;
+            // Clear of the editor's text, which names the kind too.
+            for (int y = 40; y < picture.height - 160; ++y)
+                for (int x = 0; x < picture.width; ++x) {
+                    const bool on = yellow(picture.at(x, y));
+                    shape[static_cast<size_t>(y) * picture.width + x] = on;
+                    count += on ? 1 : 0;
+                }
+            EXPECT_GT(count, 300) << "no preview of the chosen kind";
+            for (const std::vector<bool>& other : shapes) EXPECT_NE(shape, other) << "two kinds previewed alike";
+            shapes.push_back(std::move(shape));
+            keepIfFailed(picture, std::string("join-preview-") + kind.keyword);
+        }
+        joinKind = PieceKind::Straight;
+    }
+    controls->replaceCourse(shipped);
+}
+
 // Pieces far out of view cost no triangle, with F8's culling off as by default, and the
 // statistics still count them as drawn.
 TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {

@@ -2,6 +2,7 @@
 // the verdict comes back as a line: the time of a win, or the ring it could not reach.
 #include "game/CourseCheckJob.h"
 #include "tests/sim/EditorWorld.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/TrackFile.h"
 
 #include <GLFW/glfw3.h>
@@ -13,18 +14,10 @@
 #include <thread>
 #include <vector>
 
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
-#endif
-
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
+using test::shippedCourse;
 
 // The check's line, once the worker has given it (the game goes on updating meanwhile).
 std::string verdictLine(test::EditorWorld& world) {

@@ -5,8 +5,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace pelk {
 namespace {
@@ -67,6 +69,63 @@ TEST(EditorJoinTest, JoinsAStraightToTheLastPieceUntilAKindIsChosen) {
     const glm::vec3 rampExit = placed(now.pieces[2].placement, pieceCentreLine(PieceKind::Ramp, 1.0));
     EXPECT_LT(glm::distance(rampExit, glm::vec3(now.pieces[3].placement[3])), 1e-4f);
     EXPECT_FALSE(world.controls->selectRings);
+}
+
+bool shows(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+// G chooses the kind without adding anything, round the four in order; each J then adds
+// that kind at the exit of the piece before it. G in the editor leaves the ghost alone.
+TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
+    test::EditorWorld world(test::smallCourse());
+    world.press({GLFW_KEY_E});
+    EditorTools& tools = world.controls->editorTools();
+    EXPECT_TRUE(shows(tools.statusLines(world.clock.ticks), "J adds: straight"));
+    const bool ghost = world.controls->showGhost;
+    const struct {
+        PieceKind kind;
+        const char* shown;
+    } turns[] = {{PieceKind::Left, "J adds: left curve"},
+                 {PieceKind::Right, "J adds: right curve"},
+                 {PieceKind::Ramp, "J adds: ramp"},
+                 {PieceKind::Straight, "J adds: straight"},
+                 {PieceKind::Left, "J adds: left curve"}};
+    world.controls->selectedPiece = 2;
+    std::size_t count = world.controls->course().pieces.size();
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.shown);
+        world.press({GLFW_KEY_G});
+        EXPECT_EQ(tools.joinKind, turn.kind);
+        EXPECT_TRUE(shows(tools.statusLines(world.clock.ticks), turn.shown));
+        ASSERT_EQ(world.controls->course().pieces.size(), count) << "G adds nothing";
+        world.press({GLFW_KEY_J});
+        const Course now = world.controls->course();
+        ASSERT_EQ(now.pieces.size(), count + 1);
+        const CoursePiece& parent = now.pieces[count - 1];
+        const CoursePiece& joined = now.pieces[count];
+        EXPECT_EQ(joined.kind, turn.kind);
+        const glm::vec3 exitAt = placed(parent.placement, pieceCentreLine(parent.kind, 1.0));
+        const glm::vec3 entryAt = placed(joined.placement, pieceCentreLine(joined.kind, 0.0));
+        EXPECT_LT(glm::distance(exitAt, entryAt), 1e-4f);
+        const glm::vec3 exitAlong = travel(parent.placement, pieceHeading(parent.kind, 1.0));
+        const glm::vec3 entryAlong = travel(joined.placement, pieceHeading(joined.kind, 0.0));
+        EXPECT_LT(glm::distance(exitAlong, entryAlong), 1e-4f);
+        ++count;
+    }
+    EXPECT_EQ(world.controls->showGhost, ghost);
+
+    // A kind added with 1 to 4 still sets it; G goes on from there.
+    world.press({GLFW_KEY_4});
+    EXPECT_EQ(tools.joinKind, PieceKind::Right);
+    world.press({GLFW_KEY_G});
+    EXPECT_EQ(tools.joinKind, PieceKind::Ramp);
+
+    // Out of the editor G is the ghost's key as ever.
+    world.press({GLFW_KEY_E});
+    world.press({GLFW_KEY_G});
+    EXPECT_NE(world.controls->showGhost, ghost);
+    EXPECT_EQ(tools.joinKind, PieceKind::Ramp);
 }
 
 }  // namespace

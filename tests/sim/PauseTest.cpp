@@ -4,6 +4,7 @@
 #include "game/PauseState.h"
 #include "ghost/GhostRecorder.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 
@@ -13,27 +14,11 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
-#endif
-
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
-
-class ScriptedActions : public ActionSource {
-public:
-    void poll(ActionState& state) override {
-        state = ActionState{};
-        for (Action action : next) state.set(action);
-    }
-    std::vector<Action> next;
-};
+using test::shippedCourse;
+using test::ScriptedActions;
 
 // A race on the shipped course, stepped at 60 Hz on its own clock, the ghost recorder fed
 // every frame as the game feeds it.

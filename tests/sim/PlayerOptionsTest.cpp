@@ -4,6 +4,7 @@
 #include "game/AutopilotRace.h"
 #include "game/PlayerOptions.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
@@ -20,11 +21,7 @@
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
+using test::shippedCourse;
 
 // Nobody drives; the test holds V or P when it wants.
 class Keys : public ActionSource {

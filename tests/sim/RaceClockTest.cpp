@@ -3,6 +3,7 @@
 #include "game/AutopilotRace.h"
 #include "game/Simulation.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 
@@ -11,18 +12,10 @@
 #include <cmath>
 #include <string>
 
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
-#endif
-
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
+using test::shippedCourse;
 
 AutopilotResult raceAt(int framesPerSecond) {
     AutopilotRace race(shippedCourse());

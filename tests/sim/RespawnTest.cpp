@@ -3,6 +3,7 @@
 #include "game/AutopilotRace.h"
 #include "game/Respawn.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
@@ -12,18 +13,10 @@
 #include <string>
 #include <vector>
 
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
-#endif
-
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
+using test::shippedCourse;
 
 // Drives like the autopilot, and holds Backspace when asked.
 class AutopilotWithBackspace : public ActionSource {

@@ -4,6 +4,7 @@
 #include "game/FallWatch.h"
 #include "game/GameEvent.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 
@@ -14,10 +15,6 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#ifndef ZORVEL_STAGE_DIR
-#error "ZORVEL_STAGE_DIR must name the staged data tree"
-#endif
 
 namespace pelk {
 namespace {
@@ -49,21 +46,8 @@ std::string namesOf(const GameEvents& events) {
     return names;
 }
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
-
-// Holds exactly the actions it is given for the next poll.
-class ScriptedActions : public ActionSource {
-public:
-    void poll(ActionState& state) override {
-        state = ActionState{};
-        for (Action action : next) state.set(action);
-    }
-    std::vector<Action> next;
-};
+using test::shippedCourse;
+using test::ScriptedActions;
 
 // A private race driven step by step on its own simulated clock.
 class SteppedRace {
