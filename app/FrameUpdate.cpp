@@ -52,6 +52,8 @@ void Game::update(double dt) {
     const GameEvents& events = simulation->step(dt);
     playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
+    followDayCourse();
+    followSaveAsNew(events);
     followGhost(events);
     followAuthorGhost(events);
     followSound(events, dt);
