@@ -3,9 +3,11 @@
 #include "coursegen/DayCourse.h"
 #include "coursegen/DayCourseJob.h"
 #include "game/CourseSet.h"
+#include "tests/sim/EditorWorld.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +15,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef ZORVEL_STAGE_DIR
+#error "ZORVEL_STAGE_DIR must name the staged data tree"
+#endif
 
 namespace pelk {
 namespace {
@@ -143,6 +149,37 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     before.dayReady(20000);
     before.choose(before.dayIndex());
     EXPECT_EQ(before.record(), (CourseRecord{21000, Medal::Gold}));
+}
+
+// Chosen while it is being made, the course of the day is not raced: Enter and N leave the
+// start screen and the loaded course as they are; once made, choosing it brings it in.
+TEST_F(DayCourseFolder, EnterWaitsOnACourseOfTheDayStillBeingMade) {
+    const std::string shipped = slurp(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track");
+    ASSERT_FALSE(shipped.empty());
+    std::ofstream(at("1.track"), std::ios::binary) << shipped;
+    std::ofstream(at("courses.list")) << "1.track 23600 First Descent\n";
+    std::ofstream(at(DayCourse::fileName), std::ios::binary) << test::smallCourse().text();
+    CourseSet courses(folder);
+    const CivilDate today{2026, 12, 14};
+    courses.offerDay(DayCourse::fileName, DayCourse::name(today), DayCourse::recordKey(today));
+    TrackFileData file;
+    ASSERT_TRUE(readTrackFile(at("1.track"), file));
+    const Course first = Course::fromTrack(file);
+
+    test::EditorWorld world(first, &courses);
+    world.press({GLFW_KEY_RIGHT});
+    ASSERT_EQ(courses.chosenIndex(), courses.dayIndex());
+    for (int key : {GLFW_KEY_ENTER, GLFW_KEY_N}) {
+        world.press({key});
+        EXPECT_EQ(world.referee.state, GameState::Start) << key;
+    }
+    EXPECT_EQ(world.controls->course().pieces, first.pieces) << "the loaded course stays";
+
+    courses.dayReady(20000);
+    ASSERT_TRUE(world.controls->chooseCourse(courses.dayIndex()));
+    EXPECT_EQ(world.controls->course().pieces, test::smallCourse().pieces);
+    world.press({GLFW_KEY_ENTER});
+    EXPECT_EQ(world.referee.state, GameState::Playing);
 }
 
 }  // namespace
