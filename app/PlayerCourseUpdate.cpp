@@ -9,6 +9,7 @@
 #include "game/NewCourseSaver.h"
 #include "platform/Clock.h"
 #include "platform/DataPaths.h"
+#include "platform/FolderLock.h"
 
 #include <cmath>
 #include <iostream>
@@ -17,6 +18,8 @@
 namespace pelk {
 
 void Game::startDayCourse() {
+    // Without the piece meshes no course can be proven (setup has said they are missing).
+    if (!coursegen::DayCourse::meshesThere()) return;
     const coursegen::CivilDate today = coursegen::DayCourse::today();
     courseSet->offerDay(coursegen::DayCourse::fileName, coursegen::DayCourse::name(today),
                         coursegen::DayCourse::recordKey(today));
@@ -32,15 +35,20 @@ void Game::followDayCourse() {
         return;
     }
     const std::string path = std::string(data::trackFolder) + "/" + coursegen::DayCourse::fileName;
+    // A second game in the folder writes nothing: it races the day's file only when it is there.
+    if (playerLock->takenByAnother() && !coursegen::DayCourse::holds(path, *outcome->course)) {
+        std::cout << "The course of the day " << date << " is not written: another Zorvel is playing in this folder."
+                  << std::endl;
+        return;
+    }
     std::string why;
     if (!coursegen::DayCourse::store(path, *outcome->course, why)) {
         std::cout << "The course of the day " << date << " could not be written to " << path << ": " << why
                   << std::endl;
         return;
     }
+    // Made silently: the start screen and L's list show it.
     courseSet->dayReady(static_cast<std::uint32_t>(std::floor(outcome->course->raceTime)));
-    std::cout << "Course of the day " << date << ", seed " << outcome->course->course.seed << ", autopilot "
-              << RaceRules::formatTime(outcome->course->raceTime) << std::endl;
     // Chosen while it was being made: brought in now, as Left and Right would.
     if (courseSet->chosenIndex() == courseSet->dayIndex() && myCollision->state == GameState::Start &&
         !controls->editMode) {

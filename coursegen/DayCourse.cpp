@@ -2,10 +2,14 @@
 
 #include "coursegen/SplitMix64.h"
 #include "track/Course.h"
+#include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 
 namespace pelk::coursegen {
 
@@ -60,22 +64,49 @@ std::string DayCourse::recordKey(const CivilDate& date) { return "day-" + isoTex
 
 std::string DayCourse::name(const CivilDate& date) { return "Course of the day " + isoText(date); }
 
+bool DayCourse::meshesThere() {
+    for (const PieceKindInfo& kind : pieceKinds) {
+        if (!std::ifstream(pieceBasePath(kind.kind) + ".stl").good()) return false;
+    }
+    return true;
+}
+
 std::optional<ProvenCourse> DayCourse::make(const CivilDate& date, const CourseProver& prove) {
     const CourseGenerator generator(seedOf(date), pieces, difficulty);
     return findProvenCourse(generator, defaultCandidateLimit, prove);
 }
 
-bool DayCourse::store(const std::string& path, const ProvenCourse& course, std::string& why) {
-    const std::string text = course.course.toTrackText(course.bestTime);
+bool DayCourse::holds(const std::string& path, const ProvenCourse& course) {
     TrackFileData made;
-    parseTrack(text, made);
+    parseTrack(course.course.toTrackText(course.bestTime), made);
     const Course wanted = Course::fromTrack(made);
     TrackFileData there;
-    if (readTrackFile(path, there)) {
-        const Course held = Course::fromTrack(there);
-        if (held.pieces == wanted.pieces && held.rings == wanted.rings) return true;
+    if (!readTrackFile(path, there)) return false;
+    const Course held = Course::fromTrack(there);
+    return held.pieces == wanted.pieces && held.rings == wanted.rings;
+}
+
+bool DayCourse::store(const std::string& path, const ProvenCourse& course, std::string& why) {
+    if (holds(path, course)) return true;
+    // Written beside and renamed over, but not flushed to the disk: a file that does not
+    // hold the day's course (after a crash, say) is only made again from the date.
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << course.course.toTrackText(course.bestTime);
+        out.close();
+        if (!out) {
+            why = "cannot write " + temporary;
+            std::remove(temporary.c_str());
+            return false;
+        }
     }
-    return writeFileAtomically(path, text, why);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pelk::coursegen

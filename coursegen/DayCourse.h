@@ -37,8 +37,12 @@ public:
     static std::string recordKey(const CivilDate& date);    // "day-2026-12-14": no earlier day's record counts
     static std::string name(const CivilDate& date);         // "Course of the day 2026-12-14"
 
+    // Whether the autopilot has the piece meshes (PELK_Zorvel/ in the working folder) to race on.
+    static bool meshesThere();
     // The date's course, proven by prove (candidates in order, as the generator tries them).
     static std::optional<ProvenCourse> make(const CivilDate& date, const CourseProver& prove);
+    // Whether the file at path holds the proven course's layout (whatever its best time).
+    static bool holds(const std::string& path, const ProvenCourse& course);
     // Writes the proven course's file to path, unless the file there already holds the same
     // layout (then its best time, the player's, stays). False, with why, when it cannot.
     static bool store(const std::string& path, const ProvenCourse& course, std::string& why);
