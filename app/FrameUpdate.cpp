@@ -64,6 +64,7 @@ const char* heardAs(GameEventKind kind) {
         case GameEventKind::Paused: return "event Paused";
         case GameEventKind::Resumed: return "event Resumed";
         case GameEventKind::MarblePutBack: return "event MarblePutBack";
+        case GameEventKind::SaveAsNewRequested: return "event SaveAsNewRequested";
     }
     return "event";
 }
@@ -80,6 +81,9 @@ void Game::update(double dt) {
     playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
     passDone("course generation");
+    followDayCourse();
+    followSaveAsNew(events);
+    passDone("player courses");
     followGhost(events);
     passDone("ghost");
     followAuthorGhost(events);

@@ -32,6 +32,10 @@ class CourseSet;
 class PlayerOptions;
 class OptionsScreen;
 class FileWriteJob;
+class NewCourseSaver;
+namespace coursegen {
+class DayCourseJob;
+}  // namespace coursegen
 namespace scene {
 class Murble;
 class Light;
@@ -71,6 +75,12 @@ private:
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followCourseGeneration(const GameEvents& events);
+    // The course of the day: its entry in the set at once, made on a worker, raced once
+    // its file is written.
+    void startDayCourse();
+    void followDayCourse();
+    // Left Ctrl + N in the editor: the course joins the player's set once the autopilot wins it.
+    void followSaveAsNew(const GameEvents& events);
     // O: true while the options screen is open (the game below stands still).
     bool followOptions(double dt);
 
@@ -119,6 +129,8 @@ private:
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
     std::unique_ptr<AuthorGhostJob> authorJob;
+    std::unique_ptr<coursegen::DayCourseJob> dayJob;
+    std::unique_ptr<NewCourseSaver> newCourseSaver;
 };
 
 // Builds the one Game on the window (see Globals.h for the names it hands out).

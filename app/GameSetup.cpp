@@ -1,6 +1,8 @@
 // Builds the long-lived objects in dependency order and releases them at the end.
 #include "app/AuthorGhostJob.h"
 #include "app/CourseGenerationJob.h"
+#include "coursegen/DayCourseJob.h"
+#include "game/NewCourseSaver.h"
 #include "app/Game.h"
 #include "app/GlfwGamepadInput.h"
 #include "app/GlfwInput.h"
@@ -155,11 +157,14 @@ Game::Game(GLFWwindow* window, WindowSize size)
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()),
-      authorJob(std::make_unique<AuthorGhostJob>()) {
+      authorJob(std::make_unique<AuthorGhostJob>()),
+      dayJob(std::make_unique<coursegen::DayCourseJob>()),
+      newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get())) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
     simulation->namesPhases = true;
     playerOptions->applyTo(*controls);
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
+    startDayCourse();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
     myCollision->prepareScreens();
@@ -169,6 +174,8 @@ Game::~Game() {
     // A course still being generated is abandoned before anything else goes.
     courseJob.reset();
     authorJob.reset();
+    dayJob.reset();
+    newCourseSaver.reset();
     // The course's pieces and rings never touch the physics world when they go.
     for (scene::SceneObject* piece : trackList) delete piece;
     trackList.clear();

@@ -23,24 +23,32 @@ std::optional<double> proveUnless(const GeneratedCourse& course, const std::atom
     return static_cast<double>(result.raceMilliseconds);
 }
 
-}  // namespace
-
-std::optional<double> autopilotProver(const GeneratedCourse& course) { return proveUnless(course, nullptr); }
-
-bool handsOffFinishes(const GeneratedCourse& course) {
+bool handsOffFinishesUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
     AutopilotRace race(asLoaded(course), RaceDriver::HandsOff);
-    return race.run(proofFrameLimit).state == GameState::Won;
+    return race.run(proofFrameLimit, {}, stop).state == GameState::Won;
 }
 
-std::optional<double> playerNeededProver(const GeneratedCourse& course) {
+std::optional<double> playerNeededUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
     // The marble left alone first: it mostly falls off within seconds, and a course it
     // finishes is not worth the autopilot's race.
-    if (handsOffFinishes(course)) return std::nullopt;
-    const std::optional<double> time = autopilotProver(course);
+    if (handsOffFinishesUnless(course, stop)) return std::nullopt;
+    const std::optional<double> time = proveUnless(course, stop);
     // A course the autopilot only wins by crawling or doubling back for a ring it
     // passed is one a player finds unfair, not hard.
     if (time && *time > maxMillisecondsPerPiece * static_cast<double>(course.pieces.size())) return std::nullopt;
     return time;
+}
+
+}  // namespace
+
+std::optional<double> autopilotProver(const GeneratedCourse& course) { return proveUnless(course, nullptr); }
+
+bool handsOffFinishes(const GeneratedCourse& course) { return handsOffFinishesUnless(course, nullptr); }
+
+std::optional<double> playerNeededProver(const GeneratedCourse& course) { return playerNeededUnless(course, nullptr); }
+
+CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop) {
+    return [&stop](const GeneratedCourse& course) { return playerNeededUnless(course, &stop); };
 }
 
 CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop) {

@@ -24,6 +24,8 @@ bool handsOffFinishes(const GeneratedCourse& course);
 // The autopilot's time when it wins at a racing pace (within maxMillisecondsPerPiece
 // a piece) and a marble left alone does not finish.
 std::optional<double> playerNeededProver(const GeneratedCourse& course);
+// The same, abandoning every race (no time) once stop is set.
+CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop);
 constexpr double maxMillisecondsPerPiece = 2000.0;
 
 // Frames a proving race may take: three simulated minutes is far beyond any course

@@ -71,6 +71,7 @@ enum class Action : int {
     Respawn,          // Backspace, in a race: back to the last ring taken
     ToggleFollowCamera,  // V
     ToggleAuthorGhost,   // F: the autopilot's run of the course
+    SaveAsNewCourse,     // Left Ctrl + N, in the editor (N then restarts nothing)
     Count
 };
 

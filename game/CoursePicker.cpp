@@ -20,6 +20,9 @@ CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, Race
 
 void CoursePicker::storeWin() {
     if (!courses || referee->state != GameState::Won) return;
+    // Only a win on the chosen course's own track counts for it (not one on the course
+    // still loaded while the course of the day is being made).
+    if (raceFlow.trackPath != courses->trackPath()) return;
     courses->recordWin(raceFlow.bestTime);
 }
 
@@ -37,6 +40,7 @@ void CoursePicker::chooseKeys(std::uint32_t now) {
         showKeys = !showKeys;
         showList = false;
     }
+    holdStartWhileMade();
     if (!courses || courses->size() < 2) return;
     int steps = 0;
     if (presses.oneShot(Action::PreviousCourse, now)) --steps;
@@ -44,11 +48,20 @@ void CoursePicker::chooseKeys(std::uint32_t now) {
     if (steps == 0) return;
     courses->step(steps);
     choose(courses->chosenIndex());
+    holdStartWhileMade();
+}
+
+void CoursePicker::holdStartWhileMade() {
+    // A course of the day still being made is not raced: Enter and N leave the start screen as it is.
+    if (!courses || courses->chosenReady()) return;
+    presses.actions.set(Action::StartRace, false);
+    presses.actions.set(Action::QuickRestart, false);
 }
 
 bool CoursePicker::choose(std::size_t index) {
     if (!courses || index >= courses->size()) return false;
     courses->choose(index);
+    if (!courses->chosenReady()) return true;
     raceFlow.switchTrack(courses->trackPath());
     events.push_back({GameEventKind::CourseChosen});
     return true;

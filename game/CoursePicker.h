@@ -25,7 +25,8 @@ public:
     void storeWin();
     // Left, Right, L and H, on the start screen only.
     void chooseKeys(std::uint32_t now);
-    // Brings in course index of the set (as Left and Right do); false without a set.
+    // Brings in course index of the set (as Left and Right do); false without a set. A course
+    // of the day still being made is chosen but not brought in: choose it again once made.
     bool choose(std::size_t index);
 
     // Shown over the start screen until the next key of these or the race starts.
@@ -33,6 +34,8 @@ public:
     bool showKeys = false;
 
 private:
+    void holdStartWhileMade();
+
     CourseSet* courses;
     RaceRules* referee;
     ActionPresses& presses;

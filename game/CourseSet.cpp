@@ -25,8 +25,10 @@ std::string aimText(const Medals& medals, Medal held) {
 CourseSet::CourseSet(std::string courseFolder, const platform::FolderLock* lock)
     : folder(std::move(courseFolder)),
       catalogue(CourseCatalogue::load(folder)),
-      records(folder + "/" + recordsName, lock) {
+      records(folder + "/" + recordsName, lock),
+      player(folder, lock) {
     records.load();
+    player.load();
     const int first = catalogue.indexOf(CourseCatalogue::firstFile);
     chosen = first < 0 ? 0 : static_cast<std::size_t>(first);
 }
@@ -41,12 +43,46 @@ void CourseSet::choose(std::size_t index) {
     if (index < size()) chosen = index;
 }
 
+const CourseEntry& CourseSet::entryAt(std::size_t index) const {
+    const std::size_t shipped = catalogue.courses.size();
+    if (index < shipped) return catalogue.courses[index];
+    if (index - shipped < player.courses().size()) return player.courses()[index - shipped];
+    return day->course;
+}
+
+const std::string& CourseSet::recordKeyAt(std::size_t index) const {
+    if (day && index == dayIndex()) return day->recordKey;
+    return entryAt(index).file;
+}
+
 bool CourseSet::recordWin(double bestTime) {
-    return records.offer(chosenCourse().file, bestTime, medals().earned(bestTime));
+    if (!chosenReady()) return false;
+    return records.offer(recordKeyAt(chosen), bestTime, medals().earned(bestTime));
+}
+
+void CourseSet::offerDay(std::string file, std::string name, std::string recordKey) {
+    day = DayEntry{CourseEntry{std::move(file), 0, std::move(name)}, std::move(recordKey), false};
+}
+
+void CourseSet::dayReady(std::uint32_t authorMs) {
+    if (!day) return;
+    day->course.authorMs = authorMs;
+    day->ready = true;
+}
+
+std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackText, std::uint32_t authorMs,
+                                                      std::string& why) {
+    if (!player.add(trackText, authorMs, why)) return std::nullopt;
+    // The course of the day stays last: its choice moves along with it.
+    const std::size_t added = catalogue.courses.size() + player.courses().size() - 1;
+    if (day && chosen >= added) ++chosen;
+    return added;
 }
 
 std::vector<std::string> CourseSet::startLines() const {
-    return {chosenCourse().name, std::to_string(chosen + 1) + " / " + std::to_string(size()), bestText(record())};
+    const std::string number = std::to_string(chosen + 1) + " / " + std::to_string(size());
+    if (!chosenReady()) return {dayBeingMade, number, "Enter races it once it is made"};
+    return {chosenCourse().name, number, bestText(record())};
 }
 
 std::string CourseSet::medalLine(bool won, double bestTime) const {
@@ -69,9 +105,14 @@ std::vector<std::string> CourseSet::listLines() const {
     std::vector<std::string> lines;
     lines.reserve(size());
     for (std::size_t i = 0; i < size(); ++i) {
-        const CourseEntry& course = catalogue.courses[i];
-        const std::optional<CourseRecord> held = records.find(course.file);
-        std::string line = (i == chosen ? "> " : "  ") + std::to_string(i + 1) + " " + course.name;
+        const CourseEntry& course = entryAt(i);
+        std::string line = (i == chosen ? "> " : "  ") + std::to_string(i + 1) + " ";
+        if (!readyAt(i)) {
+            lines.push_back(line + dayBeingMade);
+            continue;
+        }
+        const std::optional<CourseRecord> held = records.find(recordKeyAt(i));
+        line += course.name;
         line += held ? "  " + RaceRules::formatTime(held->bestMs) + " " + Medals::title(held->medal) : "  --";
         lines.push_back(std::move(line));
     }

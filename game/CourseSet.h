@@ -1,9 +1,11 @@
 #pragma once
 // The courses the player chooses from and their records: the catalogue of the course
-// folder, which one is chosen, the player's records file there, and the texts the start,
-// win and lose screens and the course list show about them. No drawing.
+// folder, the player's own courses after it and the course of the day last, which one
+// is chosen, the player's records file there, and the texts the start, win and lose
+// screens and the course list show about them. No drawing.
 #include "game/CourseRecords.h"
 #include "game/Medals.h"
+#include "game/PlayerCourses.h"
 #include "track/CourseCatalogue.h"
 
 #include <cstddef>
@@ -25,19 +27,38 @@ public:
     // player's folder lock (not owned): while another game holds it nothing is written.
     CourseSet(std::string folder, const platform::FolderLock* lock = nullptr);
 
-    std::size_t size() const { return catalogue.courses.size(); }
+    std::size_t size() const { return catalogue.courses.size() + player.courses().size() + (day ? 1 : 0); }
     std::size_t chosenIndex() const { return chosen; }
-    const CourseEntry& chosenCourse() const { return catalogue.courses[chosen]; }
+    const CourseEntry& chosenCourse() const { return entryAt(chosen); }
+    const CourseEntry& entryAt(std::size_t index) const;
+    // What the course's record is kept under: its file, or the date for the course of the day.
+    const std::string& recordKeyAt(std::size_t index) const;
+    // Whether the course can be raced: all but a course of the day still being made.
+    bool readyAt(std::size_t index) const { return !day || index != dayIndex() || day->ready; }
+    bool chosenReady() const { return readyAt(chosen); }
     // Moves the choice by steps, round the set.
     void step(int steps);
     void choose(std::size_t index);
     std::string trackPath() const { return CourseCatalogue::pathIn(folder, chosenCourse()); }
     std::string ghostPath() const { return CourseCatalogue::ghostPathIn(folder, chosenCourse()); }
     Medals medals() const { return Medals(chosenCourse().authorMs); }
-    std::optional<CourseRecord> record() const { return records.find(chosenCourse().file); }
+    std::optional<CourseRecord> record() const { return records.find(recordKeyAt(chosen)); }
 
     // The chosen course was won and its best time is now bestTime: its record, if better.
+    // Nothing for a course not ready yet.
     bool recordWin(double bestTime);
+
+    // The course of the day as the last entry, not ready yet: file (in the folder), name,
+    // and the key its records are kept under (one a day).
+    void offerDay(std::string file, std::string name, std::string recordKey);
+    // Its file is written: raced from now on, with medals from authorMs.
+    void dayReady(std::uint32_t authorMs);
+    bool hasDay() const { return day.has_value(); }
+    std::size_t dayIndex() const { return size() - 1; }
+    // The player's own courses: trackText as a new one after the last (see PlayerCourses::add).
+    // Its index in the set, or nothing with why.
+    std::optional<std::size_t> addPlayerCourse(const std::string& trackText, std::uint32_t authorMs, std::string& why);
+    const PlayerCourses& playerCourses() const { return player; }
 
     // The start screen: the course's name, "2 / 10", the player's best time and medal.
     std::vector<std::string> startLines() const;
@@ -50,10 +71,21 @@ public:
     const CourseCatalogue& courses() const { return catalogue; }
     const CourseRecords& playerRecords() const { return records; }
 
+    // What the start screen and the list say of a course of the day still being made.
+    static constexpr const char* dayBeingMade = "Course of the day: being made...";
+
 private:
+    struct DayEntry {
+        CourseEntry course;
+        std::string recordKey;
+        bool ready = false;
+    };
+
     std::string folder;
     CourseCatalogue catalogue;
     CourseRecords records;
+    PlayerCourses player;
+    std::optional<DayEntry> day;
     std::size_t chosen = 0;
 };
 

@@ -22,6 +22,7 @@ enum class GameEventKind {
     Paused,           // P in a race: the clock, the world and the sound stop
     Resumed,          // P again, or the paused race was restarted, ended or left for the editor
     MarblePutBack,    // Backspace in a race: the marble at rest at the last ring taken (or the start)
+    SaveAsNewRequested,  // Left Ctrl + N in the editor: the course, once the autopilot wins it, joins the set
 };
 
 struct GameEvent {

@@ -26,6 +26,7 @@ const std::vector<std::string>& KeyHelp::lines() {
         "keypad 0 held  ten times faster",
         "K  generate a new course",
         "Left Ctrl + S  save the track",
+        "Left Ctrl + N  save as a new course",
     };
     return all;
 }

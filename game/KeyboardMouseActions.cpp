@@ -106,6 +106,11 @@ void KeyboardMouseActions::poll(ActionState& state) {
         state.set(Action::ScaleSelection, false);
     }
     if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_Y)) state.set(Action::Redo);
+    // Left Ctrl + N saves the course as a new one: its N is no hold of the restart.
+    if (down(GLFW_KEY_LEFT_CONTROL) && down(GLFW_KEY_N)) {
+        state.set(Action::SaveAsNewCourse);
+        state.set(Action::QuickRestart, false);
+    }
     if (input->isMouseButtonPressed(GLFW_MOUSE_BUTTON_LEFT)) state.set(Action::PickInView);
 
     // The cursor's offset from the centre is the turn; then it goes back to the centre.

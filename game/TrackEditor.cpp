@@ -52,6 +52,7 @@ void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
 
     add(ticks, position);
     if (presses.oneShot(Action::GenerateCourse, ticks)) events.push_back({GameEventKind::CourseRequested});
+    if (presses.oneShot(Action::SaveAsNewCourse, ticks)) events.push_back({GameEventKind::SaveAsNewRequested});
     select(ticks);
     shape(deltaTime);
 

@@ -324,10 +324,11 @@ status=$?
 [ "$status" -eq 0 ] || fail "the first run ended with status $status"
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
-# Only the track the game saved may differ, beside the game's lock on the player's folder
-# and the player's records the win wrote.
+# Only the track the game saved may differ, beside the game's lock on the player's folder,
+# the player's records the win wrote and the course of the day made in the background.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
-  grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" >"$work/first.diff"
+  grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" \
+    -e "/Tracks: day\.track$" >"$work/first.diff"
 [ -s "$work/first.diff" ] && { cat "$work/first.diff"; fail "the player's copy is not the shipped tree"; }
 [ -n "$(find "$track" -perm -u+w)" ] || fail "the player's track is not writable"
 checksums "$prefix" >"$work/prefix-after"
@@ -339,6 +340,8 @@ echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
 [ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
 cp "$default_data/Tracks/records" "$work/players-records"
+printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$default_data/Tracks/player.list"
+cp "$track" "$default_data/Tracks/p1.track"
 chmod -R u+w "$prefix"
 cp "$shipped/Textures/YouWin.png" "$shipped/Textures/Startscreen.png"
 sed -i 's/^besttime .*/besttime 42000/' "$shipped/Tracks/1.track"
@@ -357,6 +360,8 @@ cmp -s "$shipped/Objects/V2/new.obj" "$default_data/Objects/V2/new.obj" || fail 
 cmp -s "$work/players-track" "$track" || fail "the player's track was touched"
 [ "$(cat "$default_data/Tracks/1.ghost")" = "my ghost" ] || fail "the player's ghost was touched"
 cmp -s "$work/players-records" "$default_data/Tracks/records" || fail "the player's records were touched"
+[ "$(sed -n 2p "$default_data/Tracks/player.list")" = "p1.track 30000 My course 1" ] &&
+  [ -f "$default_data/Tracks/p1.track" ] || fail "the player's own courses were touched"
 checksums "$prefix" >"$work/prefix-after"
 diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the second run changed the installed prefix"
 

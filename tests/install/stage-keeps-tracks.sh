@@ -14,7 +14,13 @@ for n in 1 2; do
   cp "$tracks/$n.track" "$work/player-$n"
 done
 echo "stale" >"$tracks/courses.list"
+# The player's own courses and their catalogue are not shipped: they stay as they are.
+printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$tracks/player.list"
+cp "$tracks/3.track" "$tracks/p1.track"
+cp "$tracks/player.list" "$work/player-list"
 bash "$root/scripts/stage.sh" "$work" >/dev/null
+cmp -s "$work/player-list" "$tracks/player.list" || fail "staging again lost the player's course catalogue"
+[ -f "$tracks/p1.track" ] || fail "staging again lost the player's own course p1.track"
 for n in 1 2; do
   cmp -s "$work/player-$n" "$tracks/$n.track" || fail "staging again overwrote the player's $n.track"
 done

@@ -34,7 +34,8 @@ public:
 
 class EditorWorld {
 public:
-    explicit EditorWorld(const Course& course) {
+    // courses: the start screen's set (not owned), or none.
+    explicit EditorWorld(const Course& course, CourseSet* courses = nullptr) {
         platform::setClockSource(&clock);
         physics.createGroundBody();
         physics.createMarbleBody();
@@ -43,6 +44,7 @@ public:
         world.ringList = &rings;
         world.physicsWorld = &physics;
         world.referee = &referee;
+        world.courses = courses;
         controls = std::make_unique<Controls>(nullptr, world);
         controls->setInput(&keys);
         controls->loadCourse(course);

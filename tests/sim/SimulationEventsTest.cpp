@@ -36,6 +36,7 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::Paused: return "Paused";
         case GameEventKind::Resumed: return "Resumed";
         case GameEventKind::MarblePutBack: return "MarblePutBack";
+        case GameEventKind::SaveAsNewRequested: return "SaveAsNewRequested";
     }
     return "?";
 }

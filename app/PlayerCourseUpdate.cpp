@@ -1,0 +1,69 @@
+// The courses beyond the shipped ones: the course of the day and the player's own.
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "coursegen/DayCourse.h"
+#include "coursegen/DayCourseJob.h"
+#include "effects/MyCollision.h"
+#include "game/Controls.h"
+#include "game/CourseSet.h"
+#include "game/NewCourseSaver.h"
+#include "platform/Clock.h"
+#include "platform/DataPaths.h"
+#include "platform/FolderLock.h"
+
+#include <cmath>
+#include <iostream>
+#include <string>
+
+namespace pelk {
+
+void Game::startDayCourse() {
+    // Without the piece meshes no course can be proven (setup has said they are missing).
+    if (!coursegen::DayCourse::meshesThere()) return;
+    const coursegen::CivilDate today = coursegen::DayCourse::today();
+    courseSet->offerDay(coursegen::DayCourse::fileName, coursegen::DayCourse::name(today),
+                        coursegen::DayCourse::recordKey(today));
+    dayJob->start(today);
+}
+
+void Game::followDayCourse() {
+    std::optional<coursegen::DayCourseJob::Outcome> outcome = dayJob->take();
+    if (!outcome) return;
+    const std::string date = coursegen::DayCourse::isoText(outcome->date);
+    if (!outcome->course) {
+        std::cout << "No course of the day " << date << " could be won." << std::endl;
+        return;
+    }
+    const std::string path = std::string(data::trackFolder) + "/" + coursegen::DayCourse::fileName;
+    // A second game in the folder writes nothing: it races the day's file only when it is there.
+    if (playerLock->takenByAnother() && !coursegen::DayCourse::holds(path, *outcome->course)) {
+        std::cout << "The course of the day " << date << " is not written: another Zorvel is playing in this folder."
+                  << std::endl;
+        return;
+    }
+    std::string why;
+    if (!coursegen::DayCourse::store(path, *outcome->course, why)) {
+        std::cout << "The course of the day " << date << " could not be written to " << path << ": " << why
+                  << std::endl;
+        return;
+    }
+    // Made silently: the start screen and L's list show it.
+    courseSet->dayReady(static_cast<std::uint32_t>(std::floor(outcome->course->raceTime)));
+    // Chosen while it was being made: brought in now, as Left and Right would.
+    if (courseSet->chosenIndex() == courseSet->dayIndex() && myCollision->state == GameState::Start &&
+        !controls->editMode) {
+        controls->chooseCourse(courseSet->dayIndex());
+    }
+}
+
+void Game::followSaveAsNew(const GameEvents& events) {
+    const std::uint32_t now = platform::tickCount();
+    for (const GameEvent& event : events) {
+        if (event.kind == GameEventKind::SaveAsNewRequested) {
+            controls->editorTools().note(newCourseSaver->start(controls->course()), now);
+        }
+    }
+    if (std::optional<std::string> line = newCourseSaver->poll()) controls->editorTools().note(*line, now);
+}
+
+}  // namespace pelk

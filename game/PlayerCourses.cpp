@@ -1,0 +1,143 @@
+#include "game/PlayerCourses.h"
+
+#include "platform/FolderLock.h"
+#include "platform/RegularFile.h"
+#include "track/TrackFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+#include <utility>
+
+namespace pelk {
+
+namespace {
+
+// Creates path with content, failing when anything is there already. A short write
+// leaves no file behind.
+bool createNew(const std::string& path, const std::string& content, int& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += static_cast<std::size_t>(wrote);
+    }
+    const bool whole = done == content.size() && ::fsync(fd) == 0;
+    error = whole ? 0 : errno;
+    ::close(fd);
+    if (!whole) ::unlink(path.c_str());
+    return whole;
+}
+
+}  // namespace
+
+PlayerCourses::PlayerCourses(std::string courseFolder, const platform::FolderLock* lock)
+    : folder(std::move(courseFolder)), folderLock(lock) {}
+
+void PlayerCourses::load() {
+    listed.clear();
+    foreign = false;
+    std::string content;
+    int error = 0;
+    std::string why;
+    if (!platform::readRegularFile(path(), maxFileBytes, content, error, why)) {
+        if (error == ENOENT) return;
+        foreign = true;
+        std::cout << "Your courses " << path() << " could not be read (" << why << "): none are listed." << std::endl;
+        return;
+    }
+    std::string_view text = content;
+    const std::size_t firstEnd = text.find('\n');
+    std::string_view first = text.substr(0, firstEnd);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (first != header) {
+        foreign = true;
+        std::cout << "Your courses " << path() << " were not read: its first line is not \"" << header
+                  << "\"; none are listed." << std::endl;
+        return;
+    }
+    std::vector<std::string> problems;
+    CourseCatalogue read =
+        CourseCatalogue::parse(firstEnd == std::string_view::npos ? std::string_view{} : text.substr(firstEnd + 1),
+                               problems);
+    if (!problems.empty()) {
+        foreign = true;
+        std::cout << "Your courses " << path() << " were not read (" << problems.front() << "): none are listed."
+                  << std::endl;
+        return;
+    }
+    for (CourseEntry& entry : read.courses) {
+        int fileError = 0;
+        std::string fileWhy;
+        const int fd = platform::openRegularFile(CourseCatalogue::pathIn(folder, entry), fileError, fileWhy);
+        if (fd < 0) {
+            std::cout << "Your course " << entry.file << " skipped: " << fileWhy << std::endl;
+            continue;
+        }
+        ::close(fd);
+        listed.push_back(std::move(entry));
+    }
+}
+
+std::string PlayerCourses::text() const {
+    std::string out = std::string(header) + "\n";
+    for (const CourseEntry& entry : listed) {
+        out += entry.file + " " + std::to_string(entry.authorMs) + " " + entry.name + "\n";
+    }
+    return out;
+}
+
+std::optional<CourseEntry> PlayerCourses::add(const std::string& trackText, std::uint32_t authorMs, std::string& why) {
+    if (folderLock && folderLock->takenByAnother()) {
+        why = "another game is playing in this folder";
+        return std::nullopt;
+    }
+    if (authorMs == 0 || authorMs > CourseCatalogue::longestAuthorMs) {
+        why = "the autopilot's time is out of range";
+        return std::nullopt;
+    }
+    CourseEntry entry;
+    entry.authorMs = authorMs;
+    for (int n = 1;; ++n) {
+        entry.file = "p" + std::to_string(n) + ".track";
+        entry.name = "My course " + std::to_string(n);
+        bool known = false;
+        for (const CourseEntry& held : listed) known = known || held.file == entry.file;
+        if (known) continue;
+        int error = 0;
+        if (createNew(CourseCatalogue::pathIn(folder, entry), trackText, error)) break;
+        if (error == EEXIST) continue;
+        why = "cannot write " + CourseCatalogue::pathIn(folder, entry) + ": " + std::strerror(error);
+        return std::nullopt;
+    }
+    if (foreign) {
+        const std::string aside = path() + ".unreadable";
+        if (std::rename(path().c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            ::unlink(CourseCatalogue::pathIn(folder, entry).c_str());
+            why = path() + " is not ours and could not be kept aside";
+            return std::nullopt;
+        }
+        std::cout << "Your courses " << path() << " that could not be read are kept as " << aside << "." << std::endl;
+        foreign = false;
+    }
+    listed.push_back(entry);
+    if (!writeFileAtomically(path(), text(), why)) {
+        listed.pop_back();
+        ::unlink(CourseCatalogue::pathIn(folder, entry).c_str());
+        return std::nullopt;
+    }
+    return entry;
+}
+
+}  // namespace pelk
