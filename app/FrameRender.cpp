@@ -123,7 +123,7 @@ void drawCourseChoice() {
     const bool list = controls->courses && controls->showCourseList;
     glClear(keys || list ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     if (keys) {
-        drawLines(KeyHelp::lines(), 20, 570, 16);
+        drawLines(KeyHelp::lines(controls->raceKeys()), 20, 570, 16);
         return;
     }
     if (list) {
@@ -163,7 +163,8 @@ void drawNotices() {
     if (!options.empty()) {
         drawLines(options, 20, 470, 16);
     } else {
-        std::vector<std::string> lines = paused ? PauseState::overlayLines() : Respawn::fallNoticeLines();
+        std::vector<std::string> lines = paused ? PauseState::overlayLines(controls->raceKeys())
+                                                  : Respawn::fallNoticeLines(controls->raceKeys());
         if (paused) lines.push_back("O: options");
         drawNotice(lines);
     }

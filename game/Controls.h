@@ -88,6 +88,8 @@ public:
     ChaseCamera& chaseCamera() { return camera; }
     // The player's race keys on the keyboard (the options screen moves them).
     void bindRaceKeys(const KeyBindings& keys) { keyboardMouse.bind(keys); }
+    // What the screens name the race keys by.
+    const KeyBindings& raceKeys() const { return keyboardMouse.boundKeys(); }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

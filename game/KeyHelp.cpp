@@ -2,16 +2,20 @@
 
 namespace pelk {
 
-const std::vector<std::string>& KeyHelp::lines() {
-    static const std::vector<std::string> all = {
+std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
+    const auto name = [&keys](Action action) { return KeyBindings::keyName(keys.key(action)); };
+    return {
         "Enter (pad A/Start)  start, restart",
-        "W A S D (left stick)  steer / fly",
+        name(Action::SteerForward) + " " + name(Action::SteerLeft) + " " + name(Action::SteerBack) + " " +
+            name(Action::SteerRight) + " (left stick)  steer",
         "Mouse (right stick)  turn the camera",
-        "N (pad B)  quick restart while held",
+        name(Action::QuickRestart) + " (pad B)  quick restart while held",
         "E (pad Y)  track editor on / off",
-        "G (pad X)  show / hide the ghost",
+        name(Action::ToggleGhost) + " (pad X)  show / hide the ghost",
         "F  show / hide the author's ghost",
-        "M  mute / unmute",
+        name(Action::ToggleMute) + "  mute / unmute   V (pad R3)  follow camera",
+        name(Action::TogglePause) + " (pad Back)  pause",
+        name(Action::Respawn) + " (d-pad down)  back to the last ring",
         "O  options (start screen, paused race)",
         "Left/Right (d-pad)  choose the course",
         "L  course list   H  these keys",
@@ -19,16 +23,18 @@ const std::vector<std::string>& KeyHelp::lines() {
         "F2 F3 F4 F5 F8 F9  statistics, drawing",
         "Escape  quit",
         "Editor:",
-        "Space / Left Shift  fly up / down",
+        "W A S D Space LShift  fly   Click  select",
         "0 1 2 3 4  add ring, ramp, straight, curves",
-        "U / I  select next piece / ring",
+        "J  join a piece at the exit   G  its kind",
+        "U / I (d-pad up/down)  select piece / ring",
         "T R Z + keypad  move / rotate / scale",
-        "keypad 0 held  ten times faster",
-        "K  generate a new course",
+        "  or arrows PgUp PgDn Home End; pad triggers",
+        "keypad 0 or Left Alt held  ten times faster",
+        "Delete  remove   Ctrl+Z / Ctrl+Y  undo / redo",
+        "X  check   K  generate a new course",
         "Left Ctrl + S  save the track",
         "Left Ctrl + N  save as a new course",
     };
-    return all;
 }
 
 }  // namespace pelk

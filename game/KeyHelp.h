@@ -1,5 +1,7 @@
 #pragma once
 // Every key of the game, one line each, as H shows them on the start screen.
+#include "game/KeyBindings.h"
+
 #include <string>
 #include <vector>
 
@@ -7,8 +9,9 @@ namespace pelk {
 
 class KeyHelp {
 public:
-    // "<key>  <what it does>", the keyboard's keys with the gamepad's beside them.
-    static const std::vector<std::string>& lines();
+    // "<key>  <what it does>", the keyboard's keys with the gamepad's beside them; the race
+    // keys as the player bound them.
+    static std::vector<std::string> lines(const KeyBindings& keys = KeyBindings{});
     // What the start screen says under the course, to name the keys that choose and list.
     static constexpr const char* startHint[] = {"Left/Right: course", "L: courses  H: keys"};
 };

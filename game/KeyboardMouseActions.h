@@ -18,6 +18,7 @@ public:
     void setInput(Input* replacement) { input = replacement; }
     // The player's race keys (the options screen): steering, restart, pause, put back, ghost, mute.
     void bind(const KeyBindings& keys) { raceKeys = keys; }
+    const KeyBindings& boundKeys() const { return raceKeys; }
 
 private:
     Input* input;

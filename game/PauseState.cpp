@@ -31,8 +31,8 @@ void PauseState::resume(GameEvents& into) {
     into.push_back({GameEventKind::Resumed});
 }
 
-std::vector<std::string> PauseState::overlayLines() {
-    return {"Paused", "P  resume", "Enter  restart", "Escape  quit"};
+std::vector<std::string> PauseState::overlayLines(const KeyBindings& keys) {
+    return {"Paused", KeyBindings::keyName(keys.key(Action::TogglePause)) + "  resume", "Enter  restart", "Escape  quit"};
 }
 
 }  // namespace pelk

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/GameEvent.h"
+#include "game/KeyBindings.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ public:
     void holdClock();
     bool paused() const { return on; }
 
-    // The overlay's lines, top to bottom.
-    static std::vector<std::string> overlayLines();
+    // The overlay's lines, top to bottom, naming the player's pause key.
+    static std::vector<std::string> overlayLines(const KeyBindings& keys = KeyBindings{});
 
 private:
     void resume(GameEvents& into);

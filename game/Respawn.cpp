@@ -57,8 +57,8 @@ void Respawn::putBack(bool racing) {
     events.push_back({GameEventKind::MarblePutBack});
 }
 
-std::vector<std::string> Respawn::fallNoticeLines() {
-    return {"You fell off the course", "Backspace  back to the last ring"};
+std::vector<std::string> Respawn::fallNoticeLines(const KeyBindings& keys) {
+    return {"You fell off the course", KeyBindings::keyName(keys.key(Action::Respawn)) + "  back to the last ring"};
 }
 
 }  // namespace pelk

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/GameEvent.h"
+#include "game/KeyBindings.h"
 
 #include <glm/glm.hpp>
 
@@ -28,8 +29,8 @@ public:
     void showFall(bool fallen) { fallShown = fallen; }
     bool fallNoticeShown() const { return fallShown; }
 
-    // The fall notice's lines, top to bottom.
-    static std::vector<std::string> fallNoticeLines();
+    // The fall notice's lines, top to bottom, naming the player's put-back key.
+    static std::vector<std::string> fallNoticeLines(const KeyBindings& keys = KeyBindings{});
 
 private:
     PhysicsWorld* physics;

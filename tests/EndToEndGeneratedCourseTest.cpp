@@ -44,7 +44,7 @@ TEST(EndToEndGeneratedCourse, TheGameLoadsAGeneratedCourseAndRacesIt) {
     ASSERT_TRUE(game.started());
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
-    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
     ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));
     // The start screen stands still; a race frame's clock runs.

@@ -78,7 +78,7 @@ TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
     test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
     ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));
     // The start screen stands still; a race frame's clock runs.
@@ -105,7 +105,7 @@ TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
     test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
     ASSERT_TRUE(display.holdKeys({"o"}, 0.5));
     ASSERT_TRUE(display.holdKeys({"Left"}, 0.5));  // the effects volume, a step down
@@ -130,7 +130,7 @@ TEST(EndToEndTap, ATappedBShowsTheWinScreenWhichSavesTheTrack) {
     const unsigned long window = display.findGameWindow(game.id(), 30.0);
     ASSERT_NE(0ul, window) << game.output();
     test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
     ASSERT_TRUE(display.focus(window));
 
     ASSERT_TRUE(display.xdotool({"key", "b"}));
@@ -184,7 +184,7 @@ TEST(EndToEndTap, FourSecondsOnTheWinScreenFlushTheDiskAtMostFourTimes) {
         const unsigned long window = findZorvelWindow(display, 60.0);
         ASSERT_NE(0ul, window) << game.output();
         test::WindowWatch watch(display.name());
-        ASSERT_TRUE(watch.waitForPicture(window, 60.0)) << "no start screen; output:\n" << game.output();
+        ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
         ASSERT_TRUE(display.focus(window));
 
         if (c.held) {

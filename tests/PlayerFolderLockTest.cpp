@@ -119,7 +119,7 @@ struct Player {
         if (!game.started()) return ::testing::AssertionFailure() << "not started";
         window = display.findGameWindow(game.id(), 30.0);
         if (window == 0) return ::testing::AssertionFailure() << "no window; output:\n" << game.output();
-        if (!watch.waitForPicture(window, 60.0)) return ::testing::AssertionFailure() << "no start screen:\n" << game.output();
+        if (!watch.waitForStartScreen(window, 60.0)) return ::testing::AssertionFailure() << "no start screen:\n" << game.output();
         if (!display.focus(window)) return ::testing::AssertionFailure() << "no focus";
         return ::testing::AssertionSuccess();
     }

@@ -4,7 +4,10 @@
 // keeps W), and the file keeps the keys, a broken line giving that key's default.
 #include "game/AutopilotRace.h"
 #include "game/Input.h"
+#include "game/KeyHelp.h"
 #include "game/KeyboardMouseActions.h"
+#include "game/PauseState.h"
+#include "game/Respawn.h"
 #include "game/OptionsScreen.h"
 #include "game/PlayerOptions.h"
 #include "platform/Clock.h"
@@ -237,6 +240,35 @@ TEST(BindingsText, BrokenOrClashingKeyLinesGiveThoseKeysTheirDefaultsInOneLine) 
         EXPECT_EQ(read.keys, expected);
         EXPECT_FLOAT_EQ(read.musicVolume, 0.5f) << "the other lines still read";
         EXPECT_NE(why.find(c.said), std::string::npos) << why;
+    }
+}
+
+// The screens that name a race key name the one the player chose.
+TEST(BoundKeyNames, ThePauseOverlayTheFallNoticeAndTheKeyHelpNameTheMovedKeys) {
+    const auto has = [](const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& line : lines) {
+            if (line.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    };
+    KeyBindings moved;
+    moved.keys[pause] = GLFW_KEY_Q;
+    moved.keys[6] = GLFW_KEY_Y;  // put back
+    moved.keys[mute] = GLFW_KEY_KP_7;
+    const struct {
+        const KeyBindings keys;
+        const char* pause;
+        const char* putBack;
+        const char* mute;
+    } cases[] = {{KeyBindings{}, "P ", "Backspace ", "M "}, {moved, "Q ", "Y ", "Keypad 7 "}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.pause);
+        EXPECT_TRUE(has(PauseState::overlayLines(test.keys), std::string(test.pause) + " resume"));
+        EXPECT_TRUE(has(Respawn::fallNoticeLines(test.keys), std::string(test.putBack) + " back to the last ring"));
+        const std::vector<std::string> help = KeyHelp::lines(test.keys);
+        EXPECT_TRUE(has(help, std::string(test.pause) + "(pad Back)"));
+        EXPECT_TRUE(has(help, std::string(test.putBack) + "(d-pad down)"));
+        EXPECT_TRUE(has(help, std::string(test.mute) + " mute"));
     }
 }
 

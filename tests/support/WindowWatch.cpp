@@ -44,12 +44,24 @@ std::vector<std::uint32_t> WindowWatch::grab(unsigned long window) {
     return pixels;
 }
 
-bool WindowWatch::waitForPicture(unsigned long window, double seconds) {
+bool WindowWatch::waitForStartScreen(unsigned long window, double seconds) {
     const auto deadline = after(seconds);
     do {
-        const std::vector<std::uint32_t> pixels = grab(window);
-        for (std::uint32_t p : pixels)
-            if (p != pixels.front()) return true;
+        XWindowAttributes attributes = {};
+        const std::vector<std::uint32_t> pixels =
+            display && XGetWindowAttributes(display, window, &attributes) ? grab(window) : std::vector<std::uint32_t>{};
+        const int width = attributes.width;
+        if (!pixels.empty() && pixels.size() == static_cast<std::size_t>(width) * attributes.height) {
+            // The picture has no white there; the course's name and the key hint are white.
+            int white = 0;
+            for (int y = 0; y < attributes.height / 4; ++y) {
+                for (int x = width / 2; x < width; ++x) {
+                    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+                    if ((p & 0xf8f8f8u) == 0xf8f8f8u) ++white;
+                }
+            }
+            if (white >= 50) return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (Clock::now() < deadline);
     return false;

@@ -22,8 +22,10 @@ public:
 
     // The window's pixels (one 32-bit value each); empty when it is not viewable.
     std::vector<std::uint32_t> grab(unsigned long window);
-    // Until the window shows more than one colour; false when the time ran out.
-    bool waitForPicture(unsigned long window, double seconds);
+    // Until the window shows the start screen with its white text at the top right; false
+    // when the time ran out. The start picture alone is what the game shows while it is
+    // still being built, before it reads a key.
+    bool waitForStartScreen(unsigned long window, double seconds);
     // Until the picture differs from the one grabbed when called, looking every interval.
     bool waitForChange(unsigned long window, double seconds, double interval = 0.25);
 
