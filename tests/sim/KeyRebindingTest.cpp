@@ -11,6 +11,8 @@
 #include "game/OptionsScreen.h"
 #include "game/PlayerOptions.h"
 #include "platform/Clock.h"
+#include "tests/sim/EditorWorld.h"
+#include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
@@ -31,13 +33,7 @@
 namespace pelk {
 namespace {
 
-class HeldKeys : public Input {
-public:
-    bool isKeyPressed(int key) override { return held.count(key) > 0; }
-    void getCursorPos(double& x, double& y) override { x = y = 0.0; }
-    void setCursorPos(double, double) override {}
-    std::set<int> held;
-};
+using HeldKeys = test::EditorKeys;
 
 constexpr int forward = 0, back = 1, pause = 5, ghost = 7, mute = 8;
 
@@ -154,15 +150,9 @@ TEST(RebindingSource, AMovedKeyDrivesItsActionTheOldOneNoLongerDoesAndTheEditorS
     }
 }
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
-
 class RebindingRace : public test::TempFolderTest {
 protected:
-    RebindingRace() : race(shippedCourse(), RaceDriver::HandsOff) {
+    RebindingRace() : race(test::shippedCourse(), RaceDriver::HandsOff) {
         previous = platform::clockSource();
         platform::setClockSource(&race.clock);
         race.controls.setInput(&keys);

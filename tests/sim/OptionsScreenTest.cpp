@@ -2,6 +2,7 @@
 // arrows choose and change once per press, O or Escape closes it with what was chosen.
 #include "game/Input.h"
 #include "game/OptionsScreen.h"
+#include "tests/sim/EditorWorld.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@
 namespace pelk {
 namespace {
 
-class HeldKeys : public Input {
-public:
-    bool isKeyPressed(int key) override { return held.count(key) > 0; }
-    void getCursorPos(double& x, double& y) override { x = y = 0.0; }
-    void setCursorPos(double, double) override {}
-    std::set<int> held;
-};
+using HeldKeys = test::EditorKeys;
 
 class Screen : public ::testing::Test {
 protected:
