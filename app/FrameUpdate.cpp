@@ -111,6 +111,7 @@ bool Game::followOptions(double dt) {
     const bool mayOpen = (myCollision->state == GameState::Start && !controls->editMode) || controls->pausing().paused();
     Options edited = playerOptions->current();
     const bool closed = optionsScreen->update(mayOpen, edited);
+    followWindowChoice(edited);
     if (!optionsScreen->open() && !closed) return false;
     playerOptions->preview(edited, *controls);
     gameAudio->setVolumes(edited.effectsVolume, edited.musicVolume);

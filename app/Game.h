@@ -1,5 +1,6 @@
 #pragma once
 #include "game/GameEvent.h"
+#include "game/Options.h"
 #include "platform/WindowSize.h"
 
 #include <memory>
@@ -69,6 +70,9 @@ public:
     // O: the options screen's lines while it is open, else none.
     std::vector<std::string> optionsLines() const;
     bool optionsOpen() const;
+    // The window took another size: everything sized by it follows (the scene and blur
+    // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
+    void resize(WindowSize size);
 
 private:
     void followGhost(const GameEvents& events);
@@ -83,6 +87,14 @@ private:
     void followSaveAsNew(const GameEvents& events);
     // O: true while the options screen is open (the game below stands still).
     bool followOptions(double dt);
+    // The options screen's window size and full screen, applied as the player changes them;
+    // from then on the game follows the window's size.
+    void followWindowChoice(const Options& chosen);
+
+    // Borrowed from the program: the options screen moves and sizes it.
+    GLFWwindow* const window;
+    const bool builtFullScreen;
+    bool followWindow = false;
 
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
@@ -135,6 +147,8 @@ private:
 
 // Builds the one Game on the window (see Globals.h for the names it hands out).
 void setupGame(GLFWwindow* window);
+// The window took another size: the game built by setupGame follows it.
+void resizeGame(WindowSize size);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
 // One frame of simulation and game flow, in every game state.

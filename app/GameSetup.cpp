@@ -4,6 +4,7 @@
 #include "coursegen/DayCourseJob.h"
 #include "game/NewCourseSaver.h"
 #include "app/Game.h"
+#include "app/PlaceWindow.h"
 #include "app/GlfwGamepadInput.h"
 #include "app/GlfwInput.h"
 #include "app/Globals.h"
@@ -113,8 +114,10 @@ std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWr
 
 }  // namespace
 
-Game::Game(GLFWwindow* window, WindowSize size)
-    : setupFiles(beginSetup(window)),
+Game::Game(GLFWwindow* gameWindow, WindowSize size)
+    : window(gameWindow),
+      builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
+      setupFiles(beginSetup(gameWindow)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
       // All seven shared programs, in this order; a broken one ends the process here.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
@@ -206,12 +209,48 @@ Game::~Game() {
     pelk::raceGhost = nullptr;
 }
 
+void Game::resize(WindowSize size) {
+    windowWidth = size.width;
+    windowHeight = size.height;
+    gaussBlur.reset();
+    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size));
+    shadowMap->viewportWidth = size.width;
+    shadowMap->viewportHeight = size.height;
+    myCollision->viewportWidth = size.width;
+    myCollision->viewportHeight = size.height;
+    viewFrustum->setInternals(glm::pi<float>() / 8.0f, size.aspect(), 0.1f, 100.0f);
+    controls->resize(size);
+    glViewport(0, 0, size.width, size.height);
+}
+
+void Game::followWindowChoice(const Options& chosen) {
+    const Options& before = playerOptions->current();
+    if (chosen.windowWidth != before.windowWidth || chosen.windowHeight != before.windowHeight ||
+        chosen.fullScreen != before.fullScreen) {
+        const bool fullScreen = chosen.fullScreen == Options::FullScreen::AsBuilt
+                                    ? builtFullScreen
+                                    : chosen.fullScreen == Options::FullScreen::Yes;
+        resize(placeWindow(window, {chosen.windowWidth, chosen.windowHeight}, fullScreen));
+        followWindow = true;
+        return;
+    }
+    if (!followWindow) return;
+    // A window manager may answer a new size only later, or the player may drag the window.
+    WindowSize now;
+    glfwGetFramebufferSize(window, &now.width, &now.height);
+    if (now.width > 0 && now.height > 0 && (now.width != windowWidth || now.height != windowHeight)) resize(now);
+}
+
 void setupGame(GLFWwindow* window) {
     theGame.reset();
     theGame = std::make_unique<Game>(window, windowSize());
 }
 
 void teardownGame() { theGame.reset(); }
+
+void resizeGame(WindowSize size) {
+    if (theGame) theGame->resize(size);
+}
 
 std::vector<std::string> Game::optionsLines() const {
     return optionsScreen->open() ? optionsScreen->lines(playerOptions->current()) : std::vector<std::string>{};

@@ -10,6 +10,11 @@ namespace pelk {
 ChaseCamera::ChaseCamera(WindowSize window)
     : projection(glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f)), aspect(window.aspect()) {}
 
+void ChaseCamera::resize(WindowSize window) {
+    aspect = window.aspect();
+    projection = glm::perspective(glm::radians(fieldOfView), aspect, 0.1f, 100.0f);
+}
+
 void ChaseCamera::turn(const ActionState& actions) {
     horizontalAngle += mouseSpeed * static_cast<float>(actions.lookX);
     verticalAngle += mouseSpeed / 1.5 * static_cast<float>(invertVertical ? -actions.lookY : actions.lookY);

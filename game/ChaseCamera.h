@@ -19,6 +19,8 @@ public:
 
     // The projection keeps the window's proportions, so a sphere stays round.
     explicit ChaseCamera(WindowSize window);
+    // The window took another size: the projection keeps its proportions.
+    void resize(WindowSize window);
 
     void turn(const ActionState& actions);
     Axes axes() const;

@@ -90,6 +90,11 @@ public:
     void bindRaceKeys(const KeyBindings& keys) { keyboardMouse.bind(keys); }
     // What the screens name the race keys by.
     const KeyBindings& raceKeys() const { return keyboardMouse.boundKeys(); }
+    // The window took another size: the camera's proportions and the cursor's centre follow.
+    void resize(WindowSize size) {
+        camera.resize(size);
+        keyboardMouse.resize(size);
+    }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);

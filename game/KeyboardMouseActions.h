@@ -16,6 +16,8 @@ public:
     KeyboardMouseActions(Input* keysAndCursor, WindowSize size) : input(keysAndCursor), window(size) {}
     void poll(ActionState& state) override;
     void setInput(Input* replacement) { input = replacement; }
+    // The cursor goes back to the centre of the window as it now is.
+    void resize(WindowSize size) { window = size; }
     // The player's race keys (the options screen): steering, restart, pause, put back, ghost, mute.
     void bind(const KeyBindings& keys) { raceKeys = keys; }
     const KeyBindings& boundKeys() const { return raceKeys; }

@@ -152,13 +152,11 @@ std::vector<std::string> OptionsScreen::lines(const Options& options) const {
         std::string("Invert vertical look: ") + onOff(options.invertVerticalLook),
         std::string("Camera: ") + (options.camera == Options::Camera::Follow ? "follow" : "fixed"),
         std::string("Put back after a fall: ") + onOff(options.putBackAfterFall),
-        "Window size: " + std::to_string(options.windowWidth) + " x " + std::to_string(options.windowHeight) +
-            " (next start)",
+        "Window size: " + std::to_string(options.windowWidth) + " x " + std::to_string(options.windowHeight),
         std::string("Full screen: ") +
             (options.fullScreen == Options::FullScreen::AsBuilt ? "as installed"
              : options.fullScreen == Options::FullScreen::Yes   ? "on"
-                                                                : "off") +
-            " (next start)",
+                                                                : "off"),
         std::string("Keep marble in view: ") + onOff(options.keepInView),
     };
     std::vector<std::string> out{"OPTIONS"};
