@@ -88,6 +88,11 @@ const Reserved reserved[] = {
     {GLFW_KEY_KP_9, "the editor"},
 };
 
+// In the editor G chooses the kind J adds; only the ghost, whose key it is by default, may have it.
+bool editorsG(int key, int index) {
+    return key == GLFW_KEY_G && KeyBindings::action(index) != Action::ToggleGhost;
+}
+
 std::string lowered(const char* text) {
     std::string out(text);
     if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
@@ -181,6 +186,7 @@ std::string KeyBindings::refusal(int index, int key) const {
     for (int i = 0; i < count; ++i) {
         if (i != index && keys[static_cast<std::size_t>(i)] == key) return name + " is taken by " + lowered(label(i));
     }
+    if (editorsG(key, index)) return name + " is taken by the editor";
     return {};
 }
 
@@ -192,7 +198,7 @@ std::vector<int> KeyBindings::settle() {
         for (int i = count - 1; i >= 0 && !changed; --i) {  // of two, the later one goes
             int& key = keys[static_cast<std::size_t>(i)];
             if (key == defaultKey(i)) continue;  // defaults never clash among themselves
-            bool wrong = keyName(key).empty() || reservedFor(key) != nullptr;
+            bool wrong = keyName(key).empty() || reservedFor(key) != nullptr || editorsG(key, i);
             for (int j = 0; j < count && !wrong; ++j) wrong = j != i && keys[static_cast<std::size_t>(j)] == key;
             if (!wrong) continue;
             key = defaultKey(i);

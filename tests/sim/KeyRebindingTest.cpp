@@ -219,6 +219,8 @@ TEST(BindingsText, BrokenOrClashingKeyLinesGiveThoseKeysTheirDefaultsInOneLine) 
         {"a default given back", "key.forward = 83\nkey.back = 87\nkey.right = 87\n", {{0, GLFW_KEY_S}, {1, GLFW_KEY_W}},
          "\"key.right\" clashes"},
         {"an unknown race key", "key.jump = 32\n", {}, "unknown \"key.jump\""},
+        {"G, freed by the ghost, is the editor's", "key.ghost = 81\nkey.mute = 71\n", {{ghost, GLFW_KEY_Q}},
+         "\"key.mute\" clashes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +233,16 @@ TEST(BindingsText, BrokenOrClashingKeyLinesGiveThoseKeysTheirDefaultsInOneLine) 
         EXPECT_FLOAT_EQ(read.musicVolume, 0.5f) << "the other lines still read";
         EXPECT_NE(why.find(c.said), std::string::npos) << why;
     }
+}
+
+// G chooses J's kind in the editor: with the ghost moved off it, no other race key takes it,
+// and the ghost may have it back.
+TEST(BindingsEditorsG, OnlyTheGhostMayHaveG) {
+    KeyBindings moved;
+    moved.keys[ghost] = GLFW_KEY_Q;
+    EXPECT_EQ(moved.refusal(mute, GLFW_KEY_G), "G is taken by the editor");
+    EXPECT_EQ(moved.refusal(forward, GLFW_KEY_G), "G is taken by the editor");
+    EXPECT_EQ(moved.refusal(ghost, GLFW_KEY_G), "");
 }
 
 // The screens that name a race key name the one the player chose.
