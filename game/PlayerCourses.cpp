@@ -18,6 +18,18 @@ namespace pelk {
 
 namespace {
 
+// The names a save gives (p1.track, p2.track, ...): a list naming a shipped course, the
+// course of the day or a path elsewhere would show that file twice or as the player's own.
+bool savedCourseFile(const std::string& file) {
+    const std::string suffix = ".track";
+    if (file.size() <= 1 + suffix.size() || file[0] != 'p' || file[1] == '0') return false;
+    if (file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = 1; i < file.size() - suffix.size(); ++i) {
+        if (file[i] < '0' || file[i] > '9') return false;
+    }
+    return true;
+}
+
 // Creates path with content, failing when anything is there already. A short write
 // leaves no file behind.
 bool createNew(const std::string& path, const std::string& content, int& error) {
@@ -78,6 +90,11 @@ void PlayerCourses::load() {
         return;
     }
     for (CourseEntry& entry : read.courses) {
+        if (!savedCourseFile(entry.file)) {
+            std::cout << "Your course " << entry.file << " skipped: not a course the game saved (p1.track, p2.track, ...)"
+                      << std::endl;
+            continue;
+        }
         int fileError = 0;
         std::string fileWhy;
         const int fd = platform::openRegularFile(CourseCatalogue::pathIn(folder, entry), fileError, fileWhy);

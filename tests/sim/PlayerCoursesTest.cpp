@@ -5,6 +5,7 @@
 #include "game/NewCourseSaver.h"
 #include "game/PlayerCourses.h"
 #include "tests/sim/EditorWorld.h"
+#include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
@@ -28,11 +29,7 @@
 namespace pelk {
 namespace {
 
-Course shippedCourse() {
-    TrackFileData file;
-    EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    return Course::fromTrack(file);
-}
+using test::shippedCourse;
 
 class PlayerSet : public test::TempFolderTest {
 protected:
@@ -117,6 +114,23 @@ TEST_F(PlayerSet, ACourseTheAutopilotCannotWinIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(saver.start(ringless), "Not saved: the course has no ring");
     EXPECT_FALSE(saver.poll());
     EXPECT_EQ(files(), before);
+}
+
+TEST_F(PlayerSet, ListedFilesASaveNeverMakesAreSkippedInALineEach) {
+    put("p1.track", "");
+    put("day.track", "");
+    put("p01.track", "");
+    put(PlayerCourses::fileName, std::string(PlayerCourses::header) +
+                                     "\n1.track 20000 Shipped again\nday.track 20000 Today\np01.track 1 Zero\n"
+                                     "p1.track 30000 My course 1\n");
+    test::CoutCapture out;
+    CourseSet courses(folder);
+    const std::string said = out.text();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+    for (const char* file : {"1.track", "day.track", "p01.track"}) {
+        EXPECT_NE(said.find(std::string("Your course ") + file + " skipped"), std::string::npos) << file;
+    }
+    EXPECT_EQ(courses.size(), 2u) << "the shipped course and p1.track";
 }
 
 TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTheNextSave) {
