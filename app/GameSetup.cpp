@@ -171,6 +171,13 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
     myCollision->prepareScreens();
+    // The text's first draw has the same first-use cost: one character into one pixel.
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    textRenderer->drawText("0", 0, 0, 16);
+    glDisable(GL_SCISSOR_TEST);
+    if (blending) glEnable(GL_BLEND);
 }
 
 Game::~Game() {
