@@ -110,8 +110,15 @@ TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
     ASSERT_TRUE(display.holdKeys({"o"}, 0.5));
     ASSERT_TRUE(display.holdKeys({"Left"}, 0.5));  // the effects volume, a step down
     ASSERT_TRUE(display.holdKeys({"Escape"}, 1.5));
-    std::this_thread::sleep_for(1s);
+    // Still playing, back on the start screen: Right there chooses the next course, which
+    // the screen shows (the options screen would take Right as a change of its own line).
     ASSERT_TRUE(game.running()) << "Escape on the options screen quit; output:\n" << game.output();
+    ASSERT_TRUE(watch.waitForStartScreen(window, 10.0)) << "no start screen after closing the options";
+    const std::vector<std::uint32_t> closed = watch.grab(window);
+    ASSERT_TRUE(display.holdKeys({"Right"}, 0.5));
+    bool answered = false;
+    for (int i = 0; i < 100 && !answered; ++i, std::this_thread::sleep_for(100ms)) answered = watch.grab(window) != closed;
+    EXPECT_TRUE(answered) << "the start screen no longer answers keys";
     std::ifstream saved(tree.path("PELK_Zorvel/options"));
     const std::string text{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("effects volume = 0.9\n"), std::string::npos) << "not saved on closing:\n" << text;

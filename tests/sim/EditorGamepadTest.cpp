@@ -4,6 +4,7 @@
 #include "game/EditorGamepadActions.h"
 #include "game/GamepadActions.h"
 #include "tests/sim/EditorWorld.h"
+#include "tests/sim/SimFixtures.h"
 #include "tests/support/ScriptedGamepad.h"
 
 #include <GLFW/glfw3.h>
@@ -178,7 +179,7 @@ TEST_F(EditorGamepadTest, InARaceTheSameInputsLeaveTheCourseAlone) {
 // steers a race as it always did. In the editor a pulled trigger turns it to shaping.
 TEST(EditorGamepadActionsTest, OnlyTheEditorSeesTheEditorsMapping) {
     platform::SimulatedClock clock;
-    platform::setClockSource(&clock);
+    const test::ClockInUse clockInUse(&clock);
     test::ScriptedGamepad pad;
     GamepadActions plain(&pad);
     EditorGamepadActions editorPad(&plain, &pad);
@@ -209,7 +210,6 @@ TEST(EditorGamepadActionsTest, OnlyTheEditorSeesTheEditorsMapping) {
     editorPad.poll(editing);
     EXPECT_TRUE(editing.isHeld(Action::FlyForward)) << "no trigger: the stick flies";
     EXPECT_FALSE(editing.isHeld(Action::Pad8));
-    platform::setClockSource(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/FollowCamera.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 
@@ -172,8 +173,7 @@ TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
     ASSERT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
     AutopilotRace race(Course::fromTrack(file));
     AutopilotWithV source(race.autopilot);
-    platform::ClockSource* previous = platform::clockSource();
-    platform::setClockSource(&race.clock);
+    const test::ClockInUse clockInUse(&race.clock);
     race.controls.setActionSource(&source);
     const auto step = [&] {
         race.clock.advanceMilliseconds(16);
@@ -197,7 +197,6 @@ TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
         // The controller eased before this step's physics: the look trails the travel a little.
         if (lookError(race.controls.eye, race.controls.center, glm::vec3(v.x(), 0.0f, v.z())) < 45.0f * pi / 180.0f) ++behind;
     }
-    platform::setClockSource(previous);
     ASSERT_GT(moving, 60);
     EXPECT_GT(behind, moving * 9 / 10);
 }

@@ -7,6 +7,7 @@
 #include "game/PlayerOptions.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Clock.h"
+#include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -91,8 +92,7 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "kept in view" : "off");
         AutopilotRace race(shippedCourse(), RaceDriver::HandsOff);
-        platform::ClockSource* previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
+        const test::ClockInUse clockInUse(&race.clock);
         Options options;
         options.keepInView = keep;
         PlayerOptions player(OptionsFile(at("options")));
@@ -110,7 +110,6 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
         race.physics.addTrackBody(wall, glm::mat4(1.0f));
         race.clock.advanceMilliseconds(16);
         race.controls.update();
-        platform::setClockSource(previous);
 
         const float away = glm::length(race.controls.eye - marble);
         if (keep) {

@@ -153,11 +153,8 @@ TEST(RebindingSource, AMovedKeyDrivesItsActionTheOldOneNoLongerDoesAndTheEditorS
 class RebindingRace : public test::TempFolderTest {
 protected:
     RebindingRace() : race(test::shippedCourse(), RaceDriver::HandsOff) {
-        previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
         race.controls.setInput(&keys);
     }
-    ~RebindingRace() override { platform::setClockSource(previous); }
 
     // The push key gives a rolling marble in one update.
     btVector3 pushOf(int key) {
@@ -173,7 +170,7 @@ protected:
 
     AutopilotRace race;
     HeldKeys keys;
-    platform::ClockSource* previous = nullptr;
+    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(RebindingRace, TheKeysInTheOptionsFileSteerTheMarble) {

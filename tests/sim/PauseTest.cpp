@@ -25,11 +25,8 @@ using test::ScriptedActions;
 class PausedRace : public ::testing::Test {
 protected:
     PausedRace() : race(shippedCourse()) {
-        previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
         race.controls.setActionSource(&keys);
     }
-    ~PausedRace() override { platform::setClockSource(previous); }
 
     GameEvents frame(std::initializer_list<Action> held = {}) {
         keys.next.assign(held);
@@ -59,7 +56,7 @@ protected:
     AutopilotRace race;
     ScriptedActions keys;
     ghost::GhostRecorder recorder;
-    platform::ClockSource* previous = nullptr;
+    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(PausedRace, APausedSecondLeavesClockMarbleAndGhostWhereTheyWere) {

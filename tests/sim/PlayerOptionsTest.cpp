@@ -40,11 +40,8 @@ public:
 class PlayerOptionsRace : public test::TempFolderTest {
 protected:
     PlayerOptionsRace() : race(shippedCourse()) {
-        previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
         race.controls.setActionSource(&keys);
     }
-    ~PlayerOptionsRace() override { platform::setClockSource(previous); }
 
     GameEvents frame() {
         race.clock.advanceMilliseconds(1000 / 60);
@@ -86,7 +83,7 @@ protected:
 
     AutopilotRace race;
     Keys keys;
-    platform::ClockSource* previous = nullptr;
+    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {

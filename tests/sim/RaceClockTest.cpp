@@ -42,8 +42,7 @@ TEST(RaceClock, TheAutopilotRacesTheSameTimeAtFourFramesASecondAsAtSixty) {
 // A frame longer than the world simulates: the clock counts only the simulated part.
 TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
     AutopilotRace race(shippedCourse());
-    platform::ClockSource* previous = platform::clockSource();
-    platform::setClockSource(&race.clock);
+    const test::ClockInUse clockInUse(&race.clock);
     race.autopilot.pressStart();
     race.clock.advanceMilliseconds(16);
     race.simulation.step(1.0 / 60.0);
@@ -61,7 +60,6 @@ TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
         EXPECT_NEAR(race.referee.raceMilliseconds() - start, frame.counted, 1.0) << frame.frameMs << " ms frame";
     }
     EXPECT_NEAR(race.referee.raceMilliseconds() - before, 850.0, 4.0);
-    platform::setClockSource(previous);
 }
 
 }  // namespace

@@ -35,11 +35,8 @@ public:
 class RespawnRace : public ::testing::Test {
 protected:
     RespawnRace() : race(shippedCourse()), source(race.autopilot) {
-        previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
         race.controls.setActionSource(&source);
     }
-    ~RespawnRace() override { platform::setClockSource(previous); }
 
     GameEvents frame() {
         race.clock.advanceMilliseconds(1000 / 60);
@@ -64,7 +61,7 @@ protected:
 
     AutopilotRace race;
     AutopilotWithBackspace source;
-    platform::ClockSource* previous = nullptr;
+    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(RespawnRace, BackspacePutsTheMarbleAtRestAtTheLastRingTakenOrTheStart) {

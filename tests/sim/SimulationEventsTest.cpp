@@ -54,11 +54,8 @@ using test::ScriptedActions;
 class SteppedRace {
 public:
     explicit SteppedRace(const Course& course) : race(course) {
-        previous = platform::clockSource();
-        platform::setClockSource(&race.clock);
         race.controls.setActionSource(&keys);
     }
-    ~SteppedRace() { platform::setClockSource(previous); }
 
     // One step with these actions held; long enough apart that every one-shot key acts.
     GameEvents press(std::initializer_list<Action> actions) {
@@ -72,15 +69,14 @@ public:
     ScriptedActions keys;
 
 private:
-    platform::ClockSource* previous = nullptr;
+    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
     // The autopilot drives; stepping by hand, every step's events are seen.
     GameEvents seen;
     AutopilotRace again(shippedCourse());
-    platform::ClockSource* previous = platform::clockSource();
-    platform::setClockSource(&again.clock);
+    const test::ClockInUse clockInUse(&again.clock);
     again.autopilot.pressStart();
     const std::uint32_t startTicks = again.clock.ticks;
     for (long long frame = 1; frame < 60 * 180; ++frame) {
@@ -90,7 +86,6 @@ TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
         seen.insert(seen.end(), events.begin(), events.end());
         if (again.referee.state != GameState::Playing && frame > 1) break;
     }
-    platform::setClockSource(previous);
 
     const std::size_t rings = again.rings.size();
     ASSERT_EQ(seen.size(), rings + 2) << namesOf(seen);
