@@ -316,21 +316,27 @@ void drawSelection() {
     if (kind && nextLook) drawOutline(*nextLook, joinedPlacement(piece->modelMatrix, *kind), joinPreviewColour);
 }
 
-// The best run's marble: no head, no shadow, no body; see-through and never hiding
-// what lies behind it.
-void drawGhost() {
-    if (!raceGhost || !controls->showGhost || controls->editMode) return;
-    glm::mat4 pose(1.0f);
-    if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
+// A ghost's marble: no head, no shadow, no body; see-through (the constant blend colour's
+// alpha is its opacity, and a constant-colour source tints it) and never hiding what lies
+// behind it.
+void drawSeeThroughMarble(const glm::mat4& pose, const glm::vec4& blendColour, GLenum sourceFactor) {
     bindLitFrameUniforms(lampertPhongProgram);
     glEnable(GL_BLEND);
-    glBlendColor(0.0f, 0.0f, 0.0f, 0.4f);
-    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glBlendColor(blendColour.r, blendColour.g, blendColour.b, blendColour.a);
+    glBlendFunc(sourceFactor, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDepthMask(GL_FALSE);
     murble->drawBody(pose);
     addGlowing(gaussBlur->glowTiles, pose, murble->mesh);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The best run's marble.
+void drawGhost() {
+    if (!raceGhost || !controls->showGhost || controls->editMode) return;
+    glm::mat4 pose(1.0f);
+    if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
+    drawSeeThroughMarble(pose, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), GL_CONSTANT_ALPHA);
 }
 
 // The autopilot's run of the course: as the best run's ghost, tinted blue, so the two
@@ -339,15 +345,7 @@ void drawAuthorGhost() {
     if (!raceGhost || !controls->showAuthorGhost || controls->editMode) return;
     glm::mat4 pose(1.0f);
     if (!raceGhost->authorModelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
-    bindLitFrameUniforms(lampertPhongProgram);
-    glEnable(GL_BLEND);
-    glBlendColor(0.15f, 0.35f, 0.9f, 0.4f);
-    glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_ALPHA);
-    glDepthMask(GL_FALSE);
-    murble->drawBody(pose);
-    addGlowing(gaussBlur->glowTiles, pose, murble->mesh);
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawSeeThroughMarble(pose, glm::vec4(0.15f, 0.35f, 0.9f, 0.4f), GL_CONSTANT_COLOR);
 }
 
 // Over the win or lose picture: the race just run against the best it met, and the ghost,
