@@ -168,6 +168,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     playerOptions->applyTo(*controls);
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     startDayCourse();
+    // The kinds the first course does not use yet, before the start screen: choosing
+    // a course or K would otherwise read them on a frame.
+    courseLooks->prepareEveryKind();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
     myCollision->prepareScreens();

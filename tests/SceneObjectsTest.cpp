@@ -1,5 +1,7 @@
 // The drawn objects against the shipped data tree (the working directory is the staged copy).
 #include "effects/GlCourseLooks.h"
+#include "effects/PieceLook.h"
+#include "effects/RingLook.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Light.h"
 #include "scene/MeshReader.h"
@@ -9,6 +11,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/LookOf.h"
+#include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -172,6 +175,48 @@ TEST_F(SceneObjectsTest, PiecesOfOneKindShareWhatTheyDrawButGetTheirOwnBodiesInO
     EXPECT_NE(physics->trackBodies[0], physics->trackBodies[1]);
     EXPECT_EQ(physics->trackBodies[0]->getCollisionShape(), physics->trackBodies[1]->getCollisionShape());
     EXPECT_EQ(physics->liveTrackShapes(), 1u);
+}
+
+// A course dropped for another leaves its kinds' buffers and pictures to the next
+// one: nothing is read or uploaded again on the frame that switches. Every kind and
+// the ring are ready from setup's preparation on; a mesh that could not be read is
+// not kept, so each new piece of it still reports it.
+TEST_F(SceneObjectsTest, LooksOutliveTheCourseThatUsedThem) {
+    std::shared_ptr<pelk::scene::MeshBuffers> firstMesh;
+    std::shared_ptr<pelk::Texture> firstPicture;
+    {
+        Track dropped(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+        firstMesh = pelk::test::lookOf(dropped)->mesh;
+        firstPicture = pelk::test::lookOf(dropped)->diffuseTexture;
+    }
+    const pelk::scene::MeshBuffers* meshAddress = firstMesh.get();
+    const long keptAndOurs = firstMesh.use_count();
+    EXPECT_EQ(keptAndOurs, 2) << "only the test's copy holds the mesh: the next course would read it again";
+    firstMesh.reset();
+    firstPicture.reset();
+    Track next(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+    EXPECT_EQ(pelk::test::lookOf(next)->mesh.get(), meshAddress);
+
+    looks->prepareEveryKind();
+    for (const pelk::PieceKindInfo& kind : pelk::pieceKinds) {
+        SCOPED_TRACE(kind.keyword);
+        const std::unique_ptr<pelk::scene::ObjectLook> look = looks->piece(pelk::pieceBasePath(kind.kind));
+        const auto* piece = dynamic_cast<const pelk::PieceLook*>(look.get());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_GT(piece->mesh->indexCount, 0);
+        EXPECT_GE(piece->mesh.use_count(), 2) << "not kept from the preparation";
+    }
+    const std::unique_ptr<pelk::scene::ObjectLook> ring = looks->ring();
+    EXPECT_GE(dynamic_cast<const pelk::RingLook*>(ring.get())->mesh.use_count(), 2);
+
+    const std::string noObj = partialStraight(false, true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::unique_ptr<pelk::scene::ObjectLook> missing = looks->piece(noObj);
+        const auto* piece = dynamic_cast<const pelk::PieceLook*>(missing.get());
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->mesh->indexCount, 0);
+        EXPECT_EQ(piece->mesh.use_count(), 1) << "an unreadable mesh was kept";
+    }
 }
 
 TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
