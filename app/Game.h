@@ -147,6 +147,9 @@ private:
 
 // Builds the one Game on the window (see Globals.h for the names it hands out).
 void setupGame(GLFWwindow* window);
+// What the window shows first: the start picture at once, presented, then setupGame
+// behind it.
+void setupGameBehindStartPicture(GLFWwindow* window);
 // The window took another size: the game built by setupGame follows it.
 void resizeGame(WindowSize size);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.

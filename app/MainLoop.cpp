@@ -15,6 +15,15 @@
 
 namespace pelk {
 
+// Beside the frame loop: the loop's own tests stand in for setupGame alone.
+void setupGameBehindStartPicture(GLFWwindow* window) {
+    // The splash's own texture and program go once the game is built.
+    const StartSplash splash(windowSize());
+    splash.draw();
+    glfwSwapBuffers(window);
+    setupGame(window);
+}
+
 int runGame(int argc, char** argv, bool fullscreen) {
     if (argc >= 3) std::cout << "you are executing '" << argv[0] << "'" << std::endl;
     const CommandLine line = parseCommandLine(argc, argv);
@@ -70,13 +79,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, windowWidth, windowHeight);
-    {
-        // The start picture at once; the game is built behind it and then shares its texture.
-        const StartSplash splash(windowSize());
-        splash.draw();
-        glfwSwapBuffers(window);
-        setupGame(window);
-    }
+    setupGameBehindStartPicture(window);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;

@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window);
+        pelk::setupGameBehindStartPicture(window);
         pelk::bench::SessionBench session(window, frames);
         if (!session.run()) status = 1;
         session.report();
