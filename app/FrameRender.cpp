@@ -418,8 +418,8 @@ void drawRaceFrame() {
     const ParticlePool& sparks = particleRenderer->pool;
     for (int i = 0; i < sparks.particleCount; ++i) {
         const float* centreAndSize = &sparks.positionSizeData[static_cast<std::size_t>(i) * 4];
-        glowTiles.addSphere(glm::vec3(centreAndSize[0], centreAndSize[1], centreAndSize[2]),
-                            0.7072f * centreAndSize[3]);
+        glowTiles.addFacingSquare(glm::vec3(centreAndSize[0], centreAndSize[1], centreAndSize[2]),
+                                  0.5f * centreAndSize[3]);
     }
     passDone("particles");
     drawNotices();

@@ -51,11 +51,38 @@ void GlowTiles::addSphere(const glm::vec3& centre, float radius) {
         if (glm::dot(glm::vec3(side), c) + side.w < -radius) return;
     // The projected corners of the view-space box around the sphere bound its
     // picture, as long as every corner lies in front of the eye.
-    glm::vec2 low(1e30f), high(-1e30f);
+    glm::vec3 corners[8];
     for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 p = c + radius * glm::vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
-                                                   corner & 4 ? 1.0f : -1.0f);
-        const glm::vec4 clip = projection * glm::vec4(p, 1.0f);
+        corners[corner] = c + radius * glm::vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                                 corner & 4 ? 1.0f : -1.0f);
+    }
+    markPicture(corners, 8);
+}
+
+void GlowTiles::addFacingSquare(const glm::vec3& centre, float halfSide) {
+    if (wholeScreen) return;
+    if (!std::isfinite(halfSide) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+        !std::isfinite(centre.z)) {
+        addEverything();
+        return;
+    }
+    halfSide = std::abs(halfSide);
+    // In view space the square lies flat at its centre's depth.
+    const glm::vec3 c(view * glm::vec4(centre, 1.0f));
+    if (c.z >= 0.0f) return;  // level with or behind the eye
+    for (const glm::vec4& side : sides) {
+        const float reach = halfSide * (std::abs(side.x) + std::abs(side.y));
+        if (glm::dot(glm::vec3(side), c) + side.w < -reach) return;
+    }
+    const glm::vec3 corners[4] = {c + glm::vec3(-halfSide, -halfSide, 0.0f), c + glm::vec3(halfSide, -halfSide, 0.0f),
+                                  c + glm::vec3(-halfSide, halfSide, 0.0f), c + glm::vec3(halfSide, halfSide, 0.0f)};
+    markPicture(corners, 4);
+}
+
+void GlowTiles::markPicture(const glm::vec3* points, int count) {
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec4 clip = projection * glm::vec4(points[i], 1.0f);
         if (!(clip.w > 1e-4f)) {  // reaches round the eye: anywhere on screen
             addEverything();
             return;

@@ -30,6 +30,10 @@ public:
     void begin(const glm::mat4& view, const glm::mat4& projection);
     // A glowing object inside this world-space sphere.
     void addSphere(const glm::vec3& centre, float radius);
+    // A glowing square facing the camera (its sides along the view's right and up
+    // axes, as a particle sprite's): its picture is exactly its four corners', far
+    // tighter than its sphere's box close to the eye.
+    void addFacingSquare(const glm::vec3& centre, float halfSide);
     // Glow anywhere: the whole screen is shaded.
     void addEverything();
 
@@ -44,6 +48,9 @@ public:
     const std::vector<float>& triangles(int pass);
 
 private:
+    // Marks each pass around the window rectangle the view-space points project to;
+    // a point not in front of the eye leaves the glow anywhere.
+    void markPicture(const glm::vec3* points, int count);
     void markPixels(int pass, int left, int bottom, int right, int top);
 
     int width;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -89,6 +90,98 @@ TEST(GlowTilesTest, EachPassShadesTheSpheresPictureGrownByItsReach) {
         const int margin = 2 * GlowTiles::tileSize + 2;
         for (int x : {left - margin, right + margin}) EXPECT_FALSE(tiles.covers(pass, x, (bottom + top) / 2)) << x;
         for (int y : {bottom - margin, top + margin}) EXPECT_FALSE(tiles.covers(pass, (left + right) / 2, y)) << y;
+    }
+}
+
+// A particle's sprite faces the camera: seen from a turned camera, each pass
+// shades the square's own picture grown by its reach, nothing far beyond, and
+// close to the eye much less than the sphere round the square would.
+TEST(GlowTilesTest, AFacingSquareShadesItsOwnPictureGrownByTheReach) {
+    const glm::mat4 view = glm::lookAt(glm::vec3(3.0f, 2.0f, 5.0f), glm::vec3(-1.0f, 0.5f, -4.0f), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspective(glm::radians(45.0f), float(kWidth) / kHeight, 0.1f, 100.0f);
+    const glm::vec3 across(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec3 eye(3.0f, 2.0f, 5.0f);
+    const glm::vec3 ahead = glm::normalize(glm::vec3(-1.0f, 0.5f, -4.0f) - eye);
+    const struct {
+        const char* name;
+        glm::vec3 centre;
+        float halfSide;
+    } cases[] = {
+        {"far ahead", eye + 12.0f * ahead, 0.2f},
+        {"close to the eye", eye + 1.2f * ahead + 0.2f * across, 0.25f},
+        {"cut by the window's edge", eye + 6.0f * ahead + 2.6f * across + 1.0f * up, 0.3f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlowTiles tiles(kWidth, kHeight, kReaches);
+        tiles.begin(view, projection);
+        tiles.addFacingSquare(c.centre, c.halfSide);
+        ASSERT_FALSE(tiles.everything());
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec4 clip =
+                    projection * view * glm::vec4(c.centre + c.halfSide * (sx * across + sy * up), 1.0f);
+                const glm::vec2 pixel((clip.x / clip.w + 1.0f) * 0.5f * kWidth, (clip.y / clip.w + 1.0f) * 0.5f * kHeight);
+                low = glm::min(low, pixel);
+                high = glm::max(high, pixel);
+            }
+        for (int pass = 0; pass < GlowTiles::passes; ++pass) {
+            SCOPED_TRACE(pass);
+            const GlowTiles::Reach reach = kReaches[pass];
+            const int left = std::max(int(std::floor(low.x)) - reach.x, 0);
+            const int right = std::min(int(std::ceil(high.x)) + reach.x, kWidth - 1);
+            const int bottom = std::max(int(std::floor(low.y)) - reach.y, 0);
+            const int top = std::min(int(std::ceil(high.y)) + reach.y, kHeight - 1);
+            ASSERT_LE(left, right);
+            ASSERT_LE(bottom, top);
+            for (int y = bottom; y <= top; ++y)
+                for (int x = left; x <= right; ++x) ASSERT_TRUE(tiles.covers(pass, x, y)) << x << "," << y;
+            const int margin = 2 * GlowTiles::tileSize + 2;
+            const int middleX = (left + right) / 2, middleY = (bottom + top) / 2;
+            for (int x : {left - margin, right + margin}) {
+                if (x >= 0 && x < kWidth) {
+                    EXPECT_FALSE(tiles.covers(pass, x, middleY)) << x;
+                }
+            }
+            for (int y : {bottom - margin, top + margin}) {
+                if (y >= 0 && y < kHeight) {
+                    EXPECT_FALSE(tiles.covers(pass, middleX, y)) << y;
+                }
+            }
+        }
+    }
+    GlowTiles square(kWidth, kHeight, kReaches), sphere(kWidth, kHeight, kReaches);
+    square.begin(view, projection);
+    sphere.begin(view, projection);
+    square.addFacingSquare(cases[1].centre, cases[1].halfSide);
+    sphere.addSphere(cases[1].centre, std::sqrt(2.0f) * cases[1].halfSide);
+    EXPECT_LT(2 * square.markedTiles(0), sphere.markedTiles(0));
+}
+
+TEST(GlowTilesTest, WhereAFacingSquareLiesDecidesWhatIsShaded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        glm::vec3 centre;
+        float halfSide;
+        int marked;  // -1: the whole window
+    } cases[] = {
+        {"behind the eye", {0.0f, 0.0f, 3.0f}, 0.5f, 0},
+        {"level with the eye", {0.0f, 0.0f, 0.0f}, 0.5f, 0},
+        {"between the eye and the near plane", {0.0f, 0.0f, -0.05f}, 0.5f, 0},
+        {"beside the view", {30.0f, 0.0f, -10.0f}, 0.5f, 0},
+        {"not a number", {0.0f, nan, -10.0f}, 0.5f, -1},
+        {"endless", {0.0f, 0.0f, -10.0f}, std::numeric_limits<float>::infinity(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlowTiles tiles = tilesWithCamera();
+        tiles.addFacingSquare(c.centre, c.halfSide);
+        EXPECT_EQ(tiles.everything(), c.marked < 0);
+        if (c.marked == 0) {
+            for (int pass = 0; pass < GlowTiles::passes; ++pass) EXPECT_EQ(tiles.markedTiles(pass), 0);
+        }
     }
 }
 
