@@ -2,7 +2,11 @@
 
 #include "effects/PieceLook.h"
 #include "effects/RingLook.h"
+#include "platform/DataPaths.h"
 #include "track/PieceKinds.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace pelk {
 
@@ -26,8 +30,13 @@ std::unique_ptr<scene::ObjectLook> GlCourseLooks::ring() const {
 }
 
 void GlCourseLooks::prepareEveryKind() const {
-    for (const PieceKindInfo& kind : pieceKinds) piece(pieceBasePath(kind.kind));
-    ring();
+    // A missing mesh is left to the course that names it, which reports it as it always has.
+    std::error_code error;
+    for (const PieceKindInfo& kind : pieceKinds) {
+        const std::string basePath = pieceBasePath(kind.kind);
+        if (std::filesystem::exists(basePath + ".obj", error)) piece(basePath);
+    }
+    if (std::filesystem::exists(std::string(data::objectFolder) + "ring.obj", error)) ring();
 }
 
 }  // namespace pelk

@@ -25,7 +25,7 @@ public:
     std::unique_ptr<scene::ObjectLook> ring() const override;
 
     // Reads every kind of piece and the ring now (at setup), not when a course
-    // first names one.
+    // first names one; a kind whose mesh file is missing is left alone.
     void prepareEveryKind() const;
 
 private:
