@@ -435,6 +435,8 @@ void drawRaceFrame() {
 
 }  // namespace
 
+void drawRaceFrameOnce() { drawRaceFrame(); }
+
 void renderFrame() {
     switch (myCollision->state) {
         case GameState::Start:

@@ -165,6 +165,9 @@ std::vector<std::string> optionsScreenLines();
 bool optionsScreenOpen();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
+// The race frame as the game stands, whatever the screen; setup draws it clipped to
+// one pixel so that the first race frame does not pay the driver's first-use costs.
+void drawRaceFrameOnce();
 
 // The whole program: command line, window, loop, teardown. Returns the exit status.
 int runGame(int argc, char** argv, bool fullscreen);

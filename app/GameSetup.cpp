@@ -173,12 +173,17 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     courseLooks->prepareEveryKind();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
     setupFiles.reset();
+    // llvmpipe readies a shader for the state it meets at its first draw, a cost of many
+    // milliseconds each: the screens, the text and a whole race frame are drawn once
+    // here, behind the start picture, clipped to the corner pixel the next frame clears.
     myCollision->prepareScreens();
-    // The text's first draw has the same first-use cost: one character into one pixel.
     const GLboolean blending = glIsEnabled(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     textRenderer->drawText("0", 0, 0, 16);
+    viewMatrix = controls->view;
+    projectionMatrix = controls->projection;
+    drawRaceFrameOnce();
     glDisable(GL_SCISSOR_TEST);
     if (blending) glEnable(GL_BLEND);
 }
