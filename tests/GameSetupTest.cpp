@@ -111,12 +111,26 @@ protected:
             return;
         }
         texturesBefore = getTextureHandles();
+        // Red in the window beforehand shows what setup's drawing ahead reached.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1680, 1050);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
         game = new test::StagedGame();
         if (!game->start(startError)) return;
         texturesMade = texturesSince(texturesBefore);
         errorAfterSetup = glGetError();
         depthTestOn = glIsEnabled(GL_DEPTH_TEST);
         blendOn = glIsEnabled(GL_BLEND);
+        scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_VIEWPORT, viewportAfterSetup);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferAfterSetup);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        for (std::size_t i = 0; i < std::size(windowProbes); ++i) {
+            glReadPixels(windowProbes[i].x, windowProbes[i].y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, windowAfterSetup[i]);
+        }
     }
     static void TearDownTestSuite() {
         game->finish();
@@ -133,7 +147,14 @@ protected:
     static std::vector<GLuint> texturesBefore;
     static std::vector<GLuint> texturesMade;
     static GLenum errorAfterSetup;
-    static GLboolean depthTestOn, blendOn;
+    static GLboolean depthTestOn, blendOn, scissorOn;
+    static GLint viewportAfterSetup[4];
+    static GLint framebufferAfterSetup;
+    struct Probe {
+        int x, y;
+    };
+    static constexpr Probe windowProbes[] = {{1, 0}, {0, 1}, {840, 525}, {1679, 1049}, {200, 900}};
+    static unsigned char windowAfterSetup[std::size(windowProbes)][4];
 };
 test::StagedGame* GameSetupTest::game = nullptr;
 std::string GameSetupTest::startError;
@@ -142,6 +163,10 @@ std::vector<GLuint> GameSetupTest::texturesMade;
 GLenum GameSetupTest::errorAfterSetup = GL_NO_ERROR;
 GLboolean GameSetupTest::depthTestOn = GL_FALSE;
 GLboolean GameSetupTest::blendOn = GL_FALSE;
+GLboolean GameSetupTest::scissorOn = GL_TRUE;
+GLint GameSetupTest::viewportAfterSetup[4] = {};
+GLint GameSetupTest::framebufferAfterSetup = -1;
+unsigned char GameSetupTest::windowAfterSetup[std::size(GameSetupTest::windowProbes)][4] = {};
 
 TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     std::set<const void*> distinct;
@@ -184,6 +209,25 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(rotationPosition->angle, 0.0f);
     EXPECT_EQ(rotationPosition->radius, 4.0f);
     EXPECT_EQ(myCollision->state, GameState::Start);
+}
+
+// Setup draws the screens, the text and a race frame once ahead of time, clipped to
+// the corner pixel: the window beyond it keeps what it held, and the next frame starts
+// from the state setup always left.
+TEST_F(GameSetupTest, DrawingAheadTouchesOnlyTheCornerPixelAndKeepsTheState) {
+    for (std::size_t i = 0; i < std::size(windowProbes); ++i) {
+        SCOPED_TRACE(std::to_string(windowProbes[i].x) + "," + std::to_string(windowProbes[i].y));
+        EXPECT_EQ(windowAfterSetup[i][0], 255);
+        EXPECT_EQ(windowAfterSetup[i][1], 0);
+        EXPECT_EQ(windowAfterSetup[i][2], 0);
+    }
+    EXPECT_FALSE(scissorOn);
+    EXPECT_EQ(viewportAfterSetup[2], 1680);
+    EXPECT_EQ(viewportAfterSetup[3], 1050);
+    EXPECT_EQ(framebufferAfterSetup, 0);
+    // The race frame drawn ahead is not a race: nothing moved, nothing was taken.
+    EXPECT_EQ(myCollision->state, GameState::Start);
+    EXPECT_TRUE(myCollision->collectedRings.empty());
 }
 
 TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
