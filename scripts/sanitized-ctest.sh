@@ -68,6 +68,8 @@ tracer_crash_explains_failures() {
   for name in "${names[@]}"; do
     failure_is_tracer_shaped "$(test_output "$log" "$name")" "$sanitizer_status" || return 1
   done
+  # By name: --rerun-failed once ran another test in place of the failed one.
+  rerun_regex="$(exact_names_regex "${names[@]}")"
   echo "== Running once more, as LeakSanitizer's tracer crashed at exit: ${names[*]}"
 }
 
@@ -84,7 +86,7 @@ if [ "$status" -ne 0 ]; then
   # with: the second run renders on the calling thread and keeps no cache. Not for the
   # whole pass: that makes the GL tests half again as slow or worse.
   status=0
-  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true run_ctest --rerun-failed || status=1
+  LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true run_ctest --no-tests=error -R "$rerun_regex" || status=1
   read_reports
   if [ "${#real_reports[@]}" -gt 0 ] || [ "$ub_lines" -gt 0 ] || [ "${#tracer_crashes[@]}" -gt 0 ]; then exit 1; fi
 fi

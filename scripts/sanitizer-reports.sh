@@ -42,3 +42,12 @@ failure_is_tracer_shaped() {
   with_status=$(grep -c "^ *Which is: $sanitizer_status\$" <<<"$output" || true)
   [ "$checks" -gt 0 ] && [ "$checks" -le "$with_status" ]
 }
+
+# A ctest -R pattern for exactly these test names, every character taken literally: a
+# parametrised test's name holds spaces, '#', '(', ')' and '='. Reruns go by name, as
+# ctest's --rerun-failed goes by the numbers of a list another run numbers differently.
+exact_names_regex() {
+  local escaped=() name
+  for name in "$@"; do escaped+=("$(printf '%s' "$name" | sed 's/[^A-Za-z0-9_]/\\&/g')"); done
+  printf '^(%s)$' "$(IFS='|'; echo "${escaped[*]}")"
+}

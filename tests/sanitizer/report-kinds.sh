@@ -40,5 +40,21 @@ check no "a child ended with another status" failure_is_tracer_shaped "$(test_ou
 check no "another check failed too" failure_is_tracer_shaped "$(test_output "$log" "$also_wrong")" 85
 check no "a test not in the log" failure_is_tracer_shaped "$(test_output "$log" "NoSuch.Test")" 85
 
+# The rerun picks the failed tests by name, and exactly them, from ctest's own list.
+project="$(mktemp -d)"
+cat >"$project/CTestTestfile.cmake" <<'TESTS'
+add_test([=[Suite.First]=] true)
+add_test([=[Suite.FirstAndMore]=] true)
+add_test([=[SuiteXFirst]=] true)
+add_test([=[EndToEnd/Window.Opens/Full  # GetParam() = Full]=] true)
+add_test([=[EndToEnd/Window.Opens/FullScreen  # GetParam() = FullScreen]=] true)
+TESTS
+selected() { (cd "$project" && ctest -N -R "$(exact_names_regex "$@")" | sed -n 's/^ *Test *#[0-9]*: //p'); }
+check yes "a plain name alone" test "$(selected 'Suite.First')" = "Suite.First"
+check yes "a parametrised name alone" test "$(selected 'EndToEnd/Window.Opens/Full  # GetParam() = Full')" = \
+  "EndToEnd/Window.Opens/Full  # GetParam() = Full"
+check yes "two names, both and only them" test "$(selected 'Suite.First' 'EndToEnd/Window.Opens/Full  # GetParam() = Full' | wc -l)" = 2
+rm -rf "$project"
+
 [ "$failures" -eq 0 ] && echo "all report kinds classified as expected"
 exit $((failures > 0))
