@@ -18,7 +18,6 @@
 #include "game/Respawn.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
-#include "platform/Clock.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -99,7 +98,7 @@ void clearSceneTarget() {
 // In the editor, in place of the race lines: what is edited and how, the notes, the keys.
 void drawEditorDisplay() {
     int y = 580;
-    for (const std::string& line : controls->editorTools().statusLines(platform::tickCount())) {
+    for (const std::string& line : controls->editorTools().statusLines(controls->ticks())) {
         textRenderer->drawText(line.c_str(), 10, y, EditorDisplay::statusSize);
         y -= EditorDisplay::statusSize + 4;
     }
