@@ -113,6 +113,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
         updateFrame();
         renderFrame();
         glfwSwapBuffers(window);
+        paceFrame();
         if (glGetError() != GL_NO_ERROR) std::cout << "GL ERROR DETECTED!!!" << std::endl;
         if (escape) break;
     }
