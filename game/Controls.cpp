@@ -77,7 +77,7 @@ void Controls::setActionSource(ActionSource* source) { actionSource = source ? s
 
 void Controls::update() {
     raceFlow.storeWin();
-    picker.storeWin();
+    picker.storeFinish();
 
     const double now = platform::seconds();
     if (!hasPreviousTime) {
