@@ -337,9 +337,12 @@ void drawRaceResult() {
     // The picture filled the depth buffer at the text's own depth.
     glClear(GL_DEPTH_BUFFER_BIT);
     RaceResult result;
-    // The medal just earned, or the next one to aim for.
+    // The medal the run just earned, won or lost, or the next one to aim for; B's win has no
+    // run and shows the best time's.
     if (controls->courses) {
-        result.medalLine = controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
+        const bool won = myCollision->state == GameState::Won;
+        result.medalLine = controls->courses->medalLine(
+            won || myCollision->hasResult, myCollision->hasResult ? myCollision->resultTime : controls->bestTime);
     }
     result.hasResult = myCollision->hasResult;
     result.time = myCollision->resultTime;
