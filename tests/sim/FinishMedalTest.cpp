@@ -6,7 +6,6 @@
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/SimulatedClock.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Ring.h"
@@ -45,17 +44,22 @@ struct NewcomerGame {
     NewcomerGame(const NewcomerGame&) = delete;
     NewcomerGame& operator=(const NewcomerGame&) = delete;
 
-    // Enter, then every ring taken and the race ended raceMs after its start.
-    void finishIn(platform::SimulatedClock& clock, std::uint32_t raceMs) {
+    // Enter, then every ring taken and the race ended raceMs after its start (a time the
+    // world's sub-steps can show).
+    void finishIn(std::uint32_t raceMs) {
         keys.next = {Action::StartRace};
-        controls->update();
+        controls->update(1.0 / 60.0);
         keys.next = {};
         ASSERT_EQ(referee.state, GameState::Playing);
         referee.collectedRings.clear();
         for (std::size_t i = 0; i < rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
-        clock.advanceMilliseconds(raceMs);
+        std::uint32_t subSteps = 0;
+        while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
+        ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
+        // The race clock reads the start of the last sub-step taken.
+        referee.stepped(subSteps + 1);
         referee.checkRace();
-        controls->update();
+        controls->update(1.0 / 60.0);
     }
 
     CourseSet courses;
@@ -81,8 +85,6 @@ protected:
         }
         std::ofstream(at("courses.list")) << line << "\n";
     }
-    platform::SimulatedClock clock;
-    test::ClockInUse clockInUse{&clock};
 };
 
 TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
@@ -92,12 +94,12 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         const char* records;  // the records file after the run
         const char* medalLine;
     } cases[] = {
-        {35130, GameState::Lost, "zorvel-records 1\n1.track 35130 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {35133, GameState::Lost, "zorvel-records 1\n1.track 35133 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {35400, GameState::Lost, "zorvel-records 1\n1.track 35400 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {30000, GameState::Won, "zorvel-records 1\n1.track 30000 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {29000, GameState::Won, "zorvel-records 1\n1.track 29000 silver\n", "Silver medal!  Next: Gold 00:25:96"},
         // Slower than bronze: the best time is kept, with no medal.
-        {35401, GameState::Lost, "zorvel-records 1\n1.track 35401 none\n", "Next: Bronze 00:35:40"},
+        {35416, GameState::Lost, "zorvel-records 1\n1.track 35416 none\n", "Next: Bronze 00:35:40"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.raceMs) + " ms");
@@ -108,7 +110,7 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         // The shipped course: best time 31000, author 23600, so silver 29500 and bronze 35400.
         ASSERT_EQ(game.controls->bestTime, 31000.0);
         ASSERT_EQ(game.courses.medals().time(Medal::Bronze), 35400u);
-        game.finishIn(clock, c.raceMs);
+        game.finishIn(c.raceMs);
         EXPECT_EQ(game.referee.state, c.state) << "the track's best time decides won or lost";
         EXPECT_EQ(slurp(at(CourseSet::recordsName)), c.records);
         EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
