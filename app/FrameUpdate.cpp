@@ -111,6 +111,7 @@ bool Game::followOptions(double dt) {
     Options edited = playerOptions->current();
     const bool closed = optionsScreen->update(mayOpen, edited);
     followWindowChoice(edited);
+    followGraphicsChoice(edited);
     if (!optionsScreen->open() && !closed) return false;
     playerOptions->preview(edited, *controls);
     gameAudio->setVolumes(edited.effectsVolume, edited.musicVolume);

@@ -85,7 +85,7 @@ void Controls::update(double dt) {
     updatedBefore = true;
 
     raceFlow.storeWin();
-    picker.storeWin();
+    picker.storeFinish();
 
     editorGamepad.setEditing(editMode);
     gamepad.elapse(deltaTime);

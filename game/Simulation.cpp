@@ -48,6 +48,12 @@ const GameEvents& Simulation::step(double dt) {
         return event.kind == GameEventKind::RaceStarted;
     });
     controls->pausing().settle(controls->editMode, restarted, events);
+    // A race counts its sub-steps from its start, wherever the frames before left them:
+    // the same input races the same race (a replay is raced from the same first sub-step).
+    if (restarted) {
+        carried = 0.0;
+        physics->dynamicsWorld->restartSubSteps();
+    }
     if (wasPaused && !restarted) {
         if (physics->marbleBody) physics->marbleBody->clearForces();
         return events;

@@ -19,6 +19,7 @@ void setupGame(GLFWwindow* window);
 void teardownGame();
 void updateFrame();
 void renderFrame();
+void paceFrame();
 bool mayQuit();
 bool optionsScreenOpen();
 KeyFrame beginInputFrame();
@@ -46,6 +47,8 @@ bool mayQuit() { return true; }
 bool optionsScreenOpen() { return false; }
 
 KeyFrame beginInputFrame() { return {}; }
+
+void paceFrame() {}
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending
