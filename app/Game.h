@@ -1,6 +1,7 @@
 #pragma once
 #include "app/FramePacer.h"
 #include "game/GameEvent.h"
+#include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
 
@@ -66,6 +67,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Once a frame, after the window's events were polled: the keys and buttons since the
+    // last frame become this frame's, the same for every screen that reads them.
+    const KeyFrame& beginInputFrame();
     // One frame of simulation and game flow, in every game state: dt in seconds.
     void update(double dt);
     // O: the options screen's lines while it is open, else none.
@@ -168,6 +172,8 @@ void paceFrame();
 void chooseGraphics(const Options& chosen);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
+// The frame loop's one take of the window's input events (none without a game).
+KeyFrame beginInputFrame();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first

@@ -308,6 +308,10 @@ std::vector<std::string> optionsScreenLines() { return theGame ? theGame->option
 
 bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
 
+const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
+
+KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }
+
 void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }

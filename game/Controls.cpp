@@ -91,7 +91,7 @@ void Controls::update(double dt) {
     gamepad.elapse(deltaTime);
     actionSource->poll(presses.actions);
     // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
-    if (editMode) presses.actions.set(Action::ToggleGhost, false);
+    if (editMode) presses.actions.clear(Action::ToggleGhost);
     camera.turn(presses.actions);
     const ChaseCamera::Axes axes = camera.axes();
 
