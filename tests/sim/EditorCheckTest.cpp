@@ -21,7 +21,7 @@ using test::shippedCourse;
 std::string verdictLine(test::EditorWorld& world) {
     world.controls->editorTools().checkJob.wait();
     world.update(16, {});
-    for (const std::string& line : world.controls->editorTools().statusLines(world.clock.ticks)) {
+    for (const std::string& line : world.controls->editorTools().statusLines(world.controls->ticks())) {
         if (line.rfind("Check: ", 0) == 0) return line;
     }
     return "no verdict";
