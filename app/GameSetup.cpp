@@ -277,6 +277,8 @@ std::vector<std::string> optionsScreenLines() { return theGame ? theGame->option
 
 bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
 
+bool racePausedShown() { return theGame && theGame->paused(); }
+
 void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }

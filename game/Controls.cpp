@@ -76,8 +76,7 @@ void Controls::setGamepad(GamepadInput* replacement) {
 void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
 
 void Controls::update() {
-    raceFlow.storeWin();
-    picker.storeWin();
+    raceFlow.retryOwedSave();
 
     const double now = platform::seconds();
     if (!hasPreviousTime) {
@@ -135,6 +134,11 @@ void Controls::update() {
     previousTime = now;
 }
 
+void Controls::follow(const GameEvents& happened) {
+    raceFlow.follow(happened);
+    picker.follow(happened);
+}
+
 void Controls::steerAgain() {
     if (pause.paused()) return;
     actionSource->steerBetweenFrames(presses.actions);
@@ -158,6 +162,6 @@ Course Controls::course() const { return raceFlow.course(); }
 
 void Controls::replaceCourse(const Course& course) { raceFlow.replaceCourse(course); }
 
-void Controls::saveTrack(std::string path) { raceFlow.saveTrack(std::move(path)); }
+bool Controls::saveTrack(std::string path) { return raceFlow.saveTrack(std::move(path)); }
 
 }  // namespace pelk

@@ -74,6 +74,8 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     void update();
+    // What the whole step did (the referee's finish included): saving and records follow it.
+    void follow(const GameEvents& happened);
     // P: whether the race is paused; the simulation holds the world and the clock.
     PauseState& pausing() { return pause; }
     const PauseState& pausing() const { return pause; }
@@ -104,7 +106,7 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
-    void saveTrack(std::string path);
+    bool saveTrack(std::string path);
     void startRace(bool copyBest);
     // Brings in course index of the world's set, as Left and Right on the start screen do;
     // false without a set or for an index beyond it.

@@ -18,12 +18,13 @@ CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, Race
       editor(trackEditor),
       events(pending) {}
 
-void CoursePicker::storeWin() {
-    if (!courses || referee->state != GameState::Won) return;
+void CoursePicker::follow(const GameEvents& happened) {
     // Only a win on the chosen course's own track counts for it (not one on the course
     // still loaded while the course of the day is being made).
-    if (raceFlow.trackPath != courses->trackPath()) return;
-    courses->recordWin(raceFlow.bestTime);
+    if (!courses || raceFlow.trackPath != courses->trackPath()) return;
+    for (const GameEvent& event : happened) {
+        if (event.kind == GameEventKind::RaceFinished && event.newBest) courses->recordWin(event.raceTime);
+    }
 }
 
 void CoursePicker::chooseKeys(std::uint32_t now) {

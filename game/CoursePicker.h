@@ -21,8 +21,9 @@ public:
     CoursePicker(const ControlsWorld& world, ActionPresses& presses, RaceFlow& raceFlow, TrackEditor& editor,
                  GameEvents& events);
 
-    // While the win screen shows: the chosen course's record, when the best time beats it.
-    void storeWin();
+    // The step's events: a new best on the chosen course's own track is offered to its
+    // record. B's win screen takes no time and is no record.
+    void follow(const GameEvents& happened);
     // Left, Right, L and H, on the start screen only.
     void chooseKeys(std::uint32_t now);
     // Brings in course index of the set (as Left and Right do); false without a set. A course

@@ -61,7 +61,9 @@ public:
     const PlayerCourses& playerCourses() const { return player; }
 
     // The start screen: the course's name, "2 / 10", the player's best time and medal.
-    std::vector<std::string> startLines() const;
+    // Without a record yet, a best time its track file keeps (trackBest, from before
+    // records were kept) is shown without a medal.
+    std::vector<std::string> startLines(double trackBest = 0.0) const;
     // The win and lose screens: the medal the best time bestTime earns just now (won), or
     // the next one to aim for, with its time.
     std::string medalLine(bool won, double bestTime) const;

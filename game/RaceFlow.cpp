@@ -38,10 +38,20 @@ RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor&
     referee->bestTime = bestTime;
 }
 
-void RaceFlow::storeWin() {
-    if (referee->state != GameState::Won) return;
-    bestTime = referee->bestTime;
-    if (!trackPath.empty()) saveTrack(trackPath);
+void RaceFlow::follow(const GameEvents& happened) {
+    bool save = false;
+    for (const GameEvent& event : happened) {
+        if (event.kind == GameEventKind::RaceFinished && event.newBest) {
+            bestTime = event.raceTime;
+            save = true;
+        }
+        if (event.kind == GameEventKind::WinScreenShown) save = true;
+    }
+    if (save && !trackPath.empty()) saveOwed = !saveTrack(trackPath);
+}
+
+void RaceFlow::retryOwedSave() {
+    if (saveOwed && !trackPath.empty()) saveOwed = !saveTrack(trackPath);
 }
 
 void RaceFlow::startKeys(std::uint32_t now) {
@@ -49,7 +59,10 @@ void RaceFlow::startKeys(std::uint32_t now) {
         editor.leave();
         startRace(true);
     }
-    if (presses.oneShot(Action::ShowWinScreen, now)) referee->state = GameState::Won;
+    if (presses.oneShot(Action::ShowWinScreen, now)) {
+        referee->state = GameState::Won;
+        events.push_back({GameEventKind::WinScreenShown});
+    }
 }
 
 void RaceFlow::resetKey(std::uint32_t now) {
@@ -68,6 +81,7 @@ void RaceFlow::saveKey() {
 }
 
 void RaceFlow::startRace(bool copyBest) {
+    saveOwed = false;
     physicsWorld->resetMarble();
     if (copyBest) referee->bestTime = bestTime;
     referee->beginRace();
@@ -151,15 +165,15 @@ void RaceFlow::replaceCourse(const Course& course) {
     events.push_back({GameEventKind::CourseReplaced});
 }
 
-void RaceFlow::saveTrack(std::string path) {
+bool RaceFlow::saveTrack(std::string path) {
     std::string content = course().text();
-    // The win screen and a held Left Ctrl + S save every update: the bytes this controller
-    // already wrote to the same, untouched file would only cost two disk flushes again.
+    // A held Left Ctrl + S saves every update: the bytes this controller already wrote to
+    // the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);
-    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return;
-    // A failure is said once and tried again now and then, not every update while Won.
+    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return true;
+    // A failure is said once and tried again now and then, not every update.
     const std::uint32_t now = platform::tickCount();
-    if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return;
+    if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return false;
     std::string why;
     const bool written = writeFileAtomically(path, content, why);
     saveGuard.saved(path, written, why, now);
@@ -168,6 +182,7 @@ void RaceFlow::saveTrack(std::string path) {
         lastSavedContent = std::move(content);
         lastSavedStamp = FileStamp::of(path);
     }
+    return written;
 }
 
 }  // namespace pelk

@@ -33,9 +33,13 @@ public:
     // referee's time to beat is the loaded best time.
     RaceFlow(const ControlsWorld& world, ActionPresses& presses, TrackEditor& editor, GameEvents& events);
 
-    // A won race is stored every update until the next race leaves the win screen.
-    void storeWin();
-    // Enter (leaves the editor), then B.
+    // The step's events: a new best (RaceFinished) saves the track with it, B's win screen
+    // (WinScreenShown) saves it with the best time as it is; each once.
+    void follow(const GameEvents& happened);
+    // A save owed by a finish or B that failed is tried again (as often as the save guard
+    // allows) until it is written or the next race starts.
+    void retryOwedSave();
+    // Enter (leaves the editor), then B: the win screen, no time taken.
     void startKeys(std::uint32_t now);
     // C: the best time back to the reset time.
     void resetKey(std::uint32_t now);
@@ -52,7 +56,8 @@ public:
     // as they do at start, and wins and Left Ctrl + S save there from now on.
     void switchTrack(std::string path);
     Course course() const;
-    void saveTrack(std::string path);
+    // False when nothing was written (refused, or the write failed).
+    bool saveTrack(std::string path);
 
     double bestTime = 0.0;
     std::string trackPath;
@@ -72,6 +77,7 @@ private:
     FileStamp lastSavedStamp;
     TrackSaveGuard saveGuard;
     const platform::FolderLock* lock;
+    bool saveOwed = false;
 
     void dropCourse();
 };

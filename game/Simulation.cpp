@@ -12,6 +12,14 @@
 
 namespace pelk {
 
+namespace {
+
+bool has(const GameEvents& events, GameEventKind kind) {
+    return std::any_of(events.begin(), events.end(), [kind](const GameEvent& event) { return event.kind == kind; });
+}
+
+}  // namespace
+
 Simulation::Simulation(Controls* controller, PhysicsWorld* world, scene::SceneObject* marbleObject,
                        RaceRules* rules, Rotationposition* circle)
     : controls(controller),
@@ -43,13 +51,12 @@ const GameEvents& Simulation::step(double dt) {
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
-    const bool restarted = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
-        return event.kind == GameEventKind::RaceStarted;
-    });
-    controls->pausing().settle(controls->editMode, restarted, events);
+    const bool restarted = has(events, GameEventKind::RaceStarted);
+    controls->pausing().settle(events);
     if (wasPaused && !restarted) {
         controls->pausing().holdClock();
         if (physics->marbleBody) physics->marbleBody->clearForces();
+        controls->follow(events);
         return events;
     }
     if (referee->state == GameState::Playing && dt > simulated) referee->holdClock((dt - simulated) * 1000.0);
@@ -83,16 +90,17 @@ const GameEvents& Simulation::step(double dt) {
     referee->takeEvents(events);
     if (lightCircle) lightCircle->advance(dt);
 
-    const bool started = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
-        return event.kind == GameEventKind::RaceStarted;
-    });
-    // The editor may have moved the course's lowest piece since the last race.
-    if (started) fallWatch = FallWatch(fallHeight(*controls->trackList));
+    // The editor may have moved the course's lowest piece since the last race; a marble
+    // put back is above the course again, and a later fall is told again.
+    if (has(events, GameEventKind::RaceStarted) || has(events, GameEventKind::MarblePutBack)) {
+        fallWatch = FallWatch(fallHeight(*controls->trackList));
+    }
     const bool racing = referee->state == GameState::Playing && !controls->editMode;
     if (racing && fallWatch.update(marble->modelMatrix[3].y)) {
         events.push_back({GameEventKind::MarbleFell});
     }
     controls->respawning().showFall(racing && fallWatch.below());
+    controls->follow(events);
     return events;
 }
 
