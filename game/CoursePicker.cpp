@@ -19,11 +19,11 @@ CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, Race
       events(pending) {}
 
 void CoursePicker::follow(const GameEvents& happened) {
-    // Only a win on the chosen course's own track counts for it (not one on the course
+    // Only a run on the chosen course's own track counts for it (not one on the course
     // still loaded while the course of the day is being made).
     if (!courses || raceFlow.trackPath != courses->trackPath()) return;
     for (const GameEvent& event : happened) {
-        if (event.kind == GameEventKind::RaceFinished && event.newBest) courses->recordWin(event.raceTime);
+        if (event.kind == GameEventKind::RaceFinished) courses->recordFinish(event.raceTime);
     }
 }
 

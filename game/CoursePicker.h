@@ -1,7 +1,8 @@
 #pragma once
 // The start screen's choice of course from the set: Left and Right (the gamepad's d-pad)
 // bring the previous or next course in at once, so that Enter races it as any course;
-// a win stores the chosen course's record. L and H show the course list and the keys.
+// every finished run (won or lost) stores the chosen course's record and medal. L and H
+// show the course list and the keys.
 #include "game/GameEvent.h"
 
 #include <cstddef>
@@ -21,8 +22,9 @@ public:
     CoursePicker(const ControlsWorld& world, ActionPresses& presses, RaceFlow& raceFlow, TrackEditor& editor,
                  GameEvents& events);
 
-    // The step's events: a new best on the chosen course's own track is offered to its
-    // record. B's win screen takes no time and is no record.
+    // The step's events: a finished run (RaceFinished, won or lost) on the chosen course's
+    // own track is offered to its record and medal, when it beats them (the track's best
+    // time decides only won or lost). B's win screen runs nothing and is no record.
     void follow(const GameEvents& happened);
     // Left, Right, L and H, on the start screen only.
     void chooseKeys(std::uint32_t now);

@@ -8,13 +8,11 @@ PauseState::PauseState(RaceRules* rules, GameEvents& pending) : referee(rules), 
 
 void PauseState::toggle(bool editing) {
     if (on) {
-        holdClock();
         resume(events);
         return;
     }
     if (!referee || referee->state != GameState::Playing || editing) return;
     on = true;
-    stoppedAt = referee->raceMilliseconds();
     events.push_back({GameEventKind::Paused});
 }
 
@@ -26,10 +24,6 @@ void PauseState::settle(GameEvents& happened) {
             return resume(happened);
         }
     }
-}
-
-void PauseState::holdClock() {
-    if (on && referee) referee->holdClock(referee->raceMilliseconds() - stoppedAt);
 }
 
 void PauseState::resume(GameEvents& into) {
