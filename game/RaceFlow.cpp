@@ -102,6 +102,8 @@ void RaceFlow::loadTrack(std::string path) {
     saveGuard.loaded(path, read, problem.missing, problem.why);
     if (!read) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
+        // Nothing came in: the course as it stands is what the editor starts from.
+        stored = course();
         return;
     }
     loadCourse(Course::fromTrack(data));
@@ -110,12 +112,22 @@ void RaceFlow::loadTrack(std::string path) {
 }
 
 void RaceFlow::loadCourse(const Course& course) {
+    addCourse(course);
+    stored = this->course();
+}
+
+void RaceFlow::addCourse(const Course& course) {
     // Piece i owns body i: each piece adds its body as it is built, in course order.
     for (const CoursePiece& piece : course.pieces) {
         trackList->push_back(new scene::Track(piece.placement, looks, physicsWorld, pieceBasePath(piece.kind)));
     }
     for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, looks));
     bestTime = course.bestTime;
+}
+
+bool RaceFlow::unsaved() const {
+    const Course now = course();
+    return now.pieces != stored.pieces || now.rings != stored.rings;
 }
 
 Course RaceFlow::course() const {
@@ -159,7 +171,7 @@ void RaceFlow::switchTrack(std::string path) {
 
 void RaceFlow::replaceCourse(const Course& course) {
     dropCourse();
-    loadCourse(course);
+    addCourse(course);
     referee->bestTime = bestTime;
     events.push_back({GameEventKind::CourseReplaced});
 }
@@ -169,7 +181,10 @@ bool RaceFlow::saveTrack(std::string path) {
     // A held Left Ctrl + S saves every update: the bytes this controller already wrote to
     // the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);
-    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return true;
+    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) {
+        if (path == trackPath) stored = course();
+        return true;
+    }
     // A failure is said once and tried again now and then, not every update.
     const std::uint32_t now = presses.now();
     if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return false;
@@ -177,6 +192,7 @@ bool RaceFlow::saveTrack(std::string path) {
     const bool written = writeFileAtomically(path, content, why);
     saveGuard.saved(path, written, why, now);
     if (written) {
+        if (path == trackPath) stored = course();
         lastSavedPath = path;
         lastSavedContent = std::move(content);
         lastSavedStamp = FileStamp::of(path);

@@ -50,8 +50,13 @@ public:
 
     void startRace(bool copyBest);
     void loadTrack(std::string path);
+    // Adds the course as loading a file does: what it holds counts as saved.
     void loadCourse(const Course& course);
+    // In place of the course; unsaved until saved.
     void replaceCourse(const Course& course);
+    // The pieces or rings differ from those last loaded or saved to the track file (the
+    // best time is no edit; nothing is read from the disk to tell).
+    bool unsaved() const;
     // Another course file in place of the course: its pieces, rings and best time come in
     // as they do at start, and wins and Left Ctrl + S save there from now on.
     void switchTrack(std::string path);
@@ -80,6 +85,9 @@ private:
     bool saveOwed = false;
 
     void dropCourse();
+    void addCourse(const Course& course);
+
+    Course stored;  // as last loaded or saved
 };
 
 }  // namespace pelk
