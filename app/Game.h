@@ -75,6 +75,9 @@ public:
     // O: the options screen's lines while it is open, else none.
     std::vector<std::string> optionsLines() const;
     bool optionsOpen() const;
+    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
+    // options key and the overlay follow it.
+    bool paused() const { return racePaused; }
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
@@ -85,6 +88,7 @@ private:
     void followGhost(const GameEvents& events);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
+    void followPause(const GameEvents& events);
     void followCourseGeneration(const GameEvents& events);
     // The course of the day: its entry in the set at once, made on a worker, raced once
     // its file is written.
@@ -106,6 +110,7 @@ private:
     GLFWwindow* const window;
     const bool builtFullScreen;
     bool followWindow = false;
+    bool racePaused = false;
 
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
@@ -183,6 +188,8 @@ bool mayQuit();
 std::vector<std::string> optionsScreenLines();
 // Escape on the options screen closes it and never quits.
 bool optionsScreenOpen();
+// The race is paused: the overlay says what acts (false without a game).
+bool racePausedShown();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 // The race frame as the game stands, whatever the screen; setup draws it clipped to

@@ -312,6 +312,8 @@ const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
 
 KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }
 
+bool racePausedShown() { return theGame && theGame->paused(); }
+
 void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }

@@ -84,8 +84,7 @@ void Controls::update(double dt) {
     const float deltaTime = updatedBefore ? static_cast<float>(elapsed) : 0.0f;
     updatedBefore = true;
 
-    raceFlow.storeWin();
-    picker.storeFinish();
+    raceFlow.retryOwedSave();
 
     editorGamepad.setEditing(editMode);
     gamepad.elapse(deltaTime);
@@ -135,6 +134,11 @@ void Controls::update(double dt) {
     }
 }
 
+void Controls::follow(const GameEvents& happened) {
+    raceFlow.follow(happened);
+    picker.follow(happened);
+}
+
 void Controls::steerAgain() {
     if (pause.paused()) return;
     actionSource->steerBetweenFrames(presses.actions);
@@ -158,6 +162,6 @@ Course Controls::course() const { return raceFlow.course(); }
 
 void Controls::replaceCourse(const Course& course) { raceFlow.replaceCourse(course); }
 
-void Controls::saveTrack(std::string path) { raceFlow.saveTrack(std::move(path)); }
+bool Controls::saveTrack(std::string path) { return raceFlow.saveTrack(std::move(path)); }
 
 }  // namespace pelk

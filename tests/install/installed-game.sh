@@ -325,7 +325,7 @@ status=$?
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
 # Only the track the game saved may differ, beside the game's lock on the player's folder,
-# the player's records the win wrote and the course of the day made in the background.
+# and the course of the day made in the background.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
   grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" \
     -e "/Tracks: day\.track$" >"$work/first.diff"
@@ -338,7 +338,8 @@ diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first
 shipped="$prefix/share/zorvel/PELK_Zorvel"
 echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
-[ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
+[ -f "$default_data/Tracks/records" ] && fail "B's win screen wrote a record: it raced nothing"
+printf 'zorvel-records 1\n1.track 21000 gold\n' >"$default_data/Tracks/records"
 cp "$default_data/Tracks/records" "$work/players-records"
 printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$default_data/Tracks/player.list"
 cp "$track" "$default_data/Tracks/p1.track"
