@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-coursegen: %s\n%s", error.c_str(), CourseGenOptions::usage().c_str());
         return 2;
     }
+    if (options->ask != CourseGenOptions::Ask::Generate) {
+        std::fputs((options->ask == CourseGenOptions::Ask::Help ? CourseGenOptions::usage() : CourseGenOptions::version()).c_str(),
+                   stdout);
+        return 0;
+    }
     const std::string written = options->out.empty() ? "replay " + options->replay : "out " + options->out;
     if (options->difficulty > 0) {
         std::printf("seed %" PRIu64 ", pieces %d, difficulty %d, %s\n", options->seed, options->pieces,

@@ -1,32 +1,12 @@
 #include "replay/ReplayRace.h"
 
 #include "ghost/CourseDigest.h"
-#include "platform/Clock.h"
-
-#include <cmath>
 
 namespace pelk::replay {
 
 ReplayRace::ReplayRace(const Course& course) : world(course, RaceDriver::HandsOff) {}
 
-const GameEvents& ReplayRace::step(double dt) {
-    // The race clock reads the clock source: it moves by the frames' milliseconds, their
-    // fractions carried from the race's start on, so a race's times do not depend on how
-    // long the world ran before it.
-    const double seconds = std::isfinite(dt) && dt > 0.0 ? std::fmin(dt, 3600.0) : 0.0;
-    world.clock.time += seconds;
-    const double milliseconds = std::floor(carriedMilliseconds + seconds * 1000.0);
-    carriedMilliseconds += seconds * 1000.0 - milliseconds;
-    world.clock.ticks += static_cast<std::uint32_t>(milliseconds);
-    platform::ClockSource* previous = platform::clockSource();
-    platform::setClockSource(&world.clock);
-    const GameEvents& events = world.simulation.step(dt);
-    platform::setClockSource(previous);
-    for (const GameEvent& event : events) {
-        if (event.kind == GameEventKind::RaceStarted) carriedMilliseconds = 0.0;
-    }
-    return events;
-}
+const GameEvents& ReplayRace::step(double dt) { return world.simulation.step(dt); }
 
 std::uint64_t ReplayRace::courseDigest() const { return ghost::courseDigest(world.pieces, world.rings); }
 

@@ -25,9 +25,6 @@ public:
     glm::vec3 marblePosition() const { return glm::vec3(world.marble.modelMatrix[3]); }
 
     AutopilotRace world;
-
-private:
-    double carriedMilliseconds = 0.0;  // the fraction of a millisecond the clock is behind
 };
 
 }  // namespace pelk::replay

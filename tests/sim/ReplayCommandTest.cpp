@@ -7,6 +7,7 @@
 #include "track/Course.h"
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
+#include "zorvel/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,8 @@ TEST_F(ReplayCommandTest, TheAutopilotsRunOfEveryShippedCourseIsVerified) {
         EXPECT_EQ(verified.status, 0) << verified.err;
         EXPECT_EQ(verified.err, "");
         EXPECT_EQ(verified.out, std::to_string(std::llround(recorded.finishTime)) + "\n");
+        // The author time is the autopilot's own time on the course: the replay races it.
+        EXPECT_EQ(verified.out, std::to_string(course.authorMs) + "\n");
         std::cout << course.file << " (" << course.name << "): verified, " << verified.out;
     }
 }
@@ -101,7 +104,9 @@ TEST_F(ReplayCommandTest, TheCourseGeneratorWritesTheAutopilotsRunAsAReplay) {
     EXPECT_NE(generated.out.find("wrote " + at("2.replay")), std::string::npos) << generated.out;
     const Outcome verified = run({"--verify", tracks + "2.track", at("2.replay")});
     ASSERT_EQ(verified.status, 0) << verified.err;
-    EXPECT_EQ(verified.out, std::to_string(std::llround(std::stod(verified.out))) + "\n");
+    const CourseCatalogue shipped = CourseCatalogue::load(tracks);
+    ASSERT_GE(shipped.indexOf("2.track"), 0);
+    EXPECT_EQ(verified.out, std::to_string(shipped.courses[static_cast<std::size_t>(shipped.indexOf("2.track"))].authorMs) + "\n");
 }
 
 TEST_F(ReplayCommandTest, WhatIsNotAWinningReplayIsRefusedInOneLine) {
@@ -171,18 +176,19 @@ TEST_F(ReplayCommandTest, HelpVersionAndAWrongCommandLine) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        const char* out;  // what standard output starts with
+        std::string out;  // what standard output starts with
         const char* err;  // what standard error holds ("" for nothing)
     };
     const Case cases[] = {
         {{"--help"}, 0, "usage: zorvel-replay --verify TRACK REPLAY", ""},
-        {{"--version"}, 0, "zorvel-replay ", ""},
+        {{"--version"}, 0, "zorvel-replay " + std::string(gameVersion) + "\n", ""},
         {{}, 2, "", "usage: zorvel-replay"},
         {{"--bogus"}, 2, "", "unknown option --bogus"},
         {{"--verify"}, 2, "", "needs a track file and a replay file"},
         {{"--verify", "1.track"}, 2, "", "needs a track file and a replay file"},
         {{"--verify", "a", "b", "c"}, 2, "", "needs a track file and a replay file"},
-        {{"--help", "--verify"}, 2, "", "takes nothing after it"},
+        {{"--verify", "a", "--help"}, 0, "usage: zorvel-replay", ""},
+        {{"--bogus", "--version"}, 0, "zorvel-replay " + std::string(gameVersion) + "\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("nothing") : c.args[0] + " and " + std::to_string(c.args.size() - 1));
