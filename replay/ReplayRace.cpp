@@ -6,7 +6,10 @@ namespace pelk::replay {
 
 ReplayRace::ReplayRace(const Course& course) : world(course, RaceDriver::HandsOff) {}
 
-const GameEvents& ReplayRace::step(double dt) { return world.simulation.step(dt); }
+const GameEvents& ReplayRace::step(double dt) {
+    // The world counts only the time it is stepped by: nothing else moves its clocks.
+    return world.simulation.step(dt);
+}
 
 std::uint64_t ReplayRace::courseDigest() const { return ghost::courseDigest(world.pieces, world.rings); }
 

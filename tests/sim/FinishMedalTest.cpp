@@ -44,18 +44,19 @@ struct NewcomerGame {
     NewcomerGame(const NewcomerGame&) = delete;
     NewcomerGame& operator=(const NewcomerGame&) = delete;
 
-    // Enter, then every ring taken and the race ended in the sub-step raceMs after its
-    // start (a whole number of sub-steps: raceMs as the race clock can read it).
+    // Enter, then every ring taken and the race ended raceMs after its start (a time the
+    // world's sub-steps can show).
     void finishIn(std::uint32_t raceMs) {
-        const std::uint32_t subSteps = (raceMs * 60u + 999u) / 1000u;
-        ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "not a time the race clock reads";
         keys.next = {Action::StartRace};
         controls->update(1.0 / 60.0);
         keys.next = {};
         ASSERT_EQ(referee.state, GameState::Playing);
         referee.collectedRings.clear();
         for (std::size_t i = 0; i < rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
-        // A time is the start of the sub-step it happens in.
+        std::uint32_t subSteps = 0;
+        while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
+        ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
+        // The race clock reads the start of the last sub-step taken.
         referee.stepped(subSteps + 1);
         referee.checkRace();
         controls->update(1.0 / 60.0);
@@ -93,7 +94,7 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         const char* records;  // the records file after the run
         const char* medalLine;
     } cases[] = {
-        {35150, GameState::Lost, "zorvel-records 1\n1.track 35150 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {35133, GameState::Lost, "zorvel-records 1\n1.track 35133 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {35400, GameState::Lost, "zorvel-records 1\n1.track 35400 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {30000, GameState::Won, "zorvel-records 1\n1.track 30000 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
         {29000, GameState::Won, "zorvel-records 1\n1.track 29000 silver\n", "Silver medal!  Next: Gold 00:25:96"},
