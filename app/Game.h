@@ -50,6 +50,10 @@ class SoundEvents;
 namespace ghost {
 class Ghost;
 }  // namespace ghost
+namespace replay {
+class BestReplay;
+class ReplayRecorder;
+}  // namespace replay
 namespace platform {
 class FolderLock;
 }  // namespace platform
@@ -86,6 +90,8 @@ public:
 
 private:
     void followGhost(const GameEvents& events);
+    // The race's input, recorded step by step: a new best's replay is kept beside its ghost.
+    void followReplay(const GameEvents& events, double dt);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followPause(const GameEvents& events);
@@ -153,6 +159,9 @@ private:
     std::unique_ptr<MarbleContacts> marbleContacts;
     std::unique_ptr<audio::SoundEvents> gameAudio;
     std::unique_ptr<ghost::Ghost> raceGhost;
+    // Each race's run of the controller's actions; the best run's file beside the ghost.
+    std::unique_ptr<replay::ReplayRecorder> replayRecorder;
+    std::unique_ptr<replay::BestReplay> bestReplay;
     std::unique_ptr<Simulation> simulation;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
