@@ -4,12 +4,12 @@
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
+#include "platform/RegularFile.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
 
     // The autopilot races on the game's own piece meshes.
-    if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
+    if (!pelk::platform::isReadableRegularFile(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl")) {
         std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }
