@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
 #include "game/OptionsFile.h"
 #include "platform/DataPaths.h"
@@ -12,8 +13,20 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <string>
 
 namespace pelk {
+
+namespace {
+
+// GLFW's own words for its last error (": X11: Failed to open display"), or "".
+std::string glfwReason() {
+    const char* description = nullptr;
+    if (glfwGetError(&description) == GLFW_NO_ERROR || !description) return "";
+    return std::string(": ") + description;
+}
+
+}  // namespace
 
 // Beside the frame loop: the loop's own tests stand in for setupGame alone.
 void setupGameBehindStartPicture(GLFWwindow* window) {
@@ -52,7 +65,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
     if (!glfwInit()) {
-        std::cout << "Failed to init glfw" << std::endl;
+        std::cout << "Failed to init glfw" << glfwReason() << std::endl;
         platform::fatalExit(-1);
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -63,16 +76,27 @@ int runGame(int argc, char** argv, bool fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, 60);
     }
+    // Never more than a few screens: the render targets follow the window.
+    const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
+    windowWidth = fitted.width;
+    windowHeight = fitted.height;
     // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
     GLFWwindow* window = windowWidth > 0 && windowHeight > 0
                              ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)
                              : nullptr;
     if (!window) {
         glfwTerminate();
-        std::cout << "Failed to open window" << std::endl;
+        std::cout << "Failed to open window" << glfwReason() << std::endl;
         platform::fatalExit(-1);
     }
     glfwMakeContextCurrent(window);
+    // What the window system gave, which may be less than asked: everything is sized by it.
+    WindowSize obtained;
+    glfwGetFramebufferSize(window, &obtained.width, &obtained.height);
+    if (obtained.width > 0 && obtained.height > 0) {
+        windowWidth = obtained.width;
+        windowHeight = obtained.height;
+    }
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         std::cout << "Failed to initialize glew" << std::endl;

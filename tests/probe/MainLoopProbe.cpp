@@ -46,9 +46,9 @@ bool mayQuit() { return true; }
 
 bool optionsScreenOpen() { return false; }
 
-KeyFrame beginInputFrame() { return {}; }
-
 void paceFrame() {}
+
+KeyFrame beginInputFrame() { return {}; }
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace pelk::test {
@@ -39,17 +40,13 @@ class EditorWorld {
 public:
     // courses: the start screen's set (not owned), or none.
     explicit EditorWorld(const Course& course, CourseSet* courses = nullptr) {
-        physics.createGroundBody();
-        physics.createMarbleBody();
-        ControlsWorld world;
-        world.trackList = &pieces;
-        world.ringList = &rings;
-        world.physicsWorld = &physics;
-        world.referee = &referee;
-        world.courses = courses;
-        controls = std::make_unique<Controls>(nullptr, world);
-        controls->setInput(&keys);
+        build("", courses);
         controls->loadCourse(course);
+        controls->update(0.0);
+    }
+    // The controller loads the track file at trackPath as the game does at start.
+    explicit EditorWorld(const std::string& trackPath) {
+        build(trackPath, nullptr);
         controls->update(0.0);
     }
     ~EditorWorld() {
@@ -74,6 +71,23 @@ public:
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;
     PhysicsWorld physics;
+
+private:
+    void build(const std::string& trackPath, CourseSet* courses) {
+        physics.createGroundBody();
+        physics.createMarbleBody();
+        ControlsWorld world;
+        world.trackList = &pieces;
+        world.ringList = &rings;
+        world.physicsWorld = &physics;
+        world.referee = &referee;
+        world.trackPath = trackPath;
+        world.courses = courses;
+        controls = std::make_unique<Controls>(nullptr, world);
+        controls->setInput(&keys);
+    }
+
+public:
     MarbleStandIn marble;
     RaceRules referee{&marble, &rings};
     EditorKeys keys;

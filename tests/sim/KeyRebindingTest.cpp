@@ -191,7 +191,7 @@ TEST_F(BindingsFile, MovedKeysSurviveAWriteAndARead) {
     Options options;
     options.keys.keys = {GLFW_KEY_KP_ADD, GLFW_KEY_W,      GLFW_KEY_Q, GLFW_KEY_SEMICOLON, GLFW_KEY_TAB,
                          GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_INSERT, GLFW_KEY_Y, GLFW_KEY_F12};
-    const OptionsFile file(at("options"));
+    OptionsFile file(at("options"));
     ASSERT_TRUE(file.save(options));
     test::CoutCapture out;
     EXPECT_EQ(file.load(), options);
