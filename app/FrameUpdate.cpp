@@ -13,6 +13,9 @@
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
+#include "replay/BestReplay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
 #include "physics/MarbleContacts.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
@@ -85,6 +88,7 @@ void Game::update(double dt) {
     followSaveAsNew(events);
     passDone("player courses");
     followGhost(events);
+    followReplay(events, dt);
     passDone("ghost");
     followAuthorGhost(events);
     passDone("author ghost");
@@ -162,6 +166,8 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::RaceStarted:
                 raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
                 break;
+            // The ghost records only while its race runs (not on the start screen); the last
+            // ring may be taken in the frame that ends the race, when the race no longer runs.
             case GameEventKind::RingTaken:
                 raceGhost->ringCollected(event.ring, static_cast<std::uint32_t>(event.raceTime));
                 break;
@@ -176,6 +182,25 @@ void Game::followGhost(const GameEvents& events) {
     // Paused, the clock and the marble stand still: nothing new to record.
     if (racing && !racePaused && !any(events, GameEventKind::RaceStarted)) {
         raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
+    }
+}
+
+void Game::followReplay(const GameEvents& events, double dt) {
+    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    replayRecorder->stepped(dt, *controls, events, racing, glm::vec3(murble->modelMatrix[3]));
+    for (const GameEvent& event : events) {
+        switch (event.kind) {
+            case GameEventKind::BestTimeReset: bestReplay->forget(); break;
+            case GameEventKind::CourseChosen:
+                bestReplay = std::make_unique<replay::BestReplay>(replay::replayPathBeside(courseSet->ghostPath()),
+                                                                  playerLock.get(), fileWrites.get());
+                break;
+            case GameEventKind::RaceFinished:
+                // Written when the ghost is: a new best, recorded from its start.
+                if (event.newBest && replayRecorder->finishedThisStep()) bestReplay->keep(replayRecorder->finishedRun());
+                break;
+            default: break;
+        }
     }
 }
 

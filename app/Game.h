@@ -1,6 +1,7 @@
 #pragma once
 #include "app/FramePacer.h"
 #include "game/GameEvent.h"
+#include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
 
@@ -49,6 +50,10 @@ class SoundEvents;
 namespace ghost {
 class Ghost;
 }  // namespace ghost
+namespace replay {
+class BestReplay;
+class ReplayRecorder;
+}  // namespace replay
 namespace platform {
 class FolderLock;
 }  // namespace platform
@@ -66,6 +71,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Once a frame, after the window's events were polled: the keys and buttons since the
+    // last frame become this frame's, the same for every screen that reads them.
+    const KeyFrame& beginInputFrame();
     // One frame of simulation and game flow, in every game state: dt in seconds.
     void update(double dt);
     // O: the options screen's lines while it is open, else none.
@@ -82,6 +90,8 @@ public:
 
 private:
     void followGhost(const GameEvents& events);
+    // The race's input, recorded step by step: a new best's replay is kept beside its ghost.
+    void followReplay(const GameEvents& events, double dt);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followPause(const GameEvents& events);
@@ -149,6 +159,9 @@ private:
     std::unique_ptr<MarbleContacts> marbleContacts;
     std::unique_ptr<audio::SoundEvents> gameAudio;
     std::unique_ptr<ghost::Ghost> raceGhost;
+    // Each race's run of the controller's actions; the best run's file beside the ghost.
+    std::unique_ptr<replay::ReplayRecorder> replayRecorder;
+    std::unique_ptr<replay::BestReplay> bestReplay;
     std::unique_ptr<Simulation> simulation;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
@@ -173,6 +186,8 @@ void paceFrame();
 void chooseGraphics(const Options& chosen);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
+// The frame loop's one take of the window's input events (none without a game).
+KeyFrame beginInputFrame();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first

@@ -91,8 +91,10 @@ void Controls::update(double dt) {
     gamepad.elapse(deltaTime);
     actionSource->poll(presses.actions);
     // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
-    if (editMode) presses.actions.set(Action::ToggleGhost, false);
+    if (editMode) presses.actions.clear(Action::ToggleGhost);
     camera.turn(presses.actions);
+    taken = presses.actions;
+    takenAngles = glm::vec2(camera.horizontalAngle, camera.verticalAngle);
     const ChaseCamera::Axes axes = camera.axes();
 
     // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.

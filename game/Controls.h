@@ -63,6 +63,9 @@ class Controls {
     FollowCamera followCamera;
     AutoPutBack autoPutBack;
     JoinPreviewLooks previewLooks;
+    // The last update's actions as polled, and the camera's angles after its look.
+    ActionState taken;
+    glm::vec2 takenAngles{0.0f};
     // The controller's clock: the frame time handed to update, in whole milliseconds
     // modulo 2^32 (the rest carried), for key gates, repeats, notes and save retries.
     std::uint32_t clockTicks = 0;
@@ -94,8 +97,10 @@ public:
     const Respawn& respawning() const { return respawn; }
     // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
     FollowCamera& following() { return followCamera; }
+    const FollowCamera& following() const { return followCamera; }
     // The player's option: a fall puts the marble back by itself a second later.
     AutoPutBack& autoPuttingBack() { return autoPutBack; }
+    const AutoPutBack& autoPuttingBack() const { return autoPutBack; }
     // The mouse look, which the player's options tune.
     ChaseCamera& chaseCamera() { return camera; }
     // The player's race keys on the keyboard (the options screen moves them).
@@ -134,6 +139,11 @@ public:
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
+    // What the last update took from its source, and the camera's yaw and pitch once the
+    // look had turned it: a replay gives these back (the angles set, no look) to race it again.
+    const ActionState& takenActions() const { return taken; }
+    float takenYaw() const { return takenAngles.x; }
+    float takenPitch() const { return takenAngles.y; }
     // The editor's undo, redo, join, check and display.
     EditorTools& editorTools() { return tools; }
     // How J's preview draws a kind the course holds no piece of; null without looks.

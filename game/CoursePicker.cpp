@@ -55,8 +55,8 @@ void CoursePicker::chooseKeys(std::uint32_t now) {
 void CoursePicker::holdStartWhileMade() {
     // A course of the day still being made is not raced: Enter and N leave the start screen as it is.
     if (!courses || courses->chosenReady()) return;
-    presses.actions.set(Action::StartRace, false);
-    presses.actions.set(Action::QuickRestart, false);
+    presses.actions.clear(Action::StartRace);
+    presses.actions.clear(Action::QuickRestart);
 }
 
 bool CoursePicker::choose(std::size_t index) {

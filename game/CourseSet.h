@@ -53,6 +53,9 @@ public:
     void offerDay(std::string file, std::string name, std::string recordKey);
     // Its file is written: raced from now on, with medals from authorMs.
     void dayReady(std::uint32_t authorMs);
+    // It could not be made or stored: the start screen and the list say so (dayNotMade,
+    // or dayNotSaved and why) instead of dayBeingMade for the rest of the session.
+    void dayFailed(std::string line);
     bool hasDay() const { return day.has_value(); }
     std::size_t dayIndex() const { return size() - 1; }
     // The player's own courses: trackText as a new one after the last (see PlayerCourses::add).
@@ -78,13 +81,17 @@ public:
 
     // What the start screen and the list say of a course of the day still being made.
     static constexpr const char* dayBeingMade = "Course of the day: being made...";
+    static constexpr const char* dayNotMade = "Course of the day: could not be made";
+    static constexpr const char* dayNotSaved = "Course of the day: could not be saved - ";
 
 private:
     struct DayEntry {
         CourseEntry course;
         std::string recordKey;
         bool ready = false;
+        std::string failure;  // what the screens say instead of dayBeingMade
     };
+    std::string dayLine() const;
 
     std::string folder;
     CourseCatalogue catalogue;

@@ -22,11 +22,16 @@ namespace pelk::test {
 
 class EditorKeys : public Input {
 public:
-    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    // Mouse buttons share the frame's numbering below the key codes.
+    KeyFrame keys() override {
+        KeyFrame frame = KeyFrame::of(held, tapped);
+        for (int button : buttons) frame.hold(button);
+        return frame;
+    }
     void getCursorPos(double& x, double& y) override { x = cursorX, y = cursorY; }
     void setCursorPos(double x, double y) override { cursorX = x, cursorY = y; }
-    bool isMouseButtonPressed(int button) override { return buttons.count(button) != 0; }
     std::set<int> held;
+    std::set<int> tapped;  // pressed and let go within the frame
     std::set<int> buttons;
     double cursorX = 0.0, cursorY = 0.0;  // the window's centre: the view does not turn
 };

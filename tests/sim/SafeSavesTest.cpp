@@ -76,8 +76,8 @@ TEST_F(SafeSave, RefusesAnythingButARegularFileAndSaysWhy) {
         {"full", "a character device", S_IFCHR, "full"},
         {"fifo", "a FIFO", S_IFIFO, "fifo"},
         {"folder", "a folder", S_IFDIR, "folder"},
-        {"1.track", "a character device", S_IFCHR, "null"},
-        {"1.ghost", "a FIFO", S_IFIFO, "fifo"},
+        {"1.track", "a link to null (a character device)", S_IFLNK, "1.track"},
+        {"1.ghost", "a link to fifo (a FIFO)", S_IFLNK, "1.ghost"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,11 +87,13 @@ TEST_F(SafeSave, RefusesAnythingButARegularFileAndSaysWhy) {
         EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
         EXPECT_EQ(typeOf(at(c.targetName)), c.target);
     }
-    // A link to a regular file is still saved through.
+    EXPECT_EQ(typeOf(at("null")), static_cast<mode_t>(S_IFCHR));
+    EXPECT_EQ(typeOf(at("fifo")), static_cast<mode_t>(S_IFIFO));
+    // Nor is a link to a regular file saved through.
     write(at("real.track"), "old");
     ASSERT_EQ(symlink("real.track", at("link.track").c_str()), 0);
-    EXPECT_TRUE(writeFileAtomically(at("link.track"), "new"));
-    EXPECT_EQ(slurp(at("real.track")), "new");
+    EXPECT_FALSE(writeFileAtomically(at("link.track"), "new"));
+    EXPECT_EQ(slurp(at("real.track")), "old");
     EXPECT_EQ(typeOf(at("link.track")), static_cast<mode_t>(S_IFLNK));
 }
 
