@@ -97,9 +97,6 @@ int runGame(int argc, char** argv, bool fullscreen) {
         windowWidth = obtained.width;
         windowHeight = obtained.height;
     }
-    // A key pressed and released between two polls still reads as pressed once, so a
-    // quick tap is never lost at a low frame rate.
-    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         std::cout << "Failed to initialize glew" << std::endl;
@@ -123,17 +120,21 @@ int runGame(int argc, char** argv, bool fullscreen) {
         frameTime = now - previousFrameStart;
         previousFrameStart = now;
         glfwPollEvents();
+        // The window's events since the last frame become this frame's keys, which every
+        // screen reads alike: a press shorter than a frame is still one press.
+        const KeyFrame keys = beginInputFrame();
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
-        const bool escapeDown = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
-        if (escapeDown && !escapeWasDown) {
+        const bool escapeHeld = keys.isHeld(GLFW_KEY_ESCAPE);
+        const bool escapePress = keys.pressed(GLFW_KEY_ESCAPE) || (escapeHeld && !escapeWasDown);
+        if (escapePress) {
             escapeDownSince = now;
             escapeClosesOptions = optionsScreenOpen();
         }
         // A press that closes the options screen never quits, however long it is held.
-        const bool escape = escapeDown && !escapeClosesOptions &&
-                            ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
-        escapeWasDown = escapeDown;
+        const bool escape = !escapeClosesOptions &&
+                            ((escapePress && mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
+        escapeWasDown = escapeHeld;
         updateFrame();
         renderFrame();
         glfwSwapBuffers(window);

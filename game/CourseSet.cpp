@@ -1,5 +1,6 @@
 #include "game/CourseSet.h"
 
+#include "game/BestTimes.h"
 #include "game/RaceRules.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@ namespace pelk {
 
 namespace {
 
-std::string bestText(const std::optional<CourseRecord>& record) {
-    if (!record) return "No record yet";
+std::string bestText(const std::optional<CourseRecord>& record, double trackBest) {
+    if (!record) {
+        if (trackBest > 0.0 && trackBest < noBestTime) return "Best " + RaceRules::formatTime(trackBest);
+        return "No record yet";
+    }
     return "Best " + RaceRules::formatTime(record->bestMs) + "  " + Medals::title(record->medal);
 }
 
@@ -90,13 +94,13 @@ std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackTe
     return added;
 }
 
-std::vector<std::string> CourseSet::startLines() const {
+std::vector<std::string> CourseSet::startLines(double trackBest) const {
     const std::string number = std::to_string(chosen + 1) + " / " + std::to_string(size());
     if (!chosenReady()) {
         if (day && !day->failure.empty()) return {day->failure, number, ""};
         return {dayBeingMade, number, "Enter races it once it is made"};
     }
-    std::vector<std::string> lines{chosenCourse().name, number, bestText(record())};
+    std::vector<std::string> lines{chosenCourse().name, number, bestText(record(), trackBest)};
     for (std::string& line : medalTimeLines(medals())) lines.push_back(std::move(line));
     return lines;
 }

@@ -64,8 +64,9 @@ public:
     const PlayerCourses& playerCourses() const { return player; }
 
     // The start screen: the course's name, "2 / 10", the player's best time and medal, and
-    // the four medal times on two lines.
-    std::vector<std::string> startLines() const;
+    // the four medal times on two lines. Without a record yet, a best time its track file
+    // keeps (trackBest, from before records were kept) is shown without a medal.
+    std::vector<std::string> startLines(double trackBest = 0.0) const;
     // The win and lose screens: the medal a finished run of raceMs earns (finished), or the
     // next one to aim for, with its time.
     std::string medalLine(bool finished, double raceMs) const;

@@ -6,7 +6,8 @@
 #     what is installed where, nothing else (no tests, no tools), the data tree as
 #     committed and read-only, and a desktop entry that desktop-file-validate accepts
 #     and that starts the installed launcher; bin/zorvel-coursegen, started in another
-#     folder, writes a relative --out there and nothing into the prefix.
+#     folder, writes a relative --out and --replay there and nothing into the prefix, and
+#     bin/zorvel-replay started there verifies that replay on that course.
 #   installed-game.sh launcher BUILD_DIR SOURCE_DIR
 #     the launcher alone, with stand-ins for the programs: it picks the program by its
 #     name (also through a symlink), passes arguments on untouched, runs it in the
@@ -75,7 +76,7 @@ if [ "$mode" = layout ]; then
   expected="$work/expected" actual="$work/actual"
   {
     printf '%s\n' ./bin/zorvel ./bin/zorvel-fullscreen ./libexec/zorvel/zorvel ./libexec/zorvel/zorvel-fullscreen \
-      ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen \
+      ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen ./bin/zorvel-replay ./libexec/zorvel/zorvel-replay \
       ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png
     (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
   } | sort >"$expected"
@@ -85,7 +86,7 @@ if [ "$mode" = layout ]; then
     fail "the prefix holds other files than the programs, launchers, data tree, desktop entry and icon"
   }
   for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen \
-    bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen; do
+    bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen bin/zorvel-replay libexec/zorvel/zorvel-replay; do
     [ -x "$prefix/$f" ] || fail "$f is not executable"
   done
   head -n 1 "$prefix/bin/zorvel" | grep -q '^#!' || fail "bin/zorvel is not a script"
@@ -103,8 +104,14 @@ if [ "$mode" = layout ]; then
   checksums "$prefix" >"$work/prefix-before"
   mkdir -p "$work/courses" "$work/path"
   ln -s "$prefix/bin/zorvel-coursegen" "$work/path/zorvel-coursegen"
-  (cd "$work/courses" && PATH="$work/path:$PATH" zorvel-coursegen --seed 7 --pieces 8 --out "my course.track") \
-    >"$work/coursegen.log" 2>&1 || { cat "$work/coursegen.log"; fail "the installed zorvel-coursegen failed"; }
+  ln -s "$prefix/bin/zorvel-replay" "$work/path/zorvel-replay"
+  (cd "$work/courses" && PATH="$work/path:$PATH" zorvel-coursegen --seed 7 --pieces 8 --out "my course.track" \
+    --replay "my run.replay") >"$work/coursegen.log" 2>&1 ||
+    { cat "$work/coursegen.log"; fail "the installed zorvel-coursegen failed"; }
+  [ -f "$work/courses/my run.replay" ] || fail "zorvel-coursegen wrote no replay into the folder it was started in"
+  verified="$(cd "$work/courses" && PATH="$work/path:$PATH" zorvel-replay --verify "my course.track" "my run.replay" \
+    2>"$work/replay.log")" || { cat "$work/replay.log"; fail "the installed zorvel-replay did not verify the replay"; }
+  [[ "$verified" =~ ^[0-9]+$ ]] || fail "zorvel-replay printed \"$verified\", not a finish time in ms"
   grep -q '^besttime ' "$work/courses/my course.track" 2>/dev/null ||
     fail "zorvel-coursegen wrote no course with a best time into the folder it was started in"
   (cd "$work/courses" && "$prefix/bin/zorvel-coursegen" --seed 7 --pieces 8 --out "$work/abs.track") \
@@ -112,7 +119,7 @@ if [ "$mode" = layout ]; then
   cmp -s "$work/abs.track" "$work/courses/my course.track" || fail "the same seed gave another course"
   "$prefix/bin/zorvel-coursegen" --pieces 8 >"$work/coursegen.log" 2>&1
   [ $? -eq 2 ] || fail "zorvel-coursegen without --seed and --out did not end with the usage status 2"
-  checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen changed the prefix"
+  checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen or zorvel-replay changed the prefix"
 
   entry="$prefix/share/applications/zorvel.desktop"
   desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || {
@@ -372,7 +379,7 @@ status=$?
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
 # Only the track the game saved may differ, beside the game's lock on the player's folder,
-# the player's records the win wrote and the course of the day made in the background.
+# and the course of the day made in the background.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
   grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" \
     -e "/Tracks: day\.track$" >"$work/first.diff"
@@ -385,7 +392,8 @@ diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first
 shipped="$prefix/share/zorvel/PELK_Zorvel"
 echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
-[ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
+[ -f "$default_data/Tracks/records" ] && fail "B's win screen wrote a record: it raced nothing"
+printf 'zorvel-records 1\n1.track 21000 gold\n' >"$default_data/Tracks/records"
 cp "$default_data/Tracks/records" "$work/players-records"
 printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$default_data/Tracks/player.list"
 cp "$track" "$default_data/Tracks/p1.track"

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef ZORVEL_STAGE_DIR
@@ -65,14 +64,6 @@ TEST(DayCourse, EachDateHasItsFixedSeed) {
 
 std::string bytesOf(const ProvenCourse& proven) { return proven.course.toTrackText(proven.bestTime); }
 
-std::optional<DayCourseJob::Outcome> waitFor(DayCourseJob& job) {
-    for (int i = 0; i < 6000; ++i) {
-        if (auto outcome = job.take()) return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
-}
-
 class DayCourseFolder : public test::TempFolderTest {};
 
 // The same date gives the same bytes (on the worker as in a direct search), the next date
@@ -88,7 +79,8 @@ TEST_F(DayCourseFolder, TheSameDateGivesTheSameCourseTheJobHandsItOutOnceAndItsF
     DayCourseJob job;
     ASSERT_TRUE(job.start(today));
     EXPECT_FALSE(job.start(tomorrow)) << "a second start while one runs is refused";
-    const std::optional<DayCourseJob::Outcome> outcome = waitFor(job);
+    job.wait();
+    const std::optional<DayCourseJob::Outcome> outcome = job.take();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->date, today);
     ASSERT_TRUE(outcome->course.has_value());

@@ -16,11 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #ifndef ZORVEL_STAGE_DIR
 #error "ZORVEL_STAGE_DIR must name the staged data tree"
@@ -39,13 +37,10 @@ protected:
         put("courses.list", "1.track 40000 Meadow Run\n");
     }
     void put(const std::string& name, const std::string& text) { std::ofstream(at(name), std::ios::binary) << text; }
-    // The saver's line once its worker has raced (the caller goes on meanwhile).
+    // The saver's line once its worker has raced.
     static std::string lineOf(NewCourseSaver& saver) {
-        for (int i = 0; i < 6000; ++i) {
-            if (std::optional<std::string> line = saver.poll()) return *line;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return "no line";
+        saver.wait();
+        return saver.poll().value_or("no line");
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
