@@ -18,7 +18,6 @@
 #include "game/Respawn.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
-#include "platform/Clock.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -82,24 +81,10 @@ void bindLitFrameUniforms(const ShaderProgram* program) {
     setMatrix(program, "V", viewMatrix);
 }
 
-void clearSceneTarget() {
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    for (GLenum attachment : both) {
-        glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
-        glViewport(0, 0, gaussBlur->width, gaussBlur->height);
-        glDrawBuffer(attachment);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
-    glViewport(0, 0, gaussBlur->width, gaussBlur->height);
-    glDrawBuffers(2, both);
-}
-
 // In the editor, in place of the race lines: what is edited and how, the notes, the keys.
 void drawEditorDisplay() {
     int y = 580;
-    for (const std::string& line : controls->editorTools().statusLines(platform::tickCount())) {
+    for (const std::string& line : controls->editorTools().statusLines(controls->ticks())) {
         textRenderer->drawText(line.c_str(), 10, y, EditorDisplay::statusSize);
         y -= EditorDisplay::statusSize + 4;
     }
@@ -195,7 +180,7 @@ void drawRaceDisplay() {
 // There the glow image still holds its cleared black, which is all the sky
 // would write to it, so only the picture is written.
 void drawSky() {
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    gaussBlur->drawPictureOnly();
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(skyBoxProgram->programHandle);
@@ -207,8 +192,7 @@ void drawSky() {
     skyBox->draw();
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, both);
+    gaussBlur->drawPictureAndGlow();
 }
 
 bool culled(const glm::mat4& model, float radius) {
@@ -268,7 +252,7 @@ int drawPiecesAndLights() {
 // glow. Positions only, through the shadow map's positions-only vertex array.
 void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const glm::vec3& colour) {
     if (outOfSight(model, look.radius())) return;
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    gaussBlur->drawPictureOnly();
     glUseProgram(colorProgram->programHandle);
     setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * model);
     glUniform3f(colorProgram->uniform("color"), colour.r, colour.g, colour.b);
@@ -282,8 +266,7 @@ void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const gl
     glDisable(GL_POLYGON_OFFSET_LINE);
     glPolygonMode(GL_FRONT_AND_BACK, controls->wireframe ? GL_LINE : GL_FILL);
     glBindVertexArray(0);
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glDrawBuffers(2, both);
+    gaussBlur->drawPictureAndGlow();
 }
 
 // Any piece of a kind lends its look: they all draw the same mesh.
@@ -383,7 +366,7 @@ void drawRaceFrame() {
     shadowMap->renderDepthPass(casters);
     passDone("shadow");
 
-    clearSceneTarget();
+    gaussBlur->clearScene();
     // What writes glow says where, as it draws. In wireframe the blur's own
     // quad is part of the picture, so it is drawn whole.
     GlowTiles& glowTiles = gaussBlur->glowTiles;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FramePacer.h"
 #include "game/GameEvent.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
@@ -73,6 +74,8 @@ public:
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
+    // After each frame is shown: waits as the frame-rate cap asks.
+    void pace();
 
 private:
     void followGhost(const GameEvents& events);
@@ -90,6 +93,10 @@ private:
     // The options screen's window size and full screen, applied as the player changes them;
     // from then on the game follows the window's size.
     void followWindowChoice(const Options& chosen);
+    // The bloom, the shadows and the frame rate chosen, put into the blur, the shadow
+    // map and the window's swap, from the first frame and then as the player changes them.
+    void followGraphicsChoice(const Options& chosen);
+    friend void chooseGraphics(const Options& chosen);
 
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
@@ -143,6 +150,8 @@ private:
     std::unique_ptr<AuthorGhostJob> authorJob;
     std::unique_ptr<coursegen::DayCourseJob> dayJob;
     std::unique_ptr<NewCourseSaver> newCourseSaver;
+    FramePacer framePacer;
+    Options::FrameRate frameRate = Options::FrameRate::VSync;  // as the window's swap was left
 };
 
 // Builds the one Game on the window (see Globals.h for the names it hands out).
@@ -152,6 +161,11 @@ void setupGame(GLFWwindow* window);
 void setupGameBehindStartPicture(GLFWwindow* window);
 // The window took another size: the game built by setupGame follows it.
 void resizeGame(WindowSize size);
+// After the frame is shown: the frame-rate cap's wait, if any.
+void paceFrame();
+// The bloom, shadows and frame rate of chosen, as the options screen puts them (the
+// benchmarks and tests choose them this way).
+void chooseGraphics(const Options& chosen);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
 // One frame of simulation and game flow, in every game state.

@@ -27,7 +27,6 @@
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
@@ -43,9 +42,11 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace pelk {
 
@@ -166,6 +167,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     particleRenderer->blendingSwitch = &controls->particleBlending;
     simulation->namesPhases = true;
     playerOptions->applyTo(*controls);
+    followGraphicsChoice(playerOptions->current());
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
     startDayCourse();
     // The kinds the first course does not use yet, before the start screen: choosing
@@ -227,8 +229,9 @@ Game::~Game() {
 void Game::resize(WindowSize size) {
     windowWidth = size.width;
     windowHeight = size.height;
+    const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
-    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size));
+    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, bloom));
     shadowMap->viewportWidth = size.width;
     shadowMap->viewportHeight = size.height;
     myCollision->viewportWidth = size.width;
@@ -256,6 +259,34 @@ void Game::followWindowChoice(const Options& chosen) {
     if (now.width > 0 && now.height > 0 && (now.width != windowWidth || now.height != windowHeight)) resize(now);
 }
 
+void Game::followGraphicsChoice(const Options& chosen) {
+    if (chosen.bloom != gaussBlur->bloom) {
+        gaussBlur.reset();
+        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, chosen.bloom));
+    }
+    shadowMap->choose(chosen.shadows);
+    // The swap is left to the driver (vsync) until another rate is chosen.
+    if (chosen.frameRate != frameRate) {
+        glfwSwapInterval(chosen.frameRate == Options::FrameRate::VSync ? 1 : 0);
+        frameRate = chosen.frameRate;
+    }
+    framePacer.choose(chosen.frameRate);
+}
+
+void Game::pace() {
+    const double wait = framePacer.delayAfterFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void paceFrame() {
+    if (theGame) theGame->pace();
+}
+
+void chooseGraphics(const Options& chosen) {
+    if (theGame) theGame->followGraphicsChoice(chosen);
+}
+
 void setupGame(GLFWwindow* window) {
     theGame.reset();
     theGame = std::make_unique<Game>(window, windowSize());
@@ -281,6 +312,6 @@ void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }
 
-bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(platform::tickCount()); }
+bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(pelk::controls->ticks()); }
 
 }  // namespace pelk

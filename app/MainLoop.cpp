@@ -25,8 +25,17 @@ void setupGameBehindStartPicture(GLFWwindow* window) {
 }
 
 int runGame(int argc, char** argv, bool fullscreen) {
-    if (argc >= 3) std::cout << "you are executing '" << argv[0] << "'" << std::endl;
     const CommandLine line = parseCommandLine(argc, argv);
+    // Answered before any window or display is asked for.
+    switch (line.ask) {
+        case CommandLine::Ask::Help: std::cout << commandLineUsage(fullscreen) << std::flush; return 0;
+        case CommandLine::Ask::Version: std::cout << commandLineVersion(fullscreen) << std::flush; return 0;
+        case CommandLine::Ask::UnknownOption:
+            std::cerr << commandLineUnknownOption(fullscreen, line.option) << std::flush;
+            return 2;
+        case CommandLine::Ask::Play: break;
+    }
+    if (argc >= 3) std::cout << "you are executing '" << argv[0] << "'" << std::endl;
     if (!line.error.empty()) {
         std::cout << line.error << std::endl;
         platform::fatalExit(1);
@@ -104,6 +113,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
         updateFrame();
         renderFrame();
         glfwSwapBuffers(window);
+        paceFrame();
         if (glGetError() != GL_NO_ERROR) std::cout << "GL ERROR DETECTED!!!" << std::endl;
         if (escape) break;
     }

@@ -26,6 +26,7 @@
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
+#include "game/Options.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/SceneObject.h"
@@ -50,27 +51,12 @@ constexpr int kWidth = 1680;
 constexpr int kHeight = 1050;
 constexpr float kSixtyHertz = 1.0f / 60.0f;
 
-// The race frame's scene-target clears, exactly as the frame render issues them.
-void clearSceneTarget() {
-    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    for (GLenum attachment : both) {
-        glBindFramebuffer(GL_FRAMEBUFFER, pelk::gaussBlur->sceneFramebuffer);
-        glViewport(0, 0, pelk::windowWidth, pelk::windowHeight);
-        glDrawBuffer(attachment);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, pelk::gaussBlur->sceneFramebuffer);
-    glViewport(0, 0, pelk::windowWidth, pelk::windowHeight);
-    glDrawBuffers(2, both);
-}
-
 // The main loop's clear, then the passes that cover every pixel, with no scene.
 void floorFrame(bool wholeWindow) {
     static const std::vector<pelk::scene::SceneObject*> noCasters;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     pelk::shadowMap->renderDepthPass(noCasters);
-    clearSceneTarget();
+    pelk::gaussBlur->clearScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     pelk::gaussBlur->glowTiles.begin(pelk::viewMatrix, pelk::projectionMatrix);  // nothing glows
     pelk::gaussBlur->shadeEverywhere = wholeWindow;
@@ -167,6 +153,54 @@ void saveRaceFrame(const char* path) {
     if (bitmap) FreeImage_Unload(bitmap);
 }
 
+// Each graphics setting on its own and the fastest together: the race frame's median
+// against the defaults', in wall time and in the cpu time of all the driver's threads
+// (on a machine of few cores that is the frame's time). With ZORVEL_FRAME_SHOT_DIR set,
+// each setting's race frame is saved there as graphics-<bloom>-<shadows>.png.
+void graphicsSettings(int frames) {
+    struct Setting {
+        const char* bloom;
+        const char* shadows;
+        pelk::Options::Bloom bloomValue;
+        pelk::Options::Shadows shadowValue;
+    };
+    using B = pelk::Options::Bloom;
+    using S = pelk::Options::Shadows;
+    const Setting settings[] = {
+        {"full", "full", B::Full, S::Full}, {"half", "full", B::Half, S::Full}, {"off", "full", B::Off, S::Full},
+        {"full", "half", B::Full, S::Half}, {"full", "off", B::Full, S::Off},   {"half", "half", B::Half, S::Half},
+        {"off", "off", B::Off, S::Off},
+    };
+    const char* shotFolder = std::getenv("ZORVEL_FRAME_SHOT_DIR");
+    double defaultWall = 0.0, defaultCpu = 0.0;
+    std::printf("graphics settings, race frame median over %d frames:\n", frames);
+    for (const Setting& setting : settings) {
+        pelk::Options chosen;
+        chosen.bloom = setting.bloomValue;
+        chosen.shadows = setting.shadowValue;
+        pelk::chooseGraphics(chosen);
+        Samples samples;
+        for (int i = 0; i < 5; ++i) timed(raceFrame, samples);
+        samples = Samples();
+        for (int i = 0; i < frames; ++i) timed(raceFrame, samples);
+        const double wall = pelk::bench::quantile(samples.wall, 0.5);
+        const double cpu = pelk::bench::quantile(samples.cpu, 0.5);
+        if (setting.bloomValue == B::Full && setting.shadowValue == S::Full) {
+            defaultWall = wall;
+            defaultCpu = cpu;
+        }
+        std::printf("  bloom %-4s shadows %-4s: %6.2f ms (p95 %6.2f), cpu %6.2f ms; defaults / this: wall %.2f, cpu %.2f\n",
+                    setting.bloom, setting.shadows, wall, pelk::bench::quantile(samples.wall, 0.95), cpu,
+                    defaultWall / wall, defaultCpu / cpu);
+        if (shotFolder) {
+            const std::string path =
+                std::string(shotFolder) + "/graphics-" + setting.bloom + "-" + setting.shadows + ".png";
+            saveRaceFrame(path.c_str());
+        }
+    }
+    pelk::chooseGraphics(pelk::Options{});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +285,7 @@ int main(int argc, char** argv) {
                         wholeMedian, quantile(wholeFloor.cpu, 0.5), raceMedian / wholeMedian);
             passBreakdown(std::max(10, frames / 4));
             if (const char* shot = std::getenv("ZORVEL_FRAME_SHOT")) saveRaceFrame(shot);
+            graphicsSettings(std::max(10, frames / 2));
         }
         pelk::controls->setInput(nullptr);
         pelk::teardownGame();

@@ -1,6 +1,7 @@
 #include "coursegen/CourseGenOptions.h"
 
 #include "coursegen/CourseGenerator.h"
+#include "zorvel/Version.h"
 
 #include <limits>
 
@@ -34,11 +35,22 @@ std::string CourseGenOptions::usage() {
            "  --difficulty D  1 to " + std::to_string(CourseGenerator::maxDifficulty) +
            ": rings off the line a marble rolls by itself, faster hairpins, and a\n"
            "               course a marble left alone cannot finish (default 0: neither)\n"
-           "  --out FILE   the track file to write\n";
+           "  --out FILE   the track file to write\n"
+           "  --help       print this help and exit\n"
+           "  --version    print the version and exit\n"
+           "It races its candidates on the game's piece meshes in PELK_Zorvel/ (the installed\n"
+           "zorvel-coursegen finds them itself). See zorvel-coursegen(6).\n";
 }
+
+std::string CourseGenOptions::version() { return std::string("zorvel-coursegen ") + pelk::gameVersion + "\n"; }
 
 std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::string>& args, std::string& error) {
     CourseGenOptions options;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") options.ask = Ask::Help;
+        if (arg == "--version") options.ask = Ask::Version;
+        if (options.ask != Ask::Generate) return options;
+    }
     bool haveSeed = false, havePieces = false, haveDifficulty = false, haveOut = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];

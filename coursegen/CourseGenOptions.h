@@ -13,11 +13,15 @@ public:
     int pieces = 0;
     int difficulty = 0;  // 0: the plain layout, proven by the autopilot alone
     std::string out;
+    // --help or --version anywhere on the line: answered alone, nothing else is checked.
+    enum class Ask { Generate, Help, Version };
+    Ask ask = Ask::Generate;
 
     // The arguments after the program name. Nothing, and why in error, for a
     // missing, repeated, unknown or out-of-range option.
     static std::optional<CourseGenOptions> parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
+    static std::string version();  // --version's line, ending in a line break
 };
 
 }  // namespace pelk::coursegen

@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-coursegen: %s\n%s", error.c_str(), CourseGenOptions::usage().c_str());
         return 2;
     }
+    if (options->ask != CourseGenOptions::Ask::Generate) {
+        std::fputs((options->ask == CourseGenOptions::Ask::Help ? CourseGenOptions::usage() : CourseGenOptions::version()).c_str(),
+                   stdout);
+        return 0;
+    }
     if (options->difficulty > 0) {
         std::printf("seed %" PRIu64 ", pieces %d, difficulty %d, out %s\n", options->seed, options->pieces,
                     options->difficulty, options->out.c_str());

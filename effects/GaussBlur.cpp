@@ -5,6 +5,7 @@
 #include "scene/ShaderProgram.h"
 #include "scene/VertexLayout.h"
 
+#include <array>
 #include <iostream>
 #include <vector>
 
@@ -12,11 +13,14 @@ namespace pelk {
 
 namespace {
 
-// RGBA8, nearest, clamped: the blur reads exact texels.
-void allocateColourTexture(GLuint texture, int width, int height) {
+constexpr int acrossReachOf = GaussBlur::acrossReach;
+constexpr int upDownReachOf = GaussBlur::upDownReach;
+
+// RGBA8, clamped: the blur reads exact texels (nearest); only a halved glow is filtered.
+void allocateColourTexture(GLuint texture, int width, int height, GLint filter) {
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -37,30 +41,47 @@ void drawQuad(GLuint buffer, GLint firstVertex = 0, GLsizei vertexCount = 6) {
     glDisableVertexAttribArray(0);
 }
 
-}  // namespace
-
 // Each pass writes colour times alpha (it blends onto black), so a pass's
 // colour needs the alpha before it one reach farther out than the colour has
 // spread. The colour has spread (8, 0), (8, 6), (16, 6) pixels after the
 // three passes; the last pass needs the alpha of the second to (24, 6), the
 // second that of the first to (24, 12). Each pass is exact that far out.
-GaussBlur::GaussBlur(WindowSize window)
-    : glowTiles(window.width, window.height,
-                {{{3 * acrossReach, 2 * upDownReach}, {3 * acrossReach, upDownReach},
-                  {2 * acrossReach, upDownReach}}}) {
+// At half resolution each blur texel is two window pixels, and halving the glow
+// moves a pixel up to one more: the tiles, kept in window pixels, reach that much farther.
+std::array<GlowTiles::Reach, GlowTiles::passes> glowReaches(Options::Bloom bloom) {
+    const int scale = bloom == Options::Bloom::Half ? 2 : 1;
+    const int margin = scale - 1;
+    const int across = scale * acrossReachOf, upDown = scale * upDownReachOf;
+    return {{{3 * across + margin, 2 * upDown + margin},
+             {3 * across + margin, upDown + margin},
+             {2 * across + margin, upDown + margin}}};
+}
+
+}  // namespace
+
+GaussBlur::GaussBlur(WindowSize window, Options::Bloom chosen)
+    : bloom(chosen), glowTiles(window.width, window.height, glowReaches(chosen)) {
     width = window.width;
     height = window.height;
+    const bool half = bloom == Options::Bloom::Half;
+    blurWidth = half ? (width + 1) / 2 : width;
+    blurHeight = half ? (height + 1) / 2 : height;
+
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &quadBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
+    if (drawsIntoWindow()) return;
 
     glGenTextures(1, &sceneTexture);
-    allocateColourTexture(sceneTexture, width, height);
+    allocateColourTexture(sceneTexture, width, height, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenTextures(1, &blurSourceTexture);
-    allocateColourTexture(blurSourceTexture, width, height);
+    allocateColourTexture(blurSourceTexture, width, height, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     depthRenderbuffers[0] = makeDepthRenderbuffer(width, height);
 
-    glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
@@ -77,21 +98,20 @@ GaussBlur::GaussBlur(WindowSize window)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
 
-    glGenBuffers(1, &quadBuffer);
     glGenBuffers(1, &tileBuffer);  // filled each race frame with the tiles near the glow
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
 
     glBindVertexArray(vertexArray);
     glGenFramebuffers(2, pingPongFramebuffers);
     glGenTextures(2, pingPongTextures);
+    // Halved, the composite stretches the glow back over the window: filtered.
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[i]);
-        allocateColourTexture(pingPongTextures[i], width, height);
+        allocateColourTexture(pingPongTextures[i], blurWidth, blurHeight, half ? GL_LINEAR : GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTextures[i], 0);
-        depthRenderbuffers[1 + i] = makeDepthRenderbuffer(width, height);
+        depthRenderbuffers[1 + i] = makeDepthRenderbuffer(blurWidth, blurHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[1 + i]);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
 }
 
@@ -107,7 +127,57 @@ GaussBlur::~GaussBlur() {
     glDeleteVertexArrays(1, &vertexArray);
 }
 
+void GaussBlur::clearScene() {
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    if (drawsIntoWindow()) {
+        // The scene's alpha is no part of the picture: the window keeps alpha 1 (as the
+        // composite writes it), so no compositor shows the desktop through the frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        GLfloat clearColour[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        return;
+    }
+    for (GLenum attachment : both) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glViewport(0, 0, width, height);
+        glDrawBuffer(attachment);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glViewport(0, 0, width, height);
+    glDrawBuffers(2, both);
+}
+
+void GaussBlur::drawPictureOnly() const {
+    if (!drawsIntoWindow()) glDrawBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void GaussBlur::drawPictureAndGlow() const {
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    if (!drawsIntoWindow()) glDrawBuffers(2, both);
+}
+
 void GaussBlur::blur(const ShaderProgram& gaussProgram) {
+    if (drawsIntoWindow()) {
+        glowTiles.addEverything();
+        return;
+    }
+    const bool half = bloom == Options::Bloom::Half;
+    if (half) {
+        // The glow halved into the first pass's source (the second pass's target).
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+        glReadBuffer(GL_COLOR_ATTACHMENT1);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pingPongFramebuffers[0]);
+        glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, blurWidth, blurHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glBindVertexArray(vertexArray);
     horizontal = true;
     glUseProgram(gaussProgram.programHandle);
@@ -144,12 +214,15 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
     // Horizontal into 1 from the glow image, vertical into 0, horizontal into 1.
     for (int pass = 0; pass < 3; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[horizontal ? 1 : 0]);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, blurWidth, blurHeight);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
+        // The halved glow in the second pass's target is read by the first pass alone.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, pass == 0 ? blurSourceTexture : pingPongTextures[horizontal ? 0 : 1]);
+        const GLuint source = pass == 0 ? (half ? pingPongTextures[0] : blurSourceTexture)
+                                        : pingPongTextures[horizontal ? 0 : 1];
+        glBindTexture(GL_TEXTURE_2D, source);
         glUniform1i(gaussProgram.uniform("image"), 0);
         glUniform1i(gaussProgram.uniform("horizontal"), horizontal ? 1 : 0);
 
@@ -164,6 +237,10 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
 }
 
 void GaussBlur::composite(const ShaderProgram& textureProgram) {
+    if (drawsIntoWindow()) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // the scene's own, from clearScene()
+        return;
+    }
     glBindVertexArray(vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

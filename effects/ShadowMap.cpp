@@ -10,8 +10,13 @@
 
 namespace pelk {
 
-namespace {
-constexpr GLsizei kShadowSize = 2048;
+int ShadowMap::mapSizeFor(Options::Shadows shadows) {
+    switch (shadows) {
+        case Options::Shadows::Half: return 1024;
+        case Options::Shadows::Off: return 1;
+        case Options::Shadows::Full: break;
+    }
+    return 2048;
 }
 
 glm::mat4 ShadowMap::lightProjection() { return glm::ortho(-50.0f, 50.0f, -50.0f, 50.0f, 0.0f, 120.0f); }
@@ -44,7 +49,8 @@ glm::mat4 ShadowMap::biasMatrix() {
                      0.5f, 0.5f, 0.5f, 1.0f);
 }
 
-ShadowMap::ShadowMap(WindowSize window) {
+ShadowMap::ShadowMap(WindowSize window, Options::Shadows shadows)
+    : chosenShadows(shadows), size(mapSizeFor(shadows)) {
     depthBiasVP = glm::mat4(1.0f);
     viewportWidth = window.width;
     viewportHeight = window.height;
@@ -57,12 +63,22 @@ ShadowMap::ShadowMap(WindowSize window) {
     depthMvpLocation = depthProgram->uniform("depthMVP");
 
     glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-
     glGenTextures(1, &depthTexture);
+    allocateMap();
+    glBindVertexArray(0);
+}
+
+void ShadowMap::choose(Options::Shadows chosen) {
+    if (chosen == chosenShadows) return;
+    chosenShadows = chosen;
+    size = mapSizeFor(chosen);
+    allocateMap();
+}
+
+void ShadowMap::allocateMap() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -74,9 +90,13 @@ ShadowMap::ShadowMap(WindowSize window) {
     glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depthTexture, 0);
     glDrawBuffer(GL_NONE);
     (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
-
+    // Without shadows the pass never runs: the one texel is cleared to the far plane now.
+    if (chosenShadows == Options::Shadows::Off) {
+        glViewport(0, 0, size, size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, viewportWidth, viewportHeight);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
 }
 
 ShadowMap::~ShadowMap() {
@@ -88,20 +108,22 @@ ShadowMap::~ShadowMap() {
 
 void ShadowMap::renderDepthPass(const std::vector<scene::SceneObject*>& casters) {
     glBindVertexArray(vertexArray);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depthProgram->programHandle);
-
     const glm::mat4 lightVP = lightProjection() * lightView();
-    for (scene::SceneObject* caster : casters) {
-        // A course reaching far beyond the light's box costs nothing there.
-        if (!reachesMap(caster->modelMatrix, caster->boundingRadius())) continue;
-        const glm::mat4 depthMVP = lightVP * caster->modelMatrix;
-        glUniformMatrix4fv(depthMvpLocation, 1, GL_FALSE, glm::value_ptr(depthMVP));
-        caster->drawDepth();
+    // Without shadows nothing is drawn into the map: it stays at the far plane.
+    if (chosenShadows != Options::Shadows::Off) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, size, size);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(depthProgram->programHandle);
+        for (scene::SceneObject* caster : casters) {
+            // A course reaching far beyond the light's box costs nothing there.
+            if (!reachesMap(caster->modelMatrix, caster->boundingRadius())) continue;
+            const glm::mat4 depthMVP = lightVP * caster->modelMatrix;
+            glUniformMatrix4fv(depthMvpLocation, 1, GL_FALSE, glm::value_ptr(depthMVP));
+            caster->drawDepth();
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Options.h"
 #include "platform/WindowSize.h"
 #include <GL/glew.h>
 #include <glm/glm.hpp>
@@ -14,10 +15,13 @@ class SceneObject;
 }
 
 // Depth of the casters seen from a fixed orthographic light at (1, 120, 1),
-// in a 2048 x 2048 compare-mode depth texture.
+// in a 2048 x 2048 compare-mode depth texture (1024 x 1024 with the shadows at half).
+// With the shadows off the map is one texel at the far plane that nothing is drawn
+// into: every lookup finds the light, and the lit shaders stay as they are.
 class ShadowMap {
 public:
-    explicit ShadowMap(WindowSize window);  // the viewport it gives back after its pass
+    // window: the viewport it gives back after its pass.
+    explicit ShadowMap(WindowSize window, Options::Shadows shadows = Options::Shadows::Full);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -25,6 +29,13 @@ public:
     // Leaves the default framebuffer bound and cleared, the full-window
     // viewport, back-face culling on, vertex array 0 bound.
     void renderDepthPass(const std::vector<scene::SceneObject*>& casters);
+
+    // Another map for the shadows chosen; the same one when they are as they were.
+    void choose(Options::Shadows chosen);
+    Options::Shadows shadows() const { return chosenShadows; }
+    // Texels along each side of the map.
+    int mapSize() const { return size; }
+    static int mapSizeFor(Options::Shadows shadows);
 
     static glm::mat4 lightProjection();
     static glm::mat4 lightView();
@@ -41,6 +52,12 @@ public:
     glm::mat4 depthBiasVP{1.0f};
     int viewportWidth = 0;
     int viewportHeight = 0;
+
+private:
+    void allocateMap();
+
+    Options::Shadows chosenShadows;
+    int size = 0;
 };
 
 }  // namespace pelk

@@ -7,6 +7,7 @@ bool Options::operator==(const Options& other) const {
            mouseSensitivity == other.mouseSensitivity && invertVerticalLook == other.invertVerticalLook &&
            camera == other.camera && keepInView == other.keepInView && putBackAfterFall == other.putBackAfterFall &&
            windowWidth == other.windowWidth && windowHeight == other.windowHeight && fullScreen == other.fullScreen &&
+           bloom == other.bloom && shadows == other.shadows && frameRate == other.frameRate &&
            keys == other.keys;
 }
 

@@ -10,6 +10,10 @@ namespace pelk {
 struct Options {
     enum class Camera { Fixed, Follow };
     enum class FullScreen { AsBuilt, No, Yes };  // AsBuilt: the program's name decides, as before
+    // The look against the frame rate on a weak machine. Full is the game's own look.
+    enum class Bloom { Full, Half, Off };      // Half: the glow blurred at half the window's resolution
+    enum class Shadows { Full, Half, Off };    // the light's depth map at 2048, 1024 texels a side, or none
+    enum class FrameRate { VSync, Cap60, Cap30, Unlimited };
 
     float effectsVolume = 1.0f;     // 0..1, over the sounds' own levels
     float musicVolume = 1.0f;       // 0..1, over the music's level under the effects
@@ -21,6 +25,9 @@ struct Options {
     int windowWidth = 1680;
     int windowHeight = 1050;
     FullScreen fullScreen = FullScreen::AsBuilt;
+    Bloom bloom = Bloom::Full;
+    Shadows shadows = Shadows::Full;
+    FrameRate frameRate = FrameRate::VSync;
     KeyBindings keys;  // the race keys, the designed ones unless moved
 
     static constexpr float lowestSensitivity = 0.1f, highestSensitivity = 5.0f;

@@ -57,6 +57,27 @@ std::string floatText(float value) {
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
+// The graphics settings' words in the file, in the order of their enum's values.
+constexpr const char* bloomWords[] = {"full", "half", "off"};
+constexpr const char* shadowWords[] = {"full", "half", "off"};
+constexpr const char* frameRateWords[] = {"vsync", "60", "30", "unlimited"};
+
+template <typename Enum, std::size_t N>
+bool readWord(std::string_view word, const char* const (&words)[N], Enum& out) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (word == words[i]) {
+            out = static_cast<Enum>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Enum, std::size_t N>
+const char* wordOf(Enum value, const char* const (&words)[N]) {
+    return words[static_cast<std::size_t>(value)];
+}
+
 constexpr const char* keyPrefix = "key.";
 
 // Which race key a "key.<name>" line binds; -1 for none.
@@ -149,6 +170,12 @@ bool OptionsFile::parse(std::string_view text, Options& out, std::string& why) {
                                  : value == "yes"     ? Options::FullScreen::Yes
                                                       : Options::FullScreen::No;
             }
+        } else if (key == "bloom") {
+            read = readWord(value, bloomWords, out.bloom);
+        } else if (key == "shadows") {
+            read = readWord(value, shadowWords, out.shadows);
+        } else if (key == "frame rate") {
+            read = readWord(value, frameRateWords, out.frameRate);
         } else if (key.rfind(keyPrefix, 0) == 0 && bindingIndex(key) >= 0) {
             // A GLFW key code; whether it clashes is settled once every line is read.
             int& bound = out.keys.keys[static_cast<std::size_t>(bindingIndex(key))];
@@ -183,6 +210,9 @@ std::string OptionsFile::text(const Options& options) {
             : options.fullScreen == Options::FullScreen::Yes   ? "yes"
                                                                : "no") +
            "\n";
+    out += std::string("bloom = ") + wordOf(options.bloom, bloomWords) + "\n";
+    out += std::string("shadows = ") + wordOf(options.shadows, shadowWords) + "\n";
+    out += std::string("frame rate = ") + wordOf(options.frameRate, frameRateWords) + "\n";
     for (int i = 0; i < KeyBindings::count; ++i) {
         out += std::string(keyPrefix) + KeyBindings::fileName(i) + " = " +
                std::to_string(options.keys.keys[static_cast<std::size_t>(i)]) + "\n";

@@ -26,6 +26,16 @@ std::string percent(float value) { return std::to_string(static_cast<int>(std::l
 
 const char* onOff(bool value) { return value ? "on" : "off"; }
 
+// Left and Right go round a setting's values.
+template <typename Enum>
+void cycle(Enum& value, int count, int step) {
+    value = static_cast<Enum>((static_cast<int>(value) + (step > 0 ? 1 : count - 1)) % count);
+}
+
+const char* const bloomNames[] = {"full", "half resolution", "off"};
+const char* const shadowNames[] = {"full", "half", "off"};
+const char* const frameRateNames[] = {"vsync", "at most 60", "at most 30", "unlimited"};
+
 }  // namespace
 
 const int OptionsScreen::windowSizes[][2] = {{1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}};
@@ -137,6 +147,9 @@ void OptionsScreen::change(Options& options, int index, int step) {
         break;
     }
     case 8: options.keepInView = !options.keepInView; break;
+    case 9: cycle(options.bloom, 3, step); break;
+    case 10: cycle(options.shadows, 3, step); break;
+    case 11: cycle(options.frameRate, 4, step); break;
     default: break;
     }
 }
@@ -158,6 +171,9 @@ std::vector<std::string> OptionsScreen::lines(const Options& options) const {
              : options.fullScreen == Options::FullScreen::Yes   ? "on"
                                                                 : "off"),
         std::string("Keep marble in view: ") + onOff(options.keepInView),
+        std::string("Bloom: ") + bloomNames[static_cast<int>(options.bloom)],
+        std::string("Shadows: ") + shadowNames[static_cast<int>(options.shadows)],
+        std::string("Frame rate: ") + frameRateNames[static_cast<int>(options.frameRate)],
     };
     std::vector<std::string> out{"OPTIONS"};
     for (int i = 0; i < firstKeyLine; ++i) out.push_back((i == line ? "> " : "  ") + values[i]);

@@ -28,7 +28,7 @@ public:
     // The lines drawn: a title, then one per option with its value ("> " marks the
     // chosen one), then how to use the screen. Each fits the 800-wide screen at size 16 from x 20.
     std::vector<std::string> lines(const Options& options) const;
-    static constexpr int firstKeyLine = 9;  // the race keys' lines follow the others
+    static constexpr int firstKeyLine = 12;  // the race keys' lines follow the others
     static constexpr int optionCount = firstKeyLine + KeyBindings::count;
     bool waitingForKey() const { return capture.waiting(); }
     // Window sizes Left and Right step through (the size in the file stays when it is another).

@@ -61,3 +61,45 @@ TEST(CommandLine, ParsesSizeAndFlagByStreamExtraction) {
 
 }  // namespace
 }  // namespace pelk
+
+namespace pelk {
+namespace {
+
+struct AskCase {
+    std::vector<const char*> arguments;  // after the program name
+    CommandLine::Ask ask;
+    std::string option;  // the unknown one
+};
+
+TEST(CommandLine, OptionsAnswerWhereverTheyStandAndNegativeSizesStaySizes) {
+    using Ask = CommandLine::Ask;
+    const AskCase cases[] = {
+        {{"--help"}, Ask::Help, ""},
+        {{"-h"}, Ask::Help, ""},
+        {{"--version"}, Ask::Version, ""},
+        {{"800", "600", "--help"}, Ask::Help, ""},  // not the third argument's failure
+        {{"--version", "--help"}, Ask::Version, ""},  // the first option answers
+        {{"--fast"}, Ask::UnknownOption, "--fast"},
+        {{"-x", "600"}, Ask::UnknownOption, "-x"},
+        {{"--"}, Ask::UnknownOption, "--"},
+        {{"-5", "600"}, Ask::Play, ""},  // a number, as before: the window decides
+        {{"-"}, Ask::Play, ""},
+        {{"letters"}, Ask::Play, ""},
+    };
+    for (const AskCase& c : cases) {
+        std::vector<const char*> argv = {"zorvel"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
+        SCOPED_TRACE("arguments:" + shown);
+        const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(c.ask, line.ask);
+        EXPECT_EQ(c.option, line.option);
+        if (c.ask != Ask::Play) {
+            EXPECT_TRUE(line.error.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelk

@@ -18,6 +18,7 @@ void setupGame(GLFWwindow* window);
 void teardownGame();
 void updateFrame();
 void renderFrame();
+void paceFrame();
 bool mayQuit();
 bool optionsScreenOpen();
 int runGame(int argc, char** argv, bool fullscreen);
@@ -42,6 +43,8 @@ void updateFrame() {
 bool mayQuit() { return true; }
 
 bool optionsScreenOpen() { return false; }
+
+void paceFrame() {}
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending

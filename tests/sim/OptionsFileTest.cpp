@@ -32,6 +32,9 @@ Options chosen() {
     o.windowWidth = 1024;
     o.windowHeight = 768;
     o.fullScreen = Options::FullScreen::No;
+    o.bloom = Options::Bloom::Half;
+    o.shadows = Options::Shadows::Off;
+    o.frameRate = Options::FrameRate::Cap30;
     return o;
 }
 
@@ -67,6 +70,12 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
     noCamera.camera = Options::Camera::Fixed;
     Options noInvert = chosen();
     noInvert.invertVerticalLook = false;
+    Options noBloom = chosen();
+    noBloom.bloom = Options::Bloom::Full;
+    Options noShadows = chosen();
+    noShadows.shadows = Options::Shadows::Full;
+    Options noFrameRate = chosen();
+    noFrameRate.frameRate = Options::FrameRate::VSync;
     const std::string header = std::string(OptionsFile::header) + "\n";
     const auto without = [&good](const std::string& key) {
         const std::size_t at = good.find(key);
@@ -94,6 +103,9 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
         {"a width with words after", without("window width") + "window width = 800 px\n", noWidth},
         {"an unknown camera", without("camera") + "camera = orbit\n", noCamera},
         {"true for yes", without("invert vertical") + "invert vertical look = true\n", noInvert},
+        {"a bloom not offered", without("bloom") + "bloom = quarter\n", noBloom},
+        {"shadows in capitals", without("shadows") + "shadows = OFF\n", noShadows},
+        {"a frame rate not offered", without("frame rate") + "frame rate = 45\n", noFrameRate},
         {"an unknown key", good + "key repeat = 3\n", chosen()},
         {"a line without =", good + "hello\n", chosen()},
     };

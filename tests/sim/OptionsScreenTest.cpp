@@ -75,6 +75,19 @@ TEST_F(Screen, ArrowsChooseAndChangeOncePerPress) {
     EXPECT_EQ(options.camera, Options::Camera::Follow) << "closing keeps what was chosen";
 }
 
+TEST_F(Screen, TheGraphicsLinesSayWhatIsChosen) {
+    Options o;
+    o.bloom = Options::Bloom::Half;
+    o.shadows = Options::Shadows::Off;
+    o.frameRate = Options::FrameRate::Cap30;
+    const std::vector<std::string> lines = screen.lines(o);
+    ASSERT_GT(lines.size(), 12u);
+    EXPECT_EQ(lines[10], "  Bloom: half resolution");
+    EXPECT_EQ(lines[11], "  Shadows: off");
+    EXPECT_EQ(lines[12], "  Frame rate: at most 30");
+    EXPECT_EQ(screen.lines(Options{})[12], "  Frame rate: vsync");
+}
+
 TEST(OptionsChange, EachStepStaysInRange) {
     const struct {
         const char* name;
@@ -99,6 +112,15 @@ TEST(OptionsChange, EachStepStaysInRange) {
          [] { Options o; o.fullScreen = Options::FullScreen::Yes; return o; }()},
         {"full screen off from as built", Options{}, 7, +1,
          [] { Options o; o.fullScreen = Options::FullScreen::No; return o; }()},
+        {"bloom to half from full", Options{}, 9, +1, [] { Options o; o.bloom = Options::Bloom::Half; return o; }()},
+        {"bloom round from full to off", Options{}, 9, -1, [] { Options o; o.bloom = Options::Bloom::Off; return o; }()},
+        {"bloom round from off to full", [] { Options o; o.bloom = Options::Bloom::Off; return o; }(), 9, +1, Options{}},
+        {"shadows to off from half", [] { Options o; o.shadows = Options::Shadows::Half; return o; }(), 10, +1,
+         [] { Options o; o.shadows = Options::Shadows::Off; return o; }()},
+        {"frame rate round from vsync to unlimited", Options{}, 11, -1,
+         [] { Options o; o.frameRate = Options::FrameRate::Unlimited; return o; }()},
+        {"frame rate to a cap of 60 from vsync", Options{}, 11, +1,
+         [] { Options o; o.frameRate = Options::FrameRate::Cap60; return o; }()},
     };
     for (const auto& c : cases) {
         Options options = c.start;

@@ -4,7 +4,6 @@
 #include "coursegen/CourseGenerator.h"
 #include "game/AutopilotRace.h"
 #include "game/Respawn.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/Ring.h"
@@ -46,7 +45,6 @@ protected:
     }
 
     GameEvents frame() {
-        race.clock.advanceMilliseconds(1000 / 60);
         return race.simulation.step(1.0 / 60.0);
     }
     static bool has(const GameEvents& events, GameEventKind kind) {
@@ -68,7 +66,6 @@ protected:
 
     AutopilotRace race;
     AutopilotWithBackspace source;
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(RespawnRace, BackspacePutsTheMarbleAtRestAtTheLastRingTakenOrTheStart) {
