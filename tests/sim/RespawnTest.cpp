@@ -193,12 +193,8 @@ TEST_P(PutBackEveryRing, LeftAloneForFiveSecondsTheMarbleIsStillOnTheCourse) {
     for (int pushFrames : {0, 30})
     for (std::size_t ring = 0; ring < course.rings.size(); ++ring) {
         AutopilotRace race(course, RaceDriver::HandsOff);
-        test::ClockInUse clockInUse{&race.clock};
         test::ScriptedActions forward;
-        auto frame = [&race] {
-            race.clock.advanceMilliseconds(1000 / 60);
-            race.simulation.step(1.0 / 60.0);
-        };
+        auto frame = [&race] { race.simulation.step(1.0 / 60.0); };
         race.handsOff.pressStart();
         frame();
         ASSERT_EQ(race.referee.state, GameState::Playing);
