@@ -2,6 +2,7 @@
 // drawn again alone on a cleared target, and the frame must show the same glyph pixels
 // at the same place (a line left out, moved or with other text does not).
 #include "app/Game.h"
+#include "app/TextFit.h"
 #include "app/Globals.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -138,18 +139,19 @@ TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
         ASSERT_EQ(myCollision->state, GameState::Playing);
         const std::vector<unsigned char> frame = readSceneTexture();
         const auto check = [&](const std::vector<std::string>& lines, bool expected) {
-            int y = 340;
-            for (const std::string& line : lines) {
+            // From x = 250, or centred where the widest would not fit from there.
+            for (const ResultLine& placed : TextFit::centred(lines, 250, 340, 24)) {
+                const std::string& line = placed.text;
                 SCOPED_TRACE("\"" + line + "\"");
                 int glyphPixels = 0;
-                const double share = shareShown(frame, drawAlone(line, y, 250, 24), glyphPixels);
+                const double share =
+                    shareShown(frame, drawAlone(line, placed.y, placed.x, placed.size), glyphPixels);
                 ASSERT_GT(glyphPixels, 100);
                 if (expected) {
                     EXPECT_GT(share, 0.97);
                 } else {
                     EXPECT_LT(share, 0.5);
                 }
-                y -= 32;
             }
         };
         check(pauseLines, shown == Shown::Pause);
