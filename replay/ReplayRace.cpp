@@ -2,13 +2,12 @@
 
 #include "ghost/CourseDigest.h"
 
-
 namespace pelk::replay {
 
 ReplayRace::ReplayRace(const Course& course) : world(course, RaceDriver::HandsOff) {}
 
 const GameEvents& ReplayRace::step(double dt) {
-    // The race clock counts the sub-steps the world takes: nothing outside the step to move.
+    // The world counts only the time it is stepped by: nothing else moves its clocks.
     return world.simulation.step(dt);
 }
 

@@ -44,15 +44,19 @@ struct NewcomerGame {
     NewcomerGame(const NewcomerGame&) = delete;
     NewcomerGame& operator=(const NewcomerGame&) = delete;
 
-    // Enter, then every ring taken and the race ended subSteps sub-steps after its start.
-    void finishIn(std::uint32_t subSteps) {
+    // Enter, then every ring taken and the race ended raceMs after its start (a time the
+    // world's sub-steps can show).
+    void finishIn(std::uint32_t raceMs) {
         keys.next = {Action::StartRace};
         controls->update(1.0 / 60.0);
         keys.next = {};
         ASSERT_EQ(referee.state, GameState::Playing);
         referee.collectedRings.clear();
         for (std::size_t i = 0; i < rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
-        // The race's time is counted to the start of the sub-step the end is checked after.
+        std::uint32_t subSteps = 0;
+        while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
+        ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
+        // The race clock reads the start of the last sub-step taken.
         referee.stepped(subSteps + 1);
         referee.checkRace();
         controls->update(1.0 / 60.0);
@@ -84,24 +88,21 @@ protected:
 };
 
 TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
-    // In sub-steps of 1/60 s: 2108 is 35133 ms, 2124 is 35400 ms (bronze at most), 2125 is
-    // 35416 ms, 1800 is 30000 ms and 1740 is 29000 ms.
     const struct {
-        std::uint32_t subSteps;
+        std::uint32_t raceMs;
         GameState state;
         const char* records;  // the records file after the run
         const char* medalLine;
     } cases[] = {
-        {2108, GameState::Lost, "zorvel-records 1\n1.track 35133 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
-        {2124, GameState::Lost, "zorvel-records 1\n1.track 35400 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
-        {1800, GameState::Won, "zorvel-records 1\n1.track 30000 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
-        {1740, GameState::Won, "zorvel-records 1\n1.track 29000 silver\n", "Silver medal!  Next: Gold 00:25:96"},
+        {35133, GameState::Lost, "zorvel-records 1\n1.track 35133 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {35400, GameState::Lost, "zorvel-records 1\n1.track 35400 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {30000, GameState::Won, "zorvel-records 1\n1.track 30000 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {29000, GameState::Won, "zorvel-records 1\n1.track 29000 silver\n", "Silver medal!  Next: Gold 00:25:96"},
         // Slower than bronze: the best time is kept, with no medal.
-        {2125, GameState::Lost, "zorvel-records 1\n1.track 35416 none\n", "Next: Bronze 00:35:40"},
+        {35416, GameState::Lost, "zorvel-records 1\n1.track 35416 none\n", "Next: Bronze 00:35:40"},
     };
     for (const auto& c : cases) {
-        const double raceMs = RaceRules::subStepMilliseconds(c.subSteps);
-        SCOPED_TRACE(std::to_string(raceMs) + " ms");
+        SCOPED_TRACE(std::to_string(c.raceMs) + " ms");
         std::filesystem::remove(at(CourseSet::recordsName));
         std::filesystem::copy_file(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", at("1.track"),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -109,11 +110,10 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         // The shipped course: best time 31000, author 23600, so silver 29500 and bronze 35400.
         ASSERT_EQ(game.controls->bestTime, 31000.0);
         ASSERT_EQ(game.courses.medals().time(Medal::Bronze), 35400u);
-        game.finishIn(c.subSteps);
-        ASSERT_EQ(game.referee.resultTime, raceMs);
+        game.finishIn(c.raceMs);
         EXPECT_EQ(game.referee.state, c.state) << "the track's best time decides won or lost";
         EXPECT_EQ(slurp(at(CourseSet::recordsName)), c.records);
-        EXPECT_EQ(game.courses.medalLine(true, raceMs), c.medalLine);
+        EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
         // The next game reads it back.
         EXPECT_EQ(CourseSet(folder).record(), game.courses.record());
     }
