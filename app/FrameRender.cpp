@@ -171,6 +171,7 @@ void drawNotices() {
         std::vector<std::string> lines = paused ? PauseState::overlayLines(controls->raceKeys())
                                                   : Respawn::fallNoticeLines(controls->raceKeys());
         if (paused) lines.push_back("O: options");
+        if (paused && controls->courses && controls->courses->size() > 1) lines.push_back(RaceResultLines::courseHint);
         drawOnPanel(noticeLines(lines));
     }
     glEnable(GL_DEPTH_TEST);
@@ -362,6 +363,11 @@ void drawRaceResult() {
         const bool won = myCollision->state == GameState::Won;
         result.medalLine = controls->courses->medalLine(
             won || myCollision->hasResult, myCollision->hasResult ? myCollision->resultTime : controls->bestTime);
+    }
+    // Left and Right lead on to the other courses: after a win, the next one first.
+    if (controls->courses && controls->courses->size() > 1) {
+        result.courseHint = myCollision->state == GameState::Won ? RaceResultLines::winCourseHint
+                                                                 : RaceResultLines::courseHint;
     }
     result.hasResult = myCollision->hasResult;
     result.time = myCollision->resultTime;

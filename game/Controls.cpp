@@ -98,7 +98,9 @@ void Controls::update(double dt) {
     // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
     const std::uint32_t ticks = clockTicks;
     presses.begin();
-    picker.chooseKeys(ticks);
+    picker.chooseKeys(ticks, pause.paused());
+    // A paused race left for another course's start screen goes on no more.
+    pause.settle(editMode, false, pending);
     raceFlow.startKeys(ticks);
     switches.drawingKeys(ticks);
     if (editor.toggleKey(ticks)) raceFlow.startRace(false);
