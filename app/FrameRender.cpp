@@ -136,7 +136,7 @@ void drawCourseChoice() {
         return;
     }
     std::vector<std::string> lines;
-    if (controls->courses) lines = controls->courses->startLines();
+    if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
     drawLines(lines, 430, 570, 16);
 }
@@ -158,7 +158,7 @@ std::vector<ResultLine> noticeLines(const std::vector<std::string>& lines) {
 // Over everything the scene drew: what to do now never hides behind a piece, and the
 // editor's display never stands straight on the scene.
 void drawNotices() {
-    const bool paused = controls->pausing().paused();
+    const bool paused = racePausedShown();
     const bool editing = controls->editMode;
     if (!editing && !paused && !controls->respawning().fallNoticeShown()) return;
     glDisable(GL_DEPTH_TEST);
