@@ -2,14 +2,15 @@
 # libexec/zorvel, the data tree read-only in share/zorvel; bin/zorvel and
 # bin/zorvel-fullscreen are launchers that give the player a writable copy of the
 # data tree (packaging/launcher.sh.in). bin/zorvel-coursegen starts the course generator
-# in the installed data tree (packaging/coursegen.sh.in). Tests, benchmarks and the build's
+# in the installed data tree (packaging/coursegen.sh.in), bin/zorvel-replay the replay checker
+# there (packaging/replay.sh.in). Tests, benchmarks and the build's
 # own tools are not installed.
 include(GNUInstallDirs)
 
 set(ZORVEL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvel)
 set(ZORVEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zorvel)
 
-install(TARGETS zorvel zorvel-fullscreen zorvel-coursegen RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
+install(TARGETS zorvel zorvel-fullscreen zorvel-coursegen zorvel-replay RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/PELK_Zorvel DESTINATION ${ZORVEL_DATA_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
@@ -26,6 +27,8 @@ foreach(program zorvel zorvel-fullscreen)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/coursegen.sh.in ${CMAKE_BINARY_DIR}/packaging/coursegen.sh @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/coursegen.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zorvel-coursegen)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/replay.sh.in ${CMAKE_BINARY_DIR}/packaging/replay.sh @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/replay.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zorvel-replay)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvel.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 

@@ -9,8 +9,10 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -145,6 +147,41 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     before.dayReady(20000);
     before.choose(before.dayIndex());
     EXPECT_EQ(before.record(), (CourseRecord{21000, Medal::Gold}));
+}
+
+// A course of the day that cannot be stored (a folder in its place, a FIFO where the old
+// temporary went) leaves what is there, and the screens say so instead of "being made".
+TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
+    const std::optional<ProvenCourse> proven = DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver);
+    ASSERT_TRUE(proven.has_value());
+    ASSERT_EQ(mkfifo(at("day.track.new").c_str(), 0600), 0);
+    std::string why;
+    ASSERT_TRUE(DayCourse::store(at(DayCourse::fileName), *proven, why)) << "a FIFO beside it is no obstacle: " << why;
+    std::filesystem::remove(at(DayCourse::fileName));
+    ASSERT_EQ(mkdir(at(DayCourse::fileName).c_str(), 0700), 0);
+    EXPECT_FALSE(DayCourse::store(at(DayCourse::fileName), *proven, why));
+    EXPECT_EQ(why, "it is a folder, not a regular file: left as it is");
+    EXPECT_TRUE(std::filesystem::is_directory(at(DayCourse::fileName)));
+
+    std::ofstream(at("1.track")) << "";
+    std::ofstream(at("courses.list")) << "1.track 40000 Meadow Run\n";
+    const struct {
+        std::string failure;
+        std::string shown;
+    } cases[] = {
+        {"", CourseSet::dayBeingMade},
+        {std::string(CourseSet::dayNotSaved) + why, "Course of the day: could not be saved - " + why},
+        {CourseSet::dayNotMade, "Course of the day: could not be made"},
+    };
+    for (const auto& c : cases) {
+        CourseSet courses(folder);
+        courses.offerDay(DayCourse::fileName, DayCourse::name({2026, 12, 14}), "day-2026-12-14");
+        if (!c.failure.empty()) courses.dayFailed(c.failure);
+        courses.choose(courses.dayIndex());
+        EXPECT_FALSE(courses.chosenReady());
+        EXPECT_EQ(courses.startLines()[0], c.shown);
+        EXPECT_EQ(courses.listLines().back(), "> 2 " + c.shown);
+    }
 }
 
 // Chosen while it is being made, the course of the day is not raced: Enter and N leave the
