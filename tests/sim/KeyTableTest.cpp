@@ -3,6 +3,7 @@
 #include "game/KeyBindings.h"
 #include "game/KeyHelp.h"
 #include "game/KeyTable.h"
+#include "game/OptionsScreen.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ TEST(KeyTable, ARaceKeyMayTakeOnlyAKeyTheTableLeavesFree) {
         {GLFW_KEY_G, nullptr},  // the ghost's; the editor's G is the bindings' own rule
         {GLFW_KEY_F6, nullptr}, {GLFW_KEY_F7, nullptr}, {GLFW_KEY_Q, nullptr},  {GLFW_KEY_Y, nullptr},
     };
+    for (int key : OptionsScreen::ownKeys()) {
+        EXPECT_NE(KeyTable::reservedFor(key), nullptr) << KeyBindings::keyName(key) << ": the options screen reads it";
+    }
     for (const auto& c : cases) {
         const char* use = KeyTable::reservedFor(c.key);
         EXPECT_EQ(use ? std::string(use) : std::string("free"), c.use ? std::string(c.use) : std::string("free"))
