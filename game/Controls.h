@@ -191,11 +191,11 @@ public:
     bool& showGhost;
     bool& showAuthorGhost;  // F
     bool& soundMuted;
-    // The one-shot actions.
+    // The one-shot actions: the controller's clock at the last one that acted.
     double& lastKeyTime;
     // L and H on the start screen: the course list, every key.
     bool& showCourseList;
-    bool& showKeys;  // tick count of the last one-shot action
+    bool& showKeys;
 };
 
 }  // namespace pelk
