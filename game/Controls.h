@@ -121,6 +121,8 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
+    // The pieces and rings as they stand, without a copy (the best time is bestTime).
+    const Course& layout() const { return live.layout(); }
     // An edit from outside the editor's keys (a tool, a test), through the same one path.
     void editCourse(const CourseEdit& edit) { live.apply(edit); }
     bool saveTrack(std::string path);
