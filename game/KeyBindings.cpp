@@ -65,7 +65,7 @@ const Reserved reserved[] = {
     {GLFW_KEY_U, "the editor"},
     {GLFW_KEY_I, "the editor"},
     {GLFW_KEY_T, "the editor"},
-    {GLFW_KEY_R, "the editor"},
+    {GLFW_KEY_R, "the editor and the replay"},
     {GLFW_KEY_Z, "the editor"},
     {GLFW_KEY_0, "the editor"},
     {GLFW_KEY_1, "the editor"},

@@ -47,6 +47,7 @@ const KeyBinding bindings[] = {
     {Action::SelectNextRing, GLFW_KEY_I, GLFW_KEY_UNKNOWN},
     {Action::MoveSelection, GLFW_KEY_T, GLFW_KEY_UNKNOWN},
     {Action::RotateSelection, GLFW_KEY_R, GLFW_KEY_UNKNOWN},
+    {Action::WatchReplay, GLFW_KEY_R, GLFW_KEY_UNKNOWN},
     {Action::ScaleSelection, GLFW_KEY_Z, GLFW_KEY_UNKNOWN},
     // For keyboards without a keypad: the arrows (which fly the camera as well), Page Up
     // and Page Down, Home and End, and Left Alt for ten times as fast.
