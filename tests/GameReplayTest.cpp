@@ -5,6 +5,7 @@
 #include "effects/MyCollision.h"
 #include "game/Autopilot.h"
 #include "game/Controls.h"
+#include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
 #include "physics/PhysicsWorld.h"
 #include "replay/ReplayFile.h"
@@ -138,14 +139,18 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     press({GLFW_KEY_RIGHT});
     press({GLFW_KEY_RIGHT});
     EXPECT_EQ(replayWatchingLabel(), "Replay 4x");
-    // To its end: the race it shows is the best one.
-    double finishedAt = 0.0;
-    for (int i = 0; i < 60 * 60 && !replayWatchingLabel().empty(); ++i) {
-        game.update(1.0 / 60.0);
-        if (myCollision->hasResult) finishedAt = myCollision->resultTime;
-    }
+    // To its end: the race it shows is the best one, its marble ending where it ended.
+    for (int i = 0; i < 60 * 60 && !replayWatchingLabel().empty(); ++i) game.update(1.0 / 60.0);
     EXPECT_EQ(replayWatchingLabel(), "");
-    EXPECT_EQ(finishedAt, result);
+    replay::ReplayRun kept;
+    std::string why;
+    ASSERT_TRUE(replay::readReplayFile("PELK_Zorvel/Tracks/1.replay", ghost::courseDigest(trackList, ringList), kept, why))
+        << why;
+    EXPECT_EQ(kept.finishTime, result);
+    const glm::vec3 ended(murble->modelMatrix[3]);
+    EXPECT_EQ(std::memcmp(&ended, &kept.finalPosition, sizeof ended), 0)
+        << ended.x << " " << ended.y << " " << ended.z << " watched, recorded " << kept.finalPosition.x << " "
+        << kept.finalPosition.y << " " << kept.finalPosition.z;
     EXPECT_EQ(myCollision->state, GameState::Won);
     EXPECT_EQ(myCollision->resultTime, result);
     for (int i = 0; i < 10; ++i) game.update(1.0 / 60.0);
