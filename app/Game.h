@@ -3,6 +3,7 @@
 #include "game/Action.h"
 #include "game/GameEvent.h"
 #include "game/RaceRules.h"
+#include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
 
@@ -73,6 +74,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Once a frame, after the window's events were polled: the keys and buttons since the
+    // last frame become this frame's, the same for every screen that reads them.
+    const KeyFrame& beginInputFrame();
     // One frame of simulation and game flow, in every game state: dt in seconds.
     void update(double dt);
     // O: the options screen's lines while it is open, else none.
@@ -80,6 +84,9 @@ public:
     bool optionsOpen() const;
     // "Replay 1x" while a best run is watched, else empty.
     std::string watchingLabel() const;
+    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
+    // options key and the overlay follow it.
+    bool paused() const { return racePaused; }
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
@@ -99,6 +106,7 @@ private:
     void followView(double dt);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
+    void followPause(const GameEvents& events);
     void followCourseGeneration(const GameEvents& events);
     // The course of the day: its entry in the set at once, made on a worker, raced once
     // its file is written.
@@ -120,6 +128,7 @@ private:
     GLFWwindow* const window;
     const bool builtFullScreen;
     bool followWindow = false;
+    bool racePaused = false;
 
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
@@ -200,6 +209,8 @@ void paceFrame();
 void chooseGraphics(const Options& chosen);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
+// The frame loop's one take of the window's input events (none without a game).
+KeyFrame beginInputFrame();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first
@@ -211,6 +222,8 @@ std::vector<std::string> optionsScreenLines();
 std::string replayWatchingLabel();
 // Escape on the options screen closes it and never quits.
 bool optionsScreenOpen();
+// The race is paused: the overlay says what acts (false without a game).
+bool racePausedShown();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 // The race frame as the game stands, whatever the screen; setup draws it clipped to

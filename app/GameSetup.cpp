@@ -318,6 +318,11 @@ std::vector<std::string> optionsScreenLines() { return theGame ? theGame->option
 bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
 
 std::string replayWatchingLabel() { return theGame ? theGame->watchingLabel() : std::string(); }
+const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
+
+KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }
+
+bool racePausedShown() { return theGame && theGame->paused(); }
 
 void updateFrame() {
     if (theGame) theGame->update(frameTime);

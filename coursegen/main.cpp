@@ -4,6 +4,7 @@
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
+#include "platform/RegularFile.h"
 #include "replay/AutopilotRecording.h"
 #include "replay/ReplayFile.h"
 #include "track/Course.h"
@@ -12,7 +13,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
 
     // The autopilot races on the game's own piece meshes.
-    if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
+    if (!pelk::platform::isReadableRegularFile(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl")) {
         std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }

@@ -82,6 +82,8 @@ public:
     // One update of dt seconds (the frame time handed down); the first moves nothing, as
     // its frame covers the game's setup.
     void update(double dt);
+    // What the whole step did (the referee's finish included): saving and records follow it.
+    void follow(const GameEvents& happened);
     // The controller's clock in milliseconds (modulo 2^32): what its key gates and the
     // editor's notes count.
     std::uint32_t ticks() const { return clockTicks; }
@@ -117,7 +119,7 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
-    void saveTrack(std::string path);
+    bool saveTrack(std::string path);
     void startRace(bool copyBest);
     // Brings in course index of the world's set, as Left and Right on the start screen do;
     // false without a set or for an index beyond it.

@@ -1,5 +1,6 @@
 #include "replay/ReplayCommand.h"
 
+#include "platform/RegularFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "track/Course.h"
@@ -8,7 +9,6 @@
 #include "zorvel/Version.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 
@@ -58,7 +58,7 @@ int ReplayCommand::verify(const std::string& trackPath, const std::string& repla
         return kRefused;
     }
     // The race needs the pieces' collision meshes of the game's data tree.
-    if (!std::ifstream(pieceBasePath(PieceKind::Ramp) + ".stl").good()) {
+    if (!platform::isReadableRegularFile(pieceBasePath(PieceKind::Ramp) + ".stl")) {
         err << "zorvel-replay: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n";
         return kRefused;
     }

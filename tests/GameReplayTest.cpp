@@ -60,6 +60,13 @@ protected:
         game.update(1.0 / 60.0);
     }
 
+    // A key pressed and let go between two frames.
+    void tap(int key) {
+        game.input.tapped = {key};
+        game.update(1.0 / 60.0);
+        game.input.tapped.clear();
+    }
+
     test::StagedGame game;
     int frame = 0;
 };
@@ -128,16 +135,16 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     press({GLFW_KEY_LEFT});
     press({GLFW_KEY_LEFT});
     EXPECT_EQ(replayWatchingLabel(), "Replay 1/4x");
-    press({GLFW_KEY_P});
+    tap(GLFW_KEY_P);
     EXPECT_EQ(replayWatchingLabel(), "Replay 1/4x paused");
     const double pausedAt = myCollision->raceMilliseconds();
     const glm::vec3 marble(murble->modelMatrix[3]);
     for (int i = 0; i < 30; ++i) game.update(1.0 / 60.0);
     EXPECT_EQ(myCollision->raceMilliseconds(), pausedAt);
     EXPECT_EQ(glm::vec3(murble->modelMatrix[3]), marble);
-    press({GLFW_KEY_P});
-    press({GLFW_KEY_RIGHT});
-    press({GLFW_KEY_RIGHT});
+    tap(GLFW_KEY_P);
+    tap(GLFW_KEY_RIGHT);
+    tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(replayWatchingLabel(), "Replay 4x");
     // To its end: the race it shows is the best one, its marble ending where it ended.
     for (int i = 0; i < 60 * 60 && !replayWatchingLabel().empty(); ++i) game.update(1.0 / 60.0);
@@ -169,7 +176,7 @@ TEST_F(GameReplayTest, RAgainStopsWatchingAndTheEditorsRWatchesNothing) {
     ASSERT_EQ(replayWatchingLabel(), "Replay 1x");
     for (int i = 0; i < 20; ++i) game.update(1.0 / 60.0);
     EXPECT_EQ(myCollision->state, GameState::Playing);
-    press({GLFW_KEY_R});
+    tap(GLFW_KEY_R);
     EXPECT_EQ(replayWatchingLabel(), "");
     EXPECT_EQ(myCollision->state, GameState::Won);
 

@@ -207,6 +207,53 @@ STUB
     [ "$(cat "$earlier_home/.local/share/zorvel/player/PELK_Zorvel/Tracks/1.ghost")" = "earlier ghost" ] ||
     fail "the earlier player's track and ghost were not taken along"
 
+  # Four first starts at once: one refreshes, the others wait for it, none fails.
+  for round in 1 2 3; do
+    together_home="$work/together $round"
+    mkdir -p "$together_home"
+    for i in 1 2 3 4; do
+      (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME HOME="$together_home" STUB_LOG="$work/together-$i.log" \
+        "$prefix/bin/zorvel") >"$work/together-$i.txt" 2>&1 </dev/null &
+    done
+    for i in 1 2 3 4; do
+      wait -n || fail "one of four first starts at once failed: $(cat "$work"/together-*.txt)"
+    done
+    grep -q . "$work"/together-*.txt && fail "a start at once with others said: $(cat "$work"/together-*.txt)"
+    diff -r "$prefix/share/zorvel/PELK_Zorvel" "$together_home/.local/share/zorvel/player/PELK_Zorvel" >/dev/null ||
+      fail "four starts at once left an incomplete copy"
+  done
+
+  # A link in the player's copy (here Tracks, to a folder outside) is never refreshed
+  # through: said in one line, the copy played as it is, the folder outside untouched.
+  linked_home="$work/linked"
+  mkdir -p "$linked_home"
+  player_home="$linked_home" launch "$prefix/bin/zorvel" || fail "the first start for the link case failed"
+  linked_data="$linked_home/.local/share/zorvel/player"
+  mv "$linked_data/PELK_Zorvel/Tracks" "$work/tracks-elsewhere"
+  ln -s "$work/tracks-elsewhere" "$linked_data/PELK_Zorvel/Tracks"
+  rm "$work/tracks-elsewhere/2.track"
+  echo "an older version" >"$linked_data/.shipped"
+  player_home="$linked_home" launch "$prefix/bin/zorvel" || fail "a start with Tracks a link failed: $(cat "$work/launch.txt")"
+  grep -q "is a link: the copy in .* is not refreshed through it" "$work/launch.txt" ||
+    fail "a link in the copy was not said: $(cat "$work/launch.txt")"
+  [ -e "$work/tracks-elsewhere/2.track" ] && fail "the refresh wrote through the link"
+  grep -qxF "cwd=$linked_data" "$log" || fail "the copy with a link was not played"
+
+  # A data folder the player cannot write (here: the launcher runs as another user) that
+  # holds an older complete copy still plays it; with no copy at all it says why.
+  if [ "$(id -u)" = 0 ]; then
+    readonly_home="$work/read only"
+    mkdir -p "$readonly_home"
+    player_home="$readonly_home" launch "$prefix/bin/zorvel" || fail "the first start for the read-only case failed"
+    echo "an older version" >"$readonly_home/.local/share/zorvel/player/.shipped"
+    chmod -R a+rX "$work" && chmod a+w "$work" && touch "$log" && chmod a+w "$log"
+    (cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_DATA_HOME HOME="$readonly_home" \
+      STUB_LOG="$log" "$prefix/bin/zorvel") >"$work/launch.txt" 2>&1 </dev/null ||
+      fail "a read-only folder with an older copy did not start: $(cat "$work/launch.txt")"
+    grep -qxF "cwd=$readonly_home/.local/share/zorvel/player" "$log" || fail "the older copy was not played"
+    grep -q "playing the copy in" "$work/launch.txt" || fail "no line for the copy played as it is: $(cat "$work/launch.txt")"
+  fi
+
   checksums "$prefix" >"$work/prefix-after"
   diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the launcher changed the installed prefix"
   finish
@@ -332,7 +379,7 @@ status=$?
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
 # Only the track the game saved may differ, beside the game's lock on the player's folder,
-# the player's records the win wrote and the course of the day made in the background.
+# and the course of the day made in the background.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
   grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" \
     -e "/Tracks: day\.track$" >"$work/first.diff"
@@ -345,7 +392,8 @@ diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first
 shipped="$prefix/share/zorvel/PELK_Zorvel"
 echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
-[ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
+[ -f "$default_data/Tracks/records" ] && fail "B's win screen wrote a record: it raced nothing"
+printf 'zorvel-records 1\n1.track 21000 gold\n' >"$default_data/Tracks/records"
 cp "$default_data/Tracks/records" "$work/players-records"
 printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$default_data/Tracks/player.list"
 cp "$track" "$default_data/Tracks/p1.track"
