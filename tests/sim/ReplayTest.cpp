@@ -1,6 +1,5 @@
 // A race recorded step by step races again, without a window, to the bit: the same ring
 // times, finish time and final marble position, also from the file.
-#include "ghost/CourseDigest.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRace.h"
@@ -12,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace pelk::replay {
@@ -279,7 +280,7 @@ TEST(ReplayFile, ARunThatBreaksItsRulesIsNeitherWrittenNorRead) {
     };
     const Case cases[] = {
         {"negative dt", [](ReplayRun& run) { run.steps[3].dt = -0.01; }, "unusable dt in step 3"},
-        {"endless dt", [](ReplayRun& run) { run.steps[4].dt = 1.0 / 0.0; }, "unusable dt in step 4"},
+        {"endless dt", [](ReplayRun& run) { run.steps[4].dt = std::numeric_limits<double>::infinity(); }, "unusable dt in step 4"},
         {"an action the game has not", [](ReplayRun& run) { run.steps[5].held = std::uint64_t{1} << 63; }, "unknown action"},
         {"a camera angle that is no number", [](ReplayRun& run) { run.steps[6].yaw = std::nanf(""); }, "camera angle"},
         {"an unknown option", [](ReplayRun& run) { run.steps[7].options = 1u << 9; }, "unknown option"},
