@@ -1,5 +1,7 @@
 // A race recorded step by step races again, without a window, to the bit: the same ring
 // times, finish time and final marble position, also from the file.
+#include "platform/FolderLock.h"
+#include "replay/BestReplay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRace.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -414,6 +417,48 @@ TEST(ReplayViewer, EverySpeedRacesTheRecordedRaceAndPausedNothing) {
         EXPECT_EQ(stepsRaced, recorded->steps.size());
         expectSameRace(*recorded, seen);
     }
+}
+
+}  // namespace
+}  // namespace pelk::replay
+
+namespace pelk::replay {
+namespace {
+
+// The best run's file: kept on a new best, dropped with the best time (C), and neither
+// while another game holds the player's folder.
+TEST_F(ReplayFileTest, TheBestRunsFileIsKeptAndDroppedOnlyByTheFoldersHolder) {
+    const ReplayRun run = smallRun();
+    const std::string path = at("1.replay");
+    {
+        platform::FolderLock ours(folder);
+        platform::FolderLock another(folder);
+        ASSERT_TRUE(another.takenByAnother());
+        BestReplay notHolding(path, &another, nullptr);
+        notHolding.keep(run);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        BestReplay holding(path, &ours, nullptr);
+        holding.keep(run);
+        ReplayRun loaded;
+        ASSERT_TRUE(holding.load(run.courseDigest, loaded));
+        EXPECT_EQ(encodeReplay(loaded), encodeReplay(run));
+        EXPECT_FALSE(holding.load(run.courseDigest + 1, loaded));  // another course's
+
+        notHolding.forget();
+        EXPECT_TRUE(std::filesystem::exists(path));
+        holding.forget();
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A run unfit to keep is said and not written.
+    ReplayRun unfit = run;
+    unfit.steps.clear();
+    BestReplay alone(path, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    alone.keep(unfit);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "Replay " + path + " could not be saved: no steps\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace
