@@ -184,6 +184,8 @@ void drawRaceDisplay() {
         if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
         textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+        const std::string watching = replayWatchingLabel();
+        if (!watching.empty()) textRenderer->drawText(watching.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {

@@ -143,6 +143,9 @@ public:
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
+    // The player's own source (the keyboard and mouse with the gamepad): what watching a
+    // replay reads its keys from while the replay drives the controller.
+    ActionSource* playerActions() { return &keyboardMouseOrGamepad; }
     // What the last update took from its source, and the camera's yaw and pitch once the
     // look had turned it: a replay gives these back (the angles set, no look) to race it again.
     const ActionState& takenActions() const { return taken; }

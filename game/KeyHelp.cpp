@@ -19,6 +19,7 @@ std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
         "O  options (start screen, paused race)",
         "Left/Right (d-pad)  choose the course",
         "L  course list   H  these keys",
+        "R  watch the best run: P pause, Left/Right speed",
         "B  test: win screen   C  test: reset best",
         "F2 F3 F4 F5 F8 F9  statistics, drawing",
         "Escape  quit",
