@@ -5,18 +5,14 @@
 #include "track/PieceKinds.h"
 
 #include <fstream>
-
 #include <memory>
+#include <utility>
 
 namespace pelk {
 
-AuthorGhostJob::~AuthorGhostJob() { stopAndJoin(); }
+AuthorGhostJob::AuthorGhostJob() : AuthorGhostJob(record) {}
 
-void AuthorGhostJob::stopAndJoin() {
-    stop = true;
-    if (worker.joinable()) worker.join();
-    stop = false;
-}
+AuthorGhostJob::AuthorGhostJob(Recorder recordWith) : recorder(std::move(recordWith)) {}
 
 std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std::uint64_t courseDigest,
                                                       const std::atomic<bool>* stopFlag) {
@@ -47,31 +43,31 @@ std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std:
 
 void AuthorGhostJob::start(const Course& course, std::uint64_t courseDigest) {
     if (courseDigest == requestedDigest) {
-        const std::lock_guard<std::mutex> guard(lock);
+        collect();
         if (recorded) finished = recorded;
         return;
     }
-    stopAndJoin();
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        finished.reset();
-        recorded.reset();
-    }
+    job.cancel();
+    finished.reset();
+    recorded.reset();
     requestedDigest = courseDigest;
-    worker = std::thread([this, course, courseDigest] {
-        std::optional<ghost::GhostRun> run = record(course, courseDigest, &stop);
-        if (!run) return;
-        const std::lock_guard<std::mutex> guard(lock);
-        recorded = run;
-        finished = std::move(run);
+    job.start([this, course, courseDigest](const std::atomic<bool>& stop) {
+        return recorder(course, courseDigest, &stop);
     });
 }
 
-std::optional<ghost::GhostRun> AuthorGhostJob::take() {
-    const std::lock_guard<std::mutex> guard(lock);
-    std::optional<ghost::GhostRun> run = std::move(finished);
-    finished.reset();
-    return run;
+void AuthorGhostJob::collect() {
+    std::optional<std::optional<ghost::GhostRun>> ended = job.take();
+    if (!ended || !*ended) return;
+    recorded = **ended;
+    finished = std::move(*ended);
 }
+
+std::optional<ghost::GhostRun> AuthorGhostJob::take() {
+    collect();
+    return std::exchange(finished, std::nullopt);
+}
+
+void AuthorGhostJob::wait() { job.wait(); }
 
 }  // namespace pelk

@@ -1,12 +1,12 @@
 #pragma once
 #include "ghost/GhostRun.h"
+#include "platform/BackgroundJob.h"
 #include "track/Course.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <thread>
 
 namespace pelk {
 
@@ -14,11 +14,12 @@ namespace pelk {
 // (a race takes seconds) in a world of its own, so the player sees the line to beat.
 class AuthorGhostJob {
 public:
-    AuthorGhostJob() = default;
-    // Abandons a race still running and waits for the worker (it stops at its next frame).
-    ~AuthorGhostJob();
-    AuthorGhostJob(const AuthorGhostJob&) = delete;
-    AuthorGhostJob& operator=(const AuthorGhostJob&) = delete;
+    // What the worker runs: record, or a stand-in of the same shape.
+    using Recorder = std::function<std::optional<ghost::GhostRun>(const Course& course, std::uint64_t courseDigest,
+                                                                  const std::atomic<bool>* stopFlag)>;
+
+    AuthorGhostJob();
+    explicit AuthorGhostJob(Recorder recorder);
 
     // The autopilot's race of course as a ghost run carrying courseDigest; nothing when it
     // did not win (or stop was set) or a piece's collision mesh is missing. Frames 60 a second, as the game's recorder samples them.
@@ -28,21 +29,24 @@ public:
     // Records course anew; a race of another course still running is abandoned and its
     // run never taken. The same digest as the last request starts nothing: its run, once
     // recorded, is handed out again (the ghost that held it may have been replaced).
+    // The job's end abandons a race still running (at its next frame) and waits for the worker.
     void start(const Course& course, std::uint64_t courseDigest);
     // The finished run, once; nothing while it runs or when the autopilot did not win.
     std::optional<ghost::GhostRun> take();
+    // Blocks until the race started last has ended; its run stays for take().
+    void wait();
     // The digest of the last request (0 before any).
     std::uint64_t requested() const { return requestedDigest; }
 
 private:
-    void stopAndJoin();
+    // The worker's run, once it has ended, into finished and recorded.
+    void collect();
 
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    std::mutex lock;
+    Recorder recorder;
     std::uint64_t requestedDigest = 0;
     std::optional<ghost::GhostRun> finished;
     std::optional<ghost::GhostRun> recorded;  // the run of requestedDigest, once there
+    platform::BackgroundJob<std::optional<ghost::GhostRun>> job;  // last: its end stops the worker first
 };
 
 }  // namespace pelk

@@ -1,35 +1,24 @@
 #include "app/CourseGenerationJob.h"
 
 #include "coursegen/CourseGenerator.h"
-#include "coursegen/CourseProver.h"
 #include "track/TrackFile.h"
+
+#include <utility>
 
 namespace pelk {
 
-CourseGenerationJob::~CourseGenerationJob() {
-    stop = true;
-    join();
-}
+CourseGenerationJob::CourseGenerationJob() : CourseGenerationJob(coursegen::stoppableAutopilotProver) {}
 
-void CourseGenerationJob::join() {
-    if (worker.joinable()) worker.join();
-}
+CourseGenerationJob::CourseGenerationJob(ProverFor prover) : proverFor(std::move(prover)) {}
 
 bool CourseGenerationJob::start(std::uint64_t seed, int pieces) {
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (running || finished) return false;
-        running = true;
-    }
-    join();  // the previous worker has ended: its outcome was taken
-    stop = false;
-    worker = std::thread([this, seed, pieces] {
+    return job.start([this, seed, pieces](const std::atomic<bool>& stop) {
         Outcome outcome;
         outcome.seed = seed;
         const coursegen::CourseGenerator generator(seed, pieces);
-        const auto proven = coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit,
-                                                        coursegen::stoppableAutopilotProver(stop));
-        if (proven && !stop) {
+        const auto proven =
+            coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit, proverFor(stop));
+        if (proven) {
             outcome.proven = true;
             outcome.raceTime = proven->raceTime;
             // Through the course file's own text, as the game would load it from a file.
@@ -37,18 +26,14 @@ bool CourseGenerationJob::start(std::uint64_t seed, int pieces) {
             parseTrack(proven->course.toTrackText(proven->bestTime), file);
             outcome.course = Course::fromTrack(file);
         }
-        const std::lock_guard<std::mutex> guard(lock);
-        finished = std::move(outcome);
-        running = false;
+        return outcome;
     });
-    return true;
 }
 
-std::optional<CourseGenerationJob::Outcome> CourseGenerationJob::take() {
-    const std::lock_guard<std::mutex> guard(lock);
-    std::optional<Outcome> outcome = std::move(finished);
-    finished.reset();
-    return outcome;
-}
+std::optional<CourseGenerationJob::Outcome> CourseGenerationJob::take() { return job.take(); }
+
+void CourseGenerationJob::wait() { job.wait(); }
+
+bool CourseGenerationJob::running() const { return job.running(); }
 
 }  // namespace pelk

@@ -1,12 +1,12 @@
 #pragma once
+#include "coursegen/CourseProver.h"
+#include "platform/BackgroundJob.h"
 #include "track/Course.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <functional>
 #include <optional>
-#include <string>
-#include <thread>
 
 namespace pelk {
 
@@ -21,27 +21,26 @@ public:
         Course course;            // when proven: with the par as its best time
         double raceTime = 0.0;    // when proven: the autopilot's time, ms
     };
+    // The prover the worker uses, given the job's stop flag.
+    using ProverFor = std::function<coursegen::CourseProver(const std::atomic<bool>& stop)>;
 
-    CourseGenerationJob() = default;
-    // Abandons a course still being proven and waits for the worker (a race stops at its next frame).
-    ~CourseGenerationJob();
-    CourseGenerationJob(const CourseGenerationJob&) = delete;
-    CourseGenerationJob& operator=(const CourseGenerationJob&) = delete;
+    // The autopilot proves the course.
+    CourseGenerationJob();
+    explicit CourseGenerationJob(ProverFor prover);
 
     // Starts generating and proving; false (nothing started) while one is running or
-    // its outcome has not been taken yet.
+    // its outcome has not been taken yet. The job's end abandons a course still being
+    // proven (a race stops at its next frame) and waits for the worker.
     bool start(std::uint64_t seed, int pieces);
     // The finished job's outcome, once; nothing while it runs or when there is none.
     std::optional<Outcome> take();
+    // Blocks until the course started last is proven or given up; its outcome stays for take().
+    void wait();
+    bool running() const;
 
 private:
-    void join();
-
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    std::mutex lock;
-    bool running = false;
-    std::optional<Outcome> finished;
+    ProverFor proverFor;
+    platform::BackgroundJob<Outcome> job;  // last: its end stops the worker before proverFor goes
 };
 
 }  // namespace pelk

@@ -18,7 +18,6 @@
 #include "game/Respawn.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
-#include "platform/Clock.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
@@ -85,7 +84,7 @@ void bindLitFrameUniforms(const ShaderProgram* program) {
 // In the editor, in place of the race lines: what is edited and how, the notes, the keys.
 void drawEditorDisplay() {
     int y = 580;
-    for (const std::string& line : controls->editorTools().statusLines(platform::tickCount())) {
+    for (const std::string& line : controls->editorTools().statusLines(controls->ticks())) {
         textRenderer->drawText(line.c_str(), 10, y, EditorDisplay::statusSize);
         y -= EditorDisplay::statusSize + 4;
     }
@@ -338,9 +337,12 @@ void drawRaceResult() {
     // The picture filled the depth buffer at the text's own depth.
     glClear(GL_DEPTH_BUFFER_BIT);
     RaceResult result;
-    // The medal just earned, or the next one to aim for.
+    // The medal the run just earned, won or lost, or the next one to aim for; B's win has no
+    // run and shows the best time's.
     if (controls->courses) {
-        result.medalLine = controls->courses->medalLine(myCollision->state == GameState::Won, controls->bestTime);
+        const bool won = myCollision->state == GameState::Won;
+        result.medalLine = controls->courses->medalLine(
+            won || myCollision->hasResult, myCollision->hasResult ? myCollision->resultTime : controls->bestTime);
     }
     result.hasResult = myCollision->hasResult;
     result.time = myCollision->resultTime;

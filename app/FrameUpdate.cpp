@@ -14,7 +14,6 @@
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
-#include "platform/Clock.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/Texture.h"
@@ -128,7 +127,7 @@ bool Game::followOptions(double dt) {
 void Game::followCourseGeneration(const GameEvents& events) {
     if (any(events, GameEventKind::CourseRequested)) {
         const std::uint64_t seed =
-            static_cast<std::uint64_t>(std::time(nullptr)) * 1000u + platform::tickCount() % 1000u;
+            static_cast<std::uint64_t>(std::time(nullptr)) * 1000u + controls->ticks() % 1000u;
         // A second K while one is being proven is ignored.
         courseJob->start(seed, coursegen::CourseGenerator::defaultPieces);
     }
@@ -137,13 +136,13 @@ void Game::followCourseGeneration(const GameEvents& events) {
     if (!outcome->proven) {
         std::cout << "No course of seed " << outcome->seed << " could be won: the course stays." << std::endl;
         controls->editorTools().note("No course of seed " + std::to_string(outcome->seed) + " could be won",
-                                     platform::tickCount());
+                                     controls->ticks());
         return;
     }
     controls->replaceCourse(outcome->course);
     std::cout << "Generated course, seed " << outcome->seed << ", autopilot "
               << RaceRules::formatTime(outcome->raceTime) << std::endl;
-    controls->editorTools().note("Generated course, seed " + std::to_string(outcome->seed), platform::tickCount());
+    controls->editorTools().note("Generated course, seed " + std::to_string(outcome->seed), controls->ticks());
 }
 
 // The best run: recorded while racing (not while editing), kept on a new best, dropped with C.

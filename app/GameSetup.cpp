@@ -27,7 +27,6 @@
 #include "ghost/Ghost.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
@@ -313,6 +312,6 @@ void updateFrame() {
     if (theGame) theGame->update(frameTime);
 }
 
-bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(platform::tickCount()); }
+bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(pelk::controls->ticks()); }
 
 }  // namespace pelk

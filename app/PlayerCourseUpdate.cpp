@@ -7,7 +7,6 @@
 #include "game/Controls.h"
 #include "game/CourseSet.h"
 #include "game/NewCourseSaver.h"
-#include "platform/Clock.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 
@@ -57,7 +56,7 @@ void Game::followDayCourse() {
 }
 
 void Game::followSaveAsNew(const GameEvents& events) {
-    const std::uint32_t now = platform::tickCount();
+    const std::uint32_t now = controls->ticks();
     for (const GameEvent& event : events) {
         if (event.kind == GameEventKind::SaveAsNewRequested) {
             controls->editorTools().note(newCourseSaver->start(controls->course()), now);

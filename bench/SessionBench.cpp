@@ -6,8 +6,8 @@
 // worker) and E out of it into a new race. The game has no way back to the
 // start screen, so the session ends there.
 //
-// The clock is simulated: every frame feeds the update 1/60 s and moves the
-// game's clocks on by as much, so the same session plays whatever the machine;
+// The clock is simulated: every frame feeds the update 1/60 s, which is all the
+// game counts, so the same session plays whatever the machine;
 // the figures are wall-clock time of each frame. The render is waited for
 // (glFinish) before the swap, so the GPU's (llvmpipe's) work counts as render.
 //
@@ -145,9 +145,8 @@ void SessionBench::frame() {
     if (std::find(order.begin(), order.end(), timed.screen) == order.end()) order.push_back(timed.screen);
     played.push_back(std::move(timed));
 
-    // A 60 Hz frame: 17, 17 and 16 ms make 1/20 s.
+    // A steady 60 Hz frame.
     ++tick;
-    clock.advanceMilliseconds(tick % 3 == 0 ? 16 : 17);
     frameTime = 1.0 / 60.0;
 }
 
@@ -160,7 +159,6 @@ void SessionBench::press(int key, int gap) {
 
 bool SessionBench::run() {
     frameThread = std::this_thread::get_id();
-    platform::setClockSource(&clock);
     controls->setInput(&keys);
     frameTime = 1.0 / 60.0;
     stamps = trackFolderStamps();
@@ -213,7 +211,6 @@ bool SessionBench::run() {
     std::printf("%s", printed.str().c_str());
     passListener = nullptr;
     controls->setInput(nullptr);
-    platform::setClockSource(nullptr);
     return ok;
 }
 

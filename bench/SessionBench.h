@@ -2,7 +2,6 @@
 // A whole scripted session of the real game, frame by frame: what each screen's
 // frames cost and what ran in the longest of them.
 #include "game/Input.h"
-#include "platform/SimulatedClock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,7 +64,6 @@ private:
     GLFWwindow* window;
     Frames frames;
     ScriptKeys keys;
-    platform::SimulatedClock clock;
     int tick = 0;
     std::map<std::string, std::filesystem::file_time_type> stamps;
     std::vector<Frame> played;

@@ -2,12 +2,11 @@
 // The course of the day, made and proven on a worker thread while the game goes on: the
 // worker races in a world of its own and touches nothing of the game's.
 #include "coursegen/DayCourse.h"
+#include "platform/BackgroundJob.h"
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace pelk::coursegen {
 
@@ -24,24 +23,19 @@ public:
     // left alone does not).
     DayCourseJob();
     explicit DayCourseJob(ProverFor prover);
-    // Abandons a course still being proven and waits for the worker.
-    ~DayCourseJob();
-    DayCourseJob(const DayCourseJob&) = delete;
-    DayCourseJob& operator=(const DayCourseJob&) = delete;
 
     // Starts making date's course; false (nothing started) while one is running or its
-    // outcome has not been taken yet.
+    // outcome has not been taken yet. The job's end abandons a course still being
+    // proven and waits for the worker.
     bool start(const CivilDate& date);
     // The finished job's outcome, once; nothing while it runs or when there is none.
     std::optional<Outcome> take();
+    // Blocks until the course started last is made or given up; its outcome stays for take().
+    void wait();
 
 private:
     ProverFor proverFor;
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    std::mutex lock;
-    bool running = false;
-    std::optional<Outcome> finished;
+    platform::BackgroundJob<Outcome> job;  // last: its end stops the worker before proverFor goes
 };
 
 }  // namespace pelk::coursegen

@@ -1,19 +1,20 @@
 #include "game/ActionPresses.h"
 
-#include "platform/Clock.h"
+#include "platform/Ticks.h"
 
 #include <cstddef>
 
 namespace pelk {
 
-void ActionPresses::begin(std::uint32_t now) {
+void ActionPresses::begin() {
+    const std::uint32_t now = clock;
     for (std::size_t i = 0; i < actionCount; ++i) {
         const bool down = actions.held.test(i);
         if (down && !wasHeld.test(i)) pressStart[i] = now;
         if (!down) pressActed.reset(i);
     }
     wasHeld = actions.held;
-    keyReady = platform::ticksBetween(platform::toTicks(lastKeyTime), now) / 1000.0 > 0.1;
+    keyReady = !anyActed || platform::ticksBetween(platform::toTicks(lastKeyTime), now) > 100;
 }
 
 bool ActionPresses::oneShot(Action action, std::uint32_t now) {
@@ -25,6 +26,7 @@ bool ActionPresses::oneShot(Action action, std::uint32_t now) {
         if (!repeats || platform::ticksBetween(pressStart[i], now) < 400) return false;
     }
     pressActed.set(i);
+    anyActed = true;
     lastKeyTime = static_cast<double>(now);
     return true;
 }

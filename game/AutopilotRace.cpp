@@ -58,16 +58,9 @@ AutopilotRace::~AutopilotRace() {
 
 AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe,
                                    const std::atomic<bool>* stop) {
-    platform::ClockSource* previous = platform::clockSource();
-    platform::setClockSource(&clock);
-    const double startSeconds = clock.time;
-    const std::uint32_t startTicks = clock.ticks;
-
     AutopilotResult result;
     auto frame = [&] {
         ++result.frames;
-        clock.time = startSeconds + static_cast<double>(result.frames) / framesPerSecond;
-        clock.ticks = startTicks + static_cast<std::uint32_t>(result.frames * 1000 / framesPerSecond);
         simulation.step(1.0 / framesPerSecond);
         if (observe) observe(*this);
     };
@@ -78,7 +71,6 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
         autopilot.pressStart();
     }
     frame();
-    const std::uint32_t raceStart = clock.ticks;
     int slowFrames = 0;
     while (referee.state == GameState::Playing && result.frames < frameLimit && !(stop && stop->load())) {
         frame();
@@ -96,9 +88,10 @@ AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<voi
         }
     }
     result.state = referee.state;
-    result.raceMilliseconds = clock.ticks - raceStart;
+    // A finished race's time is the referee's stamp; one given up on, the clock so far.
+    const double raced = referee.hasResult ? referee.resultTime : referee.raceMilliseconds();
+    result.raceMilliseconds = static_cast<std::uint32_t>(raced);
     result.collectedRings = referee.collectedRings;
-    platform::setClockSource(previous);
     return result;
 }
 

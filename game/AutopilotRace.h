@@ -6,7 +6,6 @@
 #include "game/RaceRules.h"
 #include "game/Simulation.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/SimulatedClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,8 +32,8 @@ enum class RaceDriver { Autopilot, HandsOff };
 
 // A private race of a course by the autopilot: its own physics world, course lists,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
-// simulation step at a steady frame rate (60 Hz unless set) on a simulated clock. Touches no file and none of
-// the game's process-wide course. The clock source is installed only while run() runs.
+// simulation step at a steady frame rate (60 Hz unless set): its clocks count only the steps
+// it is given. Touches no file and none of the game's process-wide course.
 class AutopilotRace {
 public:
     explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
@@ -55,7 +54,6 @@ public:
     PhysicsWorld physics;
     MarbleStandIn marble;
     RaceRules referee;
-    platform::SimulatedClock clock;
     Controls controls;
     Autopilot autopilot;
     HandsOff handsOff;

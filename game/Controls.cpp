@@ -2,8 +2,7 @@
 
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
-
+#include <cmath>
 #include <utility>
 
 namespace pelk {
@@ -75,18 +74,21 @@ void Controls::setGamepad(GamepadInput* replacement) {
 
 void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
 
-void Controls::update() {
-    raceFlow.storeWin();
-    picker.storeWin();
+void Controls::update(double dt) {
+    const double elapsed = std::isfinite(dt) && dt > 0.0 ? dt : 0.0;
+    clockCarry += elapsed * 1000.0;
+    const double whole = std::floor(clockCarry);
+    clockCarry -= whole;
+    clockTicks += static_cast<std::uint32_t>(std::fmod(whole, 4294967296.0));
+    presses.setClock(clockTicks);
+    const float deltaTime = updatedBefore ? static_cast<float>(elapsed) : 0.0f;
+    updatedBefore = true;
 
-    const double now = platform::seconds();
-    if (!hasPreviousTime) {
-        previousTime = now;
-        hasPreviousTime = true;
-    }
-    const float deltaTime = static_cast<float>(now - previousTime);
+    raceFlow.storeWin();
+    picker.storeFinish();
 
     editorGamepad.setEditing(editMode);
+    gamepad.elapse(deltaTime);
     actionSource->poll(presses.actions);
     // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
     if (editMode) presses.actions.set(Action::ToggleGhost, false);
@@ -94,8 +96,8 @@ void Controls::update() {
     const ChaseCamera::Axes axes = camera.axes();
 
     // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
-    const std::uint32_t ticks = platform::tickCount();
-    presses.begin(ticks);
+    const std::uint32_t ticks = clockTicks;
+    presses.begin();
     picker.chooseKeys(ticks);
     raceFlow.startKeys(ticks);
     switches.drawingKeys(ticks);
@@ -131,8 +133,6 @@ void Controls::update() {
             followCamera.keepInView(camera, *physicsWorld);
         }
     }
-
-    previousTime = now;
 }
 
 void Controls::steerAgain() {

@@ -61,8 +61,11 @@ class Controls {
     FollowCamera followCamera;
     AutoPutBack autoPutBack;
     JoinPreviewLooks previewLooks;
-    bool hasPreviousTime = false;
-    double previousTime = 0.0;
+    // The controller's clock: the frame time handed to update, in whole milliseconds
+    // modulo 2^32 (the rest carried), for key gates, repeats, notes and save retries.
+    std::uint32_t clockTicks = 0;
+    double clockCarry = 0.0;
+    bool updatedBefore = false;
 
 public:
     // Loads the world's track. The world's referee is the one whose race this controller
@@ -73,7 +76,12 @@ public:
     Controls(const Controls&) = delete;
     Controls& operator=(const Controls&) = delete;
 
-    void update();
+    // One update of dt seconds (the frame time handed down); the first moves nothing, as
+    // its frame covers the game's setup.
+    void update(double dt);
+    // The controller's clock in milliseconds (modulo 2^32): what its key gates and the
+    // editor's notes count.
+    std::uint32_t ticks() const { return clockTicks; }
     // P: whether the race is paused; the simulation holds the world and the clock.
     PauseState& pausing() { return pause; }
     const PauseState& pausing() const { return pause; }

@@ -7,39 +7,15 @@
 
 namespace pelk {
 
-CourseCheckJob::~CourseCheckJob() {
-    stop = true;
-    if (worker.joinable()) worker.join();
-}
-
 bool CourseCheckJob::start(const Course& course) {
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (busy || finished) return false;
-        busy = true;
-    }
-    if (worker.joinable()) worker.join();  // the previous one has ended: its verdict was taken
-    stop = false;
-    worker = std::thread([this, course] {
-        Verdict verdict = check(course, &stop);
-        const std::lock_guard<std::mutex> guard(lock);
-        finished = std::move(verdict);
-        busy = false;
-    });
-    return true;
+    return job.start([course](const std::atomic<bool>& stop) { return check(course, &stop); });
 }
 
-bool CourseCheckJob::running() const {
-    const std::lock_guard<std::mutex> guard(lock);
-    return busy;
-}
+bool CourseCheckJob::running() const { return job.running(); }
 
-std::optional<CourseCheckJob::Verdict> CourseCheckJob::take() {
-    const std::lock_guard<std::mutex> guard(lock);
-    std::optional<Verdict> verdict = std::move(finished);
-    finished.reset();
-    return verdict;
-}
+std::optional<CourseCheckJob::Verdict> CourseCheckJob::take() { return job.take(); }
+
+void CourseCheckJob::wait() { job.wait(); }
 
 CourseCheckJob::Verdict CourseCheckJob::check(const Course& course, const std::atomic<bool>* stopFlag) {
     AutopilotRace race(course);

@@ -1,12 +1,11 @@
 #pragma once
+#include "platform/BackgroundJob.h"
 #include "track/Course.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace pelk {
 
@@ -23,18 +22,15 @@ public:
         bool stalled = false;
     };
 
-    CourseCheckJob() = default;
-    // Stops a race still running (at its next frame) and waits for the worker.
-    ~CourseCheckJob();
-    CourseCheckJob(const CourseCheckJob&) = delete;
-    CourseCheckJob& operator=(const CourseCheckJob&) = delete;
-
     // Starts racing a copy of the course; false (nothing started) while one is running or
-    // its verdict has not been taken yet.
+    // its verdict has not been taken yet. The job's end stops a race still running (at
+    // its next frame) and waits for the worker.
     bool start(const Course& course);
     bool running() const;
     // The finished check's verdict, once.
     std::optional<Verdict> take();
+    // Blocks until the check started last has ended; its verdict stays for take().
+    void wait();
 
     // The race itself, on the calling thread.
     static Verdict check(const Course& course, const std::atomic<bool>* stop = nullptr);
@@ -42,11 +38,7 @@ public:
     static std::string describe(const Verdict& verdict);
 
 private:
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    mutable std::mutex lock;
-    bool busy = false;
-    std::optional<Verdict> finished;
+    platform::BackgroundJob<Verdict> job;
 };
 
 }  // namespace pelk

@@ -18,12 +18,14 @@ CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, Race
       editor(trackEditor),
       events(pending) {}
 
-void CoursePicker::storeWin() {
-    if (!courses || referee->state != GameState::Won) return;
-    // Only a win on the chosen course's own track counts for it (not one on the course
+void CoursePicker::storeFinish() {
+    if (!courses) return;
+    const bool won = referee->state == GameState::Won;
+    if (!won && !(referee->state == GameState::Lost && referee->hasResult)) return;
+    // Only a run on the chosen course's own track counts for it (not one on the course
     // still loaded while the course of the day is being made).
     if (raceFlow.trackPath != courses->trackPath()) return;
-    courses->recordWin(raceFlow.bestTime);
+    courses->recordFinish(referee->hasResult ? referee->resultTime : raceFlow.bestTime);
 }
 
 void CoursePicker::chooseKeys(std::uint32_t now) {

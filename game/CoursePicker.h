@@ -1,7 +1,8 @@
 #pragma once
 // The start screen's choice of course from the set: Left and Right (the gamepad's d-pad)
 // bring the previous or next course in at once, so that Enter races it as any course;
-// a win stores the chosen course's record. L and H show the course list and the keys.
+// every finished run (won or lost) stores the chosen course's record and medal. L and H
+// show the course list and the keys.
 #include "game/GameEvent.h"
 
 #include <cstddef>
@@ -21,8 +22,10 @@ public:
     CoursePicker(const ControlsWorld& world, ActionPresses& presses, RaceFlow& raceFlow, TrackEditor& editor,
                  GameEvents& events);
 
-    // While the win screen shows: the chosen course's record, when the best time beats it.
-    void storeWin();
+    // While the win or lose screen shows a finished run: the chosen course's record and
+    // medal, when the run beats it (the track's best time decides only won or lost). A
+    // win shown by B, with no run, offers the best time as a win always has.
+    void storeFinish();
     // Left, Right, L and H, on the start screen only.
     void chooseKeys(std::uint32_t now);
     // Brings in course index of the set (as Left and Right do); false without a set. A course

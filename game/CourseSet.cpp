@@ -20,6 +20,11 @@ std::string aimText(const Medals& medals, Medal held) {
     return "Next: " + Medals::title(next) + " " + RaceRules::formatTime(medals.time(next));
 }
 
+// "G 00:25:96": the medal's initial and its time.
+std::string medalTime(const Medals& medals, Medal medal) {
+    return Medals::title(medal).substr(0, 1) + " " + RaceRules::formatTime(medals.time(medal));
+}
+
 }  // namespace
 
 CourseSet::CourseSet(std::string courseFolder, const platform::FolderLock* lock)
@@ -55,9 +60,9 @@ const std::string& CourseSet::recordKeyAt(std::size_t index) const {
     return entryAt(index).file;
 }
 
-bool CourseSet::recordWin(double bestTime) {
+bool CourseSet::recordFinish(double raceMs) {
     if (!chosenReady()) return false;
-    return records.offer(recordKeyAt(chosen), bestTime, medals().earned(bestTime));
+    return records.offer(recordKeyAt(chosen), raceMs, medals().earned(raceMs));
 }
 
 void CourseSet::offerDay(std::string file, std::string name, std::string recordKey) {
@@ -82,15 +87,22 @@ std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackTe
 std::vector<std::string> CourseSet::startLines() const {
     const std::string number = std::to_string(chosen + 1) + " / " + std::to_string(size());
     if (!chosenReady()) return {dayBeingMade, number, "Enter races it once it is made"};
-    return {chosenCourse().name, number, bestText(record())};
+    std::vector<std::string> lines{chosenCourse().name, number, bestText(record())};
+    for (std::string& line : medalTimeLines(medals())) lines.push_back(std::move(line));
+    return lines;
 }
 
-std::string CourseSet::medalLine(bool won, double bestTime) const {
+std::vector<std::string> CourseSet::medalTimeLines(const Medals& medals) {
+    return {medalTime(medals, Medal::Author) + "  " + medalTime(medals, Medal::Gold),
+            medalTime(medals, Medal::Silver) + "  " + medalTime(medals, Medal::Bronze)};
+}
+
+std::string CourseSet::medalLine(bool finished, double raceMs) const {
     const Medals medals = this->medals();
     const std::optional<CourseRecord> held = record();
     const Medal best = held ? held->medal : Medal::None;
-    if (won) {
-        const Medal earned = medals.earned(bestTime);
+    if (finished) {
+        const Medal earned = medals.earned(raceMs);
         if (earned != Medal::None) {
             const Medal next = Medals::next(std::max(earned, best));
             std::string line = Medals::title(earned) + " medal!";
@@ -115,6 +127,9 @@ std::vector<std::string> CourseSet::listLines() const {
         line += course.name;
         line += held ? "  " + RaceRules::formatTime(held->bestMs) + " " + Medals::title(held->medal) : "  --";
         lines.push_back(std::move(line));
+        const Medals medals(course.authorMs);
+        lines.push_back("    " + medalTime(medals, Medal::Author) + " " + medalTime(medals, Medal::Gold) + " " +
+                        medalTime(medals, Medal::Silver) + " " + medalTime(medals, Medal::Bronze));
     }
     return lines;
 }

@@ -44,9 +44,9 @@ public:
     Medals medals() const { return Medals(chosenCourse().authorMs); }
     std::optional<CourseRecord> record() const { return records.find(recordKeyAt(chosen)); }
 
-    // The chosen course was won and its best time is now bestTime: its record, if better.
-    // Nothing for a course not ready yet.
-    bool recordWin(double bestTime);
+    // The chosen course was finished (every ring taken) in raceMs, won or not: its record
+    // and medal, if better. Nothing for a course not ready yet.
+    bool recordFinish(double raceMs);
 
     // The course of the day as the last entry, not ready yet: file (in the folder), name,
     // and the key its records are kept under (one a day).
@@ -60,13 +60,17 @@ public:
     std::optional<std::size_t> addPlayerCourse(const std::string& trackText, std::uint32_t authorMs, std::string& why);
     const PlayerCourses& playerCourses() const { return player; }
 
-    // The start screen: the course's name, "2 / 10", the player's best time and medal.
+    // The start screen: the course's name, "2 / 10", the player's best time and medal, and
+    // the four medal times on two lines.
     std::vector<std::string> startLines() const;
-    // The win and lose screens: the medal the best time bestTime earns just now (won), or
-    // the next one to aim for, with its time.
-    std::string medalLine(bool won, double bestTime) const;
-    // Every course, one line each: its number, name, best time and medal.
+    // The win and lose screens: the medal a finished run of raceMs earns (finished), or the
+    // next one to aim for, with its time.
+    std::string medalLine(bool finished, double raceMs) const;
+    // Every course, one line each: its number, name, best time and medal, then its four
+    // medal times on a line of their own.
     std::vector<std::string> listLines() const;
+    // "A 00:23:60  G 00:25:96" and "S 00:29:50  B 00:35:40".
+    static std::vector<std::string> medalTimeLines(const Medals& medals);
 
     const CourseCatalogue& courses() const { return catalogue; }
     const CourseRecords& playerRecords() const { return records; }

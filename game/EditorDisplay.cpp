@@ -1,6 +1,6 @@
 #include "game/EditorDisplay.h"
 
-#include "platform/Clock.h"
+#include "platform/Ticks.h"
 
 #include <glm/gtc/quaternion.hpp>
 

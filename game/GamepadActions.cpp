@@ -1,7 +1,6 @@
 #include "game/GamepadActions.h"
 
 #include "game/GamepadInput.h"
-#include "platform/Clock.h"
 
 #include <GLFW/glfw3.h>
 
@@ -51,10 +50,9 @@ void GamepadActions::poll(ActionState& state) {
         polledBefore = false;
         return;
     }
-    const double now = platform::seconds();
-    const double step = polledBefore ? std::clamp(now - previousPoll, 0.0, longestLookStep) : 0.0;
+    const double step = polledBefore ? std::min(sincePoll, longestLookStep) : 0.0;
     polledBefore = true;
-    previousPoll = now;
+    sincePoll = 0.0;
 
     for (const ButtonBinding& binding : buttonBindings) {
         if (pad.buttons[binding.button]) state.set(binding.action);

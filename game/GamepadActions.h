@@ -25,13 +25,17 @@ public:
     explicit GamepadActions(GamepadInput* pad) : input(pad) {}
     void poll(ActionState& state) override;
     void setInput(GamepadInput* replacement);
+    // The controller's time passed (seconds): the next poll turns the view for it.
+    void elapse(double seconds) {
+        if (seconds > 0.0) sincePoll += seconds;
+    }
 
 private:
     GamepadInput* input;
-    // When the last poll with a gamepad ran (the controller's clock): the turn is the
-    // stick's rate times the time since.
+    // The time since the last poll with a gamepad (the controller's clock): the turn is the
+    // stick's rate times it.
     bool polledBefore = false;
-    double previousPoll = 0.0;
+    double sincePoll = 0.0;
 };
 
 }  // namespace pelk

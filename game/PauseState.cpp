@@ -8,22 +8,16 @@ PauseState::PauseState(RaceRules* rules, GameEvents& pending) : referee(rules), 
 
 void PauseState::toggle(bool editing) {
     if (on) {
-        holdClock();
         resume(events);
         return;
     }
     if (!referee || referee->state != GameState::Playing || editing) return;
     on = true;
-    stoppedAt = referee->raceMilliseconds();
     events.push_back({GameEventKind::Paused});
 }
 
 void PauseState::settle(bool editing, bool restarted, GameEvents& into) {
     if (on && (restarted || editing || !referee || referee->state != GameState::Playing)) resume(into);
-}
-
-void PauseState::holdClock() {
-    if (on && referee) referee->holdClock(referee->raceMilliseconds() - stoppedAt);
 }
 
 void PauseState::resume(GameEvents& into) {

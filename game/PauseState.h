@@ -9,9 +9,9 @@ namespace pelk {
 
 class RaceRules;
 
-// P in a race: the race clock, the world and the sound stop where they are and go on
-// from there on the next P. Enter, N and E keep what they do: the race they start or
-// leave is not paused any more. The race clock is the referee's; borrowed.
+// P in a race: the world is not stepped, so the race clock (its sub-steps), the marble
+// and the sound stop where they are and go on from there on the next P. Enter, N and E
+// keep what they do: the race they start or leave is not paused any more. Borrows the referee.
 class PauseState {
 public:
     // Paused and Resumed are reported to events.
@@ -22,8 +22,6 @@ public:
     // After the keys of an update: a paused race that was restarted, ended or left for the
     // editor goes on (Resumed is reported to into).
     void settle(bool editing, bool restarted, GameEvents& into);
-    // Every update the world stands still: the race clock shows the time it stopped at.
-    void holdClock();
     bool paused() const { return on; }
 
     // The overlay's lines, top to bottom, naming the player's pause key.
@@ -35,7 +33,6 @@ private:
     RaceRules* referee;
     GameEvents& events;
     bool on = false;
-    double stoppedAt = 0.0;  // race milliseconds when paused
 };
 
 }  // namespace pelk

@@ -6,7 +6,6 @@
 #include "game/RaceRules.h"
 #include "game/TrackEditor.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "platform/RegularFile.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
@@ -158,7 +157,7 @@ void RaceFlow::saveTrack(std::string path) {
     const FileStamp stamp = FileStamp::of(path);
     if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return;
     // A failure is said once and tried again now and then, not every update while Won.
-    const std::uint32_t now = platform::tickCount();
+    const std::uint32_t now = presses.now();
     if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return;
     std::string why;
     const bool written = writeFileAtomically(path, content, why);

@@ -1,6 +1,5 @@
 #include "game/RaceRules.h"
 
-#include "platform/Clock.h"
 #include "scene/SceneObject.h"
 #include "track/Ring.h"
 
@@ -28,13 +27,20 @@ RaceRules::RaceRules(scene::SceneObject* marbleObject, std::vector<scene::Ring*>
 
 RaceRules::~RaceRules() = default;
 
+double RaceRules::subStepMilliseconds(std::uint32_t subSteps) {
+    return static_cast<double>(static_cast<std::uint64_t>(subSteps) * 1000u / 60u);
+}
+
 double RaceRules::raceMilliseconds() const {
-    return static_cast<double>(platform::ticksBetween(platform::toTicks(raceStartTime), platform::tickCount()));
+    const std::uint32_t elapsed = steps - raceStartStep;
+    return elapsed == 0 ? 0.0 : subStepMilliseconds(elapsed - 1);
 }
 
 void RaceRules::checkRace() {
     if (!rings) return;
+    // The end is the check after the last ring's, a sub-step on: its time is one sub-step more.
     if (!rings->empty() && state == GameState::Playing && collectedRings.size() == rings->size()) {
+        if (steps == lastRingStep) return;
         const double raceTime = raceMilliseconds();
         hasResult = true;
         resultTime = raceTime;
@@ -66,21 +72,17 @@ void RaceRules::checkRace() {
         taken.raceTime = raceMilliseconds();
         pending.push_back(taken);
         collectedRings.push_back(index);
+        lastRingStep = steps;
     }
 }
 
 void RaceRules::beginRace() {
     state = GameState::Playing;
     collectedRings.clear();
-    raceStartTime = static_cast<double>(platform::tickCount());
+    raceStartStep = steps;
+    lastRingStep = steps;
     hasResult = false;
     pending.push_back({GameEventKind::RaceStarted});
-}
-
-void RaceRules::holdClock(double milliseconds) {
-    if (!(milliseconds > 0.0) || !std::isfinite(milliseconds)) return;
-    // The start is a tick count: it wraps with the counter.
-    raceStartTime = std::fmod(raceStartTime + milliseconds, 4294967296.0);
 }
 
 void RaceRules::takeEvents(GameEvents& into) {

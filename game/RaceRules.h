@@ -1,6 +1,7 @@
 #pragma once
 #include "game/GameEvent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,23 @@ public:
     RaceRules(const RaceRules&) = delete;
     RaceRules& operator=(const RaceRules&) = delete;
 
-    // Ring pickup within 1.0 of the marble; the race ends on the update after the last ring.
-    // Each ring taken and the race's end are reported to takeEvents.
+    // Ring pickup within 1.0 of the marble; the race ends on the first check after a sub-step
+    // past the last ring. Each ring taken and the race's end are reported to takeEvents.
     void checkRace();
     // Marks a race as begun now (the controller resets the marble): reports RaceStarted.
     void beginRace();
-    // The race clock does not count these milliseconds (time the world did not race).
-    void holdClock(double milliseconds);
+    // The world simulated this many more sub-steps of 1/60 s: the race clock's only source,
+    // so a pause, an unraced rest of a long frame or a frozen wall clock count nothing.
+    void stepped(std::uint32_t subSteps) { steps += subSteps; }
     // Appends what happened since the last call, in order, and forgets it.
     void takeEvents(GameEvents& into);
     bool isCollected(int index) const;
-    // Milliseconds since the race started (modulo 2^32, so never negative across the wrap).
+    // Milliseconds since the race started, counted to the beginning of the sub-step the world
+    // last took: a ring touched in a sub-step is stamped with that sub-step's start, as a
+    // 60 Hz frame's check reads the clock its frame began at. Whole milliseconds.
     double raceMilliseconds() const;
+    // The whole milliseconds in this many sub-steps (as a millisecond tick counter reads them).
+    static double subStepMilliseconds(std::uint32_t subSteps);
     std::string elapsedTimeText() const;  // empty unless Playing
     std::string bestTimeText(double milliseconds) const;
     std::string ringCountText() const;
@@ -46,7 +52,9 @@ public:
     GameState state = GameState::Start;
     std::vector<scene::Ring*>* rings = nullptr;
     scene::SceneObject* marble = nullptr;
-    double raceStartTime = 0.0;  // tick count, milliseconds
+    // Sub-steps simulated so far and at the race's start, modulo 2^32.
+    std::uint32_t steps = 0;
+    std::uint32_t raceStartStep = 0;
     double bestTime = 0.0;
     // The last race that ended by the rules (not by the win-screen key): its time and
     // the best time it raced against. Cleared when a race starts.
@@ -56,6 +64,7 @@ public:
 
 private:
     GameEvents pending;
+    std::uint32_t lastRingStep = 0;  // the clock when the last ring was taken
 };
 
 }  // namespace pelk

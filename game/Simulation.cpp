@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace pelk {
 
@@ -38,7 +39,7 @@ const GameEvents& Simulation::step(double dt) {
     const bool wasPaused = controls->pausing().paused();
     // What the world covers this frame; the rest of a longer frame is lost to the race too.
     const double simulated = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, longestFrame);
-    controls->update();
+    controls->update(dt);
     if (namesPhases) passDone("controls");
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
@@ -47,12 +48,16 @@ const GameEvents& Simulation::step(double dt) {
         return event.kind == GameEventKind::RaceStarted;
     });
     controls->pausing().settle(controls->editMode, restarted, events);
+    // A race counts its sub-steps from its start, wherever the frames before left them:
+    // the same input races the same race (a replay is raced from the same first sub-step).
+    if (restarted) {
+        carried = 0.0;
+        physics->dynamicsWorld->restartSubSteps();
+    }
     if (wasPaused && !restarted) {
-        controls->pausing().holdClock();
         if (physics->marbleBody) physics->marbleBody->clearForces();
         return events;
     }
-    if (referee->state == GameState::Playing && dt > simulated) referee->holdClock((dt - simulated) * 1000.0);
     // The frame goes in pieces that each end where Bullet takes a sub-step (the first
     // finishes the sub-step the last frame began), each looking for rings, so a fast marble
     // cannot pass through one between two looks. Bullet clears the forces after each
@@ -69,7 +74,10 @@ const GameEvents& Simulation::step(double dt) {
                                               : carried;
         if (piece > 0) controls->steerAgain();
         // Two: a piece rounded a little short in Bullet's float time is made up in the next.
-        physics->dynamicsWorld->stepSimulation(static_cast<float>(length), 2, static_cast<float>(subStep));
+        const int taken =
+            physics->dynamicsWorld->stepSimulation(static_cast<float>(length), 2, static_cast<float>(subStep));
+        // The race clock counts the sub-steps Bullet took, so each check reads its own one.
+        referee->stepped(static_cast<std::uint32_t>(std::max(0, taken)));
         marble->modelMatrix = physics->getMarbleModelMatrix();
         if (piece + 1 < pieces && !controls->editMode) referee->checkRace();
     }

@@ -23,9 +23,10 @@ public:
     Simulation(Controls* controls, PhysicsWorld* physics, scene::SceneObject* marble, RaceRules* referee,
                Rotationposition* lightCircle);
 
-    // dt in seconds: the world covers the whole frame in sub-steps of 1/60 s, up to a
-    // quarter second; a longer frame's rest is not raced either (the race clock holds
-    // it back), so a slow machine races the same race, only in coarser frames. The
+    // dt in seconds, the frame loop's one reading of the wall clock: the controller counts
+    // it as its own time; the world covers the frame in sub-steps of 1/60 s, up to a
+    // quarter second; a longer frame's rest is not raced either (the race clock counts
+    // sub-steps), so a slow machine races the same race, only in coarser frames. The
     // circling light is no part of the race: it turns by the whole frame.
     // Returns what happened in this step, in order (valid until the next step).
     const GameEvents& step(double dt);

@@ -3,7 +3,6 @@
 #include "game/ActionPresses.h"
 #include "game/ControlsWorld.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
@@ -40,7 +39,7 @@ void TrackEditor::leave() {
 }
 
 void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
-    const std::uint32_t ticks = platform::tickCount();
+    const std::uint32_t ticks = presses.now();
 
     glm::vec3& position = camera.position;
     if (presses.held(Action::FlyForward)) position += axes.direction * deltaTime * speed;

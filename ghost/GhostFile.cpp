@@ -1,5 +1,7 @@
 #include "ghost/GhostFile.h"
 
+#include "platform/LittleEndianReader.h"
+#include "platform/LittleEndianWriter.h"
 #include "platform/RegularFile.h"
 #include "track/TrackFile.h"
 
@@ -19,57 +21,12 @@ constexpr std::size_t kSampleSize = 32;
 constexpr std::size_t kMaxFileSize =
     kGhostHeaderSize + 4 * GhostRun::kMaxRings + kSampleSize * GhostRun::kMaxSamples;
 
-class Writer {
-public:
-    explicit Writer(std::string& target) : out(target) {}
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xffu));
-    }
-    void u64(std::uint64_t v) {
-        u32(static_cast<std::uint32_t>(v));
-        u32(static_cast<std::uint32_t>(v >> 32));
-    }
-    void f32(float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        u32(bits);
-    }
-
-private:
-    std::string& out;
-};
-
-// Reads only what the caller has checked is there.
-class Reader {
-public:
-    explicit Reader(const unsigned char* bytes) : data(bytes) {}
-    std::uint32_t u32() {
-        const std::uint32_t v = static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
-                                static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
-        data += 4;
-        return v;
-    }
-    std::uint64_t u64() {
-        const std::uint64_t low = u32();
-        return low | static_cast<std::uint64_t>(u32()) << 32;
-    }
-    float f32() {
-        const std::uint32_t bits = u32();
-        float v = 0.0f;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-
-private:
-    const unsigned char* data;
-};
-
 }  // namespace
 
 std::string encodeGhost(const GhostRun& run) {
     std::string out;
     out.reserve(kGhostHeaderSize + 4 * run.ringTimes.size() + kSampleSize * run.samples.size());
-    Writer w(out);
+    platform::LittleEndianWriter w(out);
     out.append(kMagic, sizeof kMagic);
     w.u32(kGhostFileVersion);
     w.u64(run.courseDigest);
@@ -106,7 +63,7 @@ bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expe
         error = "truncated header";
         return false;
     }
-    Reader r(data + sizeof kMagic);
+    platform::LittleEndianReader r(data + sizeof kMagic);
     const std::uint32_t version = r.u32();
     if (version != kGhostFileVersion) {
         error = "version " + std::to_string(version) + ", expected " + std::to_string(kGhostFileVersion);
@@ -135,7 +92,7 @@ bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expe
                 std::to_string(expectedSize);
         return false;
     }
-    r = Reader(data + kGhostHeaderSize);
+    r = platform::LittleEndianReader(data + kGhostHeaderSize);
     run.ringTimes.resize(ringCount);
     for (std::uint32_t& time : run.ringTimes) time = r.u32();
     run.samples.resize(sampleCount);

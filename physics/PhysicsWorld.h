@@ -1,4 +1,5 @@
 #pragma once
+#include "physics/SteppedDynamicsWorld.h"
 #include "platform/SharedCache.h"
 
 #include <glm/glm.hpp>
@@ -62,7 +63,7 @@ public:
     btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
     btCollisionDispatcher* dispatcher = nullptr;
     btSequentialImpulseConstraintSolver* solver = nullptr;
-    btDiscreteDynamicsWorld* dynamicsWorld = nullptr;
+    SteppedDynamicsWorld* dynamicsWorld = nullptr;
     btStaticPlaneShape* groundShape = nullptr;
     btSphereShape* marbleShape = nullptr;
     btRigidBody* groundBody = nullptr;

@@ -2,12 +2,16 @@
 # Soak: the real game on its own Xvfb for MINUTES of random keys and mouse moves in
 # every mode (race, editor, restarts, debug switches, win screen, best-time reset),
 # then Escape. Passes when the game ends with status 0, never prints
-# "GL ERROR DETECTED!!!", and its resident memory after the first minute stays within
-# 5 % of the value at one minute. The memory curve (VmRSS every few seconds) goes to CSV.
+# "GL ERROR DETECTED!!!", and its resident memory after the warm-up stays within 5 % of
+# the value then. The memory curve (VmRSS every few seconds) goes to CSV.
 #
-# Adding pieces and rings (keys 0-4) grows memory by design, about 2.5 MB a piece (each
-# loads its own meshes and pictures), so objects are added only in the first 50 seconds;
-# after it the editor still selects, moves, turns, scales, flies and saves.
+# The first use of anything (a screen, a switch, a shader state the GL driver readies on
+# first draw) costs memory once; on a slow or loaded machine those first uses come later
+# by the clock. So the baseline follows the game, not the clock: a warm-up plays every
+# kind of action once, and the baseline is the first sample at least 10 s after it ends
+# and no earlier than one minute. Adding pieces and rings (keys 0-4) grows memory by
+# design, about 2.5 MB a piece, so objects are added only in the opening and the warm-up;
+# after them the editor still selects, moves, turns, scales, flies and saves.
 #
 # Usage: scripts/soak.sh [MINUTES (10)] [GAME (build/zorvel)] [DATA (PELK_Zorvel folder)] [CSV (soak-memory.csv)]
 # SOAK_SEED=N repeats a run's key sequence.
@@ -109,19 +113,28 @@ fi
 echo "soak: editor $editor; the opening added $(($(grep -c . "$track") - lines_before)) of 5 objects"
 
 deadline_ms=$((start_ms + minutes * 60000))
-warmup_ms=$((start_ms + 50000))  # no addition may land after the baseline
+warming=1  # additions only while warming up: none may land after the baseline
 actions=0
 adds=0
+# The warm-up: every kind of action once, in order; then the random ones.
+kinds=20
+next_kind=0
 while [ "$(now_ms)" -lt "$deadline_ms" ]; do
   if ! kill -0 "$game_pid" 2>/dev/null; then break; fi
   actions=$((actions + 1))
-  case $((RANDOM % 20)) in
+  if [ "$warming" = 1 ]; then
+    kind=$next_kind
+    next_kind=$((next_kind + 1))
+  else
+    kind=$((RANDOM % kinds))
+  fi
+  case $kind in
     0) hold "$(ms "$(between 100 1200)")" Return ;;                                   # race start
     1 | 2 | 3) hold "$(ms "$(between 300 3000)")" $(pick w a s d "w a" "w d" "s a") ;; # steering
     4 | 5) xdo mousemove "$(between 0 1679)" "$(between 0 1049)" ;;                     # camera
     6) hold "$(ms "$(between 60 900)")" e ;;                                           # editor on/off
     7)
-      if [ "$(now_ms)" -lt "$warmup_ms" ]; then                                        # add 0-4
+      if [ "$warming" = 1 ]; then                                                      # add 0-4
         hold "$(ms "$(between 40 150)")" "$(pick 0 1 2 3 4)"
         adds=$((adds + 1))
       else
@@ -141,7 +154,13 @@ while [ "$(now_ms)" -lt "$deadline_ms" ]; do
     *) xdo mousemove_relative -- "$(between -200 200)" "$(between -150 150)" ;;
   esac
   sleep "$(ms "$(between 0 400)")"
+  if [ "$warming" = 1 ] && [ "$next_kind" -ge "$kinds" ]; then
+    warming=0
+    warm_s=$(( ($(now_ms) - start_ms) / 1000 ))
+  fi
 done
+baseline_s=$(( ${warm_s:-$minutes * 60} + 10 ))
+[ "$baseline_s" -lt 60 ] && baseline_s=60
 
 status=""
 if kill -0 "$game_pid" 2>/dev/null; then
@@ -167,7 +186,7 @@ sampler_pid=""
 ran_ms=$(($(now_ms) - start_ms))
 
 failures=0
-echo "soak: $(ms "$ran_ms") s, $actions actions ($adds additions in the first 50 s), seed $seed, display $display"
+echo "soak: $(ms "$ran_ms") s, $actions actions ($adds additions in the warm-up, which ended at ${warm_s:-no} s), seed $seed, display $display"
 # Evidence that the keys arrived: B and Left Ctrl + S rewrite the track file.
 if [ "$track" -nt "$work/copied" ]; then
   echo "soak: the game saved the track ($(grep -c . "$track") lines now)"
@@ -193,19 +212,19 @@ if [ "$failures" -ne 0 ]; then
   echo
 fi
 
-# Memory: the first sample at or after one minute is the baseline.
-summary=$(awk -F, -v limit=5 '
+# Memory: the first sample at or after baseline_s is the baseline.
+summary=$(awk -F, -v limit=5 -v from="$baseline_s" '
   NR == 1 { next }
   { t[++n] = $1; r[n] = $2 }
   END {
     if (n == 0) { print "FAIL no memory samples"; exit }
-    for (i = 1; i <= n; ++i) if (t[i] >= 60) { b = i; break }
-    if (!b) { printf "FAIL no sample after the first minute (%d samples)\n", n; exit }
+    for (i = 1; i <= n; ++i) if (t[i] >= from) { b = i; break }
+    if (!b) { printf "FAIL no sample after the warm-up (%d samples, none at %d s or later)\n", n, from; exit }
     base = r[b]; lo = base; hi = base
     for (i = b; i <= n; ++i) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
     up = (hi - base) * 100 / base; down = (base - lo) * 100 / base
     worst = up > down ? up : down
-    printf "%s VmRSS at start %.1f MB, at %d s %.1f MB (baseline), at end %.1f MB; after the first minute %.1f to %.1f MB, %+.2f %% / -%.2f %% of the baseline (limit %d %%), %d samples\n", \
+    printf "%s VmRSS at start %.1f MB, at %d s %.1f MB (baseline), at end %.1f MB; after it %.1f to %.1f MB, %+.2f %% / -%.2f %% of the baseline (limit %d %%), %d samples\n", \
       (worst <= limit ? "ok" : "FAIL"), r[1] / 1024, t[b], base / 1024, r[n] / 1024, lo / 1024, hi / 1024, up, down, limit, n
     printf "curve (MB, one value a minute):"
     m = 0

@@ -5,11 +5,14 @@
 # the run (scripts/sanitized-ctest.sh). GL tests run for real: without a display an Xvfb
 # server is started for both. In each pass the simulation's tests (sim.*, no window, no
 # GL) are built and run first, and a failure there stops the run within seconds.
-# ZORVEL_SANITIZE_PASS=0 skips the sanitizer pass.
+# Between the two, the simulation's tests run once more under ThreadSanitizer (build-tsan/),
+# where the course generator, the checks, the ghosts and the file writer run their worker
+# threads: a data race fails the run. ZORVEL_SANITIZE_PASS=0 skips both sanitizer passes.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZORVEL_BUILD_DIR:-$root/build}"
 asan_build="$build-asan"
+tsan_build="$build-tsan"
 jobs="$(nproc)"
 sim='^sim\.'
 bash "$root/scripts/setup.sh"
@@ -45,6 +48,13 @@ echo "== Tests (Release, $build)"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 900 -E "$sim") || status=1
 
 if [ "${ZORVEL_SANITIZE_PASS:-1}" != "0" ]; then
+  cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_SANITIZE_THREAD=ON \
+    -DZORVEL_BENCH=OFF -DZORVEL_WERROR=ON "$@" >/dev/null
+  echo "== Simulation tests under ThreadSanitizer ($tsan_build)"
+  cmake --build "$tsan_build" -j "$jobs" --target zorvel_sim_tests
+  # A race ends the test at once with status 66, which no test expects of itself.
+  (cd "$tsan_build" && TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1" \
+    ctest --output-on-failure -j "$jobs" --timeout 900 -R "$sim") || status=1
   # Benchmarks are not tests; the generators and both game programs are, as children.
   cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_SANITIZE=ON \
     -DZORVEL_BENCH=OFF -DZORVEL_WERROR=ON "$@" >/dev/null

@@ -196,7 +196,7 @@ TEST_F(ControlsTest, TheGateBetweenDifferentKeysDelaysAPressWithoutLosingIt) {
     EXPECT_TRUE(controls->wireframe);
     update(200);
     EXPECT_TRUE(controls->wireframe) << "held on: still one action";
-    EXPECT_DOUBLE_EQ(controls->lastKeyTime, clock.ticks - 200);
+    EXPECT_DOUBLE_EQ(controls->lastKeyTime, controls->ticks() - 200);
 }
 
 // Only the selection keys run on while held, after the delay of a key repeat.
@@ -234,14 +234,14 @@ TEST_F(ControlsTest, OneShotKeysHeldInTheSameUpdateAllAct) {
 }
 
 TEST_F(ControlsTest, OneShotGateWorksAcrossTheTickCounterWrap) {
-    clock.ticks = 4294967296u - 50u;
+    update(4294967296u - 50u);  // the first update moves nothing, only the clock
     tap({GLFW_KEY_F2}, 0);
     ASSERT_TRUE(controls->showStats);
     input.held.insert(GLFW_KEY_F2);
     update(30);  // ticks 4294967276: 30 ms since the toggle
     EXPECT_TRUE(controls->showStats);
     update(60);  // wrapped to 40: 90 ms
-    ASSERT_LT(clock.ticks, 100u);
+    ASSERT_LT(controls->ticks(), 100u);
     EXPECT_TRUE(controls->showStats);
     update(20);  // 110 ms
     EXPECT_FALSE(controls->showStats);
@@ -406,7 +406,7 @@ TEST_F(ControlsTest, EnterStartsARaceAndCopiesTheBestTime) {
     EXPECT_EQ(referee->state, GameState::Playing);
     EXPECT_DOUBLE_EQ(referee->bestTime, 5000.0);
     EXPECT_TRUE(referee->collectedRings.empty());
-    EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks);
+    EXPECT_EQ(referee->steps - referee->raceStartStep, 1u) << "started in the tap's update, a step before the release";
     EXPECT_FALSE(controls->editMode);
     EXPECT_EQ(controls->selectedPiece, 0u);
     EXPECT_EQ(controls->selectedRing, 0u);
@@ -424,7 +424,7 @@ TEST_F(ControlsTest, NAndLeavingTheEditorRestartWithoutCopyingTheBestTime) {
         update();
         EXPECT_EQ(referee->state, GameState::Playing);
         EXPECT_TRUE(referee->collectedRings.empty());
-        EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks) << "held N renews the start every update";
+        EXPECT_EQ(referee->raceStartStep, referee->steps) << "held N renews the start every update";
     }
     input.held.clear();
     EXPECT_DOUBLE_EQ(referee->bestTime, 1.0);
@@ -551,8 +551,7 @@ TEST_F(ControlsTest, TranslateMovesOneUnitPerSecondAndTenWithKeypadZero) {
         const glm::mat4 before = trackList[0]->modelMatrix;
         input.held = c.keys;
         for (int frame = 0; frame < 60; ++frame) {
-            clock.time += 1.0 / 60.0;
-            controls->update();
+            controls->update(1.0 / 60.0);
         }
         input.held.clear();
         expectVecNear(glm::vec3(trackList[0]->modelMatrix[3]) - glm::vec3(before[3]), c.move, 1e-3f);

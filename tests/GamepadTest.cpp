@@ -128,16 +128,16 @@ TEST_F(GamepadTest, AHeldForHalfASecondStartsOneRaceAndStartAnother) {
     button(GLFW_GAMEPAD_BUTTON_A) = true;
     update(10);
     EXPECT_EQ(referee->state, GameState::Playing);
-    const std::uint32_t started = clock.ticks;
-    EXPECT_DOUBLE_EQ(referee->raceStartTime, started);
+    const std::uint32_t started = referee->steps;
+    EXPECT_EQ(referee->raceStartStep, started);
     for (int i = 0; i < 50; ++i) update(10);
-    EXPECT_DOUBLE_EQ(referee->raceStartTime, started) << "still the one race";
+    EXPECT_EQ(referee->raceStartStep, started) << "still the one race";
 
     button(GLFW_GAMEPAD_BUTTON_A) = false;
     update(10);
     button(GLFW_GAMEPAD_BUTTON_START) = true;
     update(10);
-    EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks) << "a new press starts again";
+    EXPECT_EQ(referee->raceStartStep, referee->steps) << "a new press starts again";
 }
 
 TEST_F(GamepadTest, BHeldRestartsInEveryUpdateAsNDoes) {
@@ -148,7 +148,7 @@ TEST_F(GamepadTest, BHeldRestartsInEveryUpdateAsNDoes) {
         update();
         EXPECT_EQ(referee->state, GameState::Playing);
         EXPECT_TRUE(referee->collectedRings.empty());
-        EXPECT_DOUBLE_EQ(referee->raceStartTime, clock.ticks);
+        EXPECT_EQ(referee->raceStartStep, referee->steps);
     }
     EXPECT_DOUBLE_EQ(referee->bestTime, 1.0) << "the best time is not copied, as with N";
 }
@@ -159,14 +159,14 @@ TEST_F(GamepadTest, UnpluggingMidRaceLeavesNothingHeld) {
     rightStick(1.0f, 0.0f);
     button(GLFW_GAMEPAD_BUTTON_B) = true;
     ASSERT_GT(glm::length(pushOfOneUpdate().force), 0.04f);
-    ASSERT_DOUBLE_EQ(referee->raceStartTime, clock.ticks);
+    ASSERT_EQ(referee->raceStartStep, referee->steps);
 
     gamepad.connected = false;
-    const std::uint32_t lastStart = clock.ticks;
+    const std::uint32_t lastStart = referee->steps;
     const float yaw = controls->horizontalAngle;
     const Push push = pushOfOneUpdate();
     EXPECT_EQ(push.force, glm::vec3(0.0f)) << "no steering";
-    EXPECT_DOUBLE_EQ(referee->raceStartTime, lastStart) << "no restart";
+    EXPECT_EQ(referee->raceStartStep, lastStart) << "no restart";
     EXPECT_EQ(controls->horizontalAngle, yaw) << "no turn";
     // The keyboard plays on alone.
     input.held = {GLFW_KEY_W};

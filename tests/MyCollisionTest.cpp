@@ -16,14 +16,12 @@ namespace {
 
 using test::MarbleStub;
 using test::placedAt;
-using test::SimulatedClock;
 
 class MyCollisionTest : public test::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        platform::setClockSource(&clock);
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
         looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
         // The screen pictures make construction slow: one referee serves the suite, reset here.
@@ -34,7 +32,8 @@ protected:
         referee->state = GameState::Start;
         referee->collectedRings.clear();
         referee->bestTime = 0.0;
-        referee->raceStartTime = 0.0;
+        referee->steps = 0;
+        referee->raceStartStep = 0;
     }
 
     static void TearDownTestSuite() { sharedReferee.reset(); }
@@ -44,7 +43,6 @@ protected:
         ringList.clear();
         looks.reset();
         program.reset();
-        platform::setClockSource(nullptr);
     }
 
     void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), looks.get())); }
@@ -52,11 +50,10 @@ protected:
     void startRace(double best) {
         referee->state = GameState::Playing;
         referee->collectedRings.clear();
-        referee->raceStartTime = clock.ticks;
+        referee->raceStartStep = referee->steps;
         referee->bestTime = best;
     }
 
-    SimulatedClock clock;
     MarbleStub marble;
     std::unique_ptr<ShaderProgram> program;
     std::unique_ptr<GlCourseLooks> looks;  // rings only

@@ -76,9 +76,10 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
         int y;
     };
     const std::string rings = "3/" + std::to_string(ringList.size());
-    // A quarter of a second into the race; the controller's best time 01:23:45 (the
-    // referee's is 00:05:00); the count of the frame before, 37.
-    const std::vector<Line> race = {{"00:00:25", 575}, {"01:23:45", 555}, {rings, 535}};
+    // A quarter of a second into the race, whose last sub-step began 14 sub-steps (233 ms)
+    // in; the controller's best time 01:23:45 (the referee's is 00:05:00); the count of the
+    // frame before, 37.
+    const std::vector<Line> race = {{"00:00:23", 575}, {"01:23:45", 555}, {rings, 535}};
     const std::vector<Line> statistics = {{"4.000000", 505}, {"geklippt: 37", 400}};
     for (const bool showStats : {false, true}) {
         SCOPED_TRACE(showStats ? "statistics on" : "statistics off");

@@ -1,23 +1,32 @@
 #pragma once
+#include "platform/BackgroundJob.h"
+
 #include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
-#include <thread>
 
 namespace pelk {
 
-// Files written whole (writeFileAtomically) on a worker, one after another in the order
-// given, so the frame that asks never waits for the disk's flushes. A file is either as
-// it was or complete, as with a write in place; finish() says when it is complete.
+// Files written whole (writeFileAtomically) on a worker, so the frame that asks never
+// waits for the disk's flushes. A write is queued and write() returns at once; the worker
+// takes the queue in order, and a file asked for again before its turn is written once,
+// with the latest content, in the place of the latest request. A file is either as it
+// was or complete, as with a write in place; finish() says when it is complete.
 class FileWriteJob {
 public:
-    FileWriteJob() = default;
+    // Writes content to path whole; false with why on failure.
+    using Writer = std::function<bool(const std::string& path, const std::string& content, std::string& why)>;
+
+    // Writes with writeFileAtomically.
+    FileWriteJob();
+    explicit FileWriteJob(Writer writer);
     // Every write given is finished first.
     ~FileWriteJob();
-    FileWriteJob(const FileWriteJob&) = delete;
-    FileWriteJob& operator=(const FileWriteJob&) = delete;
 
-    // Writes content to path after the writes given before. On failure the worker prints
-    // failure followed by why, as one line.
+    // Queues content for path after the writes given before. On failure the worker
+    // prints failure followed by why, as one line.
     void write(std::string path, std::string content, std::string failure);
     // Waits until every write given so far is on disk or has failed.
     void finish();
@@ -25,8 +34,20 @@ public:
     int failures() const { return failed.load(); }
 
 private:
-    std::thread worker;
+    struct Request {
+        std::string path;
+        std::string content;
+        std::string failure;
+    };
+    // The worker's task: the queue's writes one after another until it is empty.
+    int writeQueued();
+
+    Writer writer;
+    std::mutex lock;
+    std::deque<Request> queue;
+    bool writing = false;  // a worker is taking the queue
     std::atomic<int> failed{0};
+    platform::BackgroundJob<int> worker;  // last: ends before the queue it takes from
 };
 
 }  // namespace pelk

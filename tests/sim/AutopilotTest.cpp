@@ -88,7 +88,6 @@ TEST(AutopilotTest, APrivateRaceTouchesNoProcessWideState) {
     const TrackFileData course = shippedCourse();
     AutopilotRace race(Course::fromTrack(course));
     race.run(60);
-    EXPECT_EQ(platform::clockSource(), nullptr);
     EXPECT_TRUE(pelk::trackList.empty());
     EXPECT_TRUE(pelk::ringList.empty());
     EXPECT_FALSE(race.pieces.empty());

@@ -251,7 +251,9 @@ protected:
 TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
     CourseSet courses(folder);
     EXPECT_EQ(courses.chosenCourse().file, "1.track");
-    EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Meadow Run", "1 / 3", "No record yet"}));
+    // 40000 ms: gold 44000, silver 50000, bronze 60000.
+    EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Meadow Run", "1 / 3", "No record yet",
+                                                               "A 00:40:00  G 00:44:00", "S 00:50:00  B 01:00:00"}));
     courses.step(-1);
     EXPECT_EQ(courses.chosenCourse().file, "3.track");
     courses.step(2);
@@ -261,15 +263,20 @@ TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
 
     // Lost without a record: bronze is the first to aim for (20000 x 1.5).
     EXPECT_EQ(courses.medalLine(false, 10000000.0), "Next: Bronze 00:30:00");
-    ASSERT_TRUE(courses.recordWin(21500.0));
+    ASSERT_TRUE(courses.recordFinish(21500.0));
     EXPECT_EQ(courses.medalLine(true, 21500.0), "Gold medal!  Next: Author 00:20:00");
     EXPECT_EQ(courses.medalLine(false, 21500.0), "Next: Author 00:20:00");
-    EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Hairpin Valley", "2 / 3", "Best 00:21:50  Gold"}));
-    ASSERT_TRUE(courses.recordWin(19000.0));
+    EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Hairpin Valley", "2 / 3", "Best 00:21:50  Gold",
+                                                               "A 00:20:00  G 00:22:00", "S 00:25:00  B 00:30:00"}));
+    ASSERT_TRUE(courses.recordFinish(19000.0));
     EXPECT_EQ(courses.medalLine(true, 19000.0), "Author medal!");
     EXPECT_EQ(courses.medalLine(false, 25000.0), "Author medal: the best there is");
-    EXPECT_EQ(courses.listLines(), (std::vector<std::string>{"  1 Meadow Run  --", "> 2 Hairpin Valley  00:19:00 Author",
-                                                              "  3 Third  --"}));
+    EXPECT_EQ(courses.listLines(), (std::vector<std::string>{"  1 Meadow Run  --",
+                                                              "    A 00:40:00 G 00:44:00 S 00:50:00 B 01:00:00",
+                                                              "> 2 Hairpin Valley  00:19:00 Author",
+                                                              "    A 00:20:00 G 00:22:00 S 00:25:00 B 00:30:00",
+                                                              "  3 Third  --",
+                                                              "    A 00:30:00 G 00:33:00 S 00:37:50 B 00:45:00"}));
     // Only the chosen course's record is there, and it reads back in a new game.
     CourseSet next(folder);
     next.step(1);

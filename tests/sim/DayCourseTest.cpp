@@ -127,7 +127,7 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     EXPECT_FALSE(courses.chosenReady());
     EXPECT_EQ(courses.startLines()[0], CourseSet::dayBeingMade);
     EXPECT_EQ(courses.listLines().back(), std::string("> 2 ") + CourseSet::dayBeingMade);
-    EXPECT_FALSE(courses.recordWin(15000.0)) << "no record for a course still being made";
+    EXPECT_FALSE(courses.recordFinish(15000.0)) << "no record for a course still being made";
     EXPECT_EQ(slurp(at("records")), yesterday);
 
     courses.dayReady(20000);
@@ -135,10 +135,14 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     EXPECT_EQ(courses.trackPath(), at(DayCourse::fileName));
     EXPECT_FALSE(courses.record()) << "yesterday's record is not today's";
     EXPECT_EQ(courses.startLines(),
-              (std::vector<std::string>{"Course of the day 2026-12-14", "2 / 2", "No record yet"}));
-    EXPECT_EQ(courses.listLines().back(), "> 2 Course of the day 2026-12-14  --");
+              (std::vector<std::string>{"Course of the day 2026-12-14", "2 / 2", "No record yet",
+                                        "A 00:20:00  G 00:22:00", "S 00:25:00  B 00:30:00"}));
+    const std::vector<std::string> list = courses.listLines();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[list.size() - 2], "> 2 Course of the day 2026-12-14  --");
+    EXPECT_EQ(list.back(), "    A 00:20:00 G 00:22:00 S 00:25:00 B 00:30:00");
     // Medals from the autopilot's time, as for a shipped course: 20000 x 1.25 is silver.
-    ASSERT_TRUE(courses.recordWin(25000.0));
+    ASSERT_TRUE(courses.recordFinish(25000.0));
     EXPECT_EQ(courses.record(), (CourseRecord{25000, Medal::Silver}));
     EXPECT_EQ(slurp(at("records")), "zorvel-records 1\nday-2026-12-13 21000 gold\nday-2026-12-14 25000 silver\n");
 

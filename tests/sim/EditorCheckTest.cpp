@@ -23,7 +23,7 @@ using test::shippedCourse;
 std::string verdictLine(test::EditorWorld& world) {
     for (int i = 0; i < 6000; ++i) {
         world.update(16, {});
-        for (const std::string& line : world.controls->editorTools().statusLines(world.clock.ticks)) {
+        for (const std::string& line : world.controls->editorTools().statusLines(world.controls->ticks())) {
             if (line.rfind("Check: ", 0) == 0) return line;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

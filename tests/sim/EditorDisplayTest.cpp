@@ -94,9 +94,9 @@ TEST(EditorDisplayTest, ASaveSaysWhereItWent) {
     std::remove(path.c_str());
     world.controls->trackPath = path;
     world.press({GLFW_KEY_0});
-    EXPECT_TRUE(shows(tools.statusLines(world.clock.ticks), "unsaved"));
+    EXPECT_TRUE(shows(tools.statusLines(world.controls->ticks()), "unsaved"));
     world.press({GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S});
-    Lines lines = tools.statusLines(world.clock.ticks);
+    Lines lines = tools.statusLines(world.controls->ticks());
     EXPECT_TRUE(shows(lines, "Saved to " + path));
     EXPECT_FALSE(shows(lines, "unsaved"));
     std::remove(path.c_str());
@@ -104,7 +104,7 @@ TEST(EditorDisplayTest, ASaveSaysWhereItWent) {
     world.controls->trackPath = testing::TempDir() + "no-such-folder/1.track";
     world.press({GLFW_KEY_0});
     world.press({GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S});
-    lines = tools.statusLines(world.clock.ticks);
+    lines = tools.statusLines(world.controls->ticks());
     EXPECT_TRUE(shows(lines, "Not saved to " + world.controls->trackPath));
     EXPECT_TRUE(shows(lines, "unsaved"));
 }

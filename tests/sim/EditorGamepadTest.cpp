@@ -178,8 +178,6 @@ TEST_F(EditorGamepadTest, InARaceTheSameInputsLeaveTheCourseAlone) {
 // Out of the editor the pad's actions are the plain gamepad's, trigger or not: the stick
 // steers a race as it always did. In the editor a pulled trigger turns it to shaping.
 TEST(EditorGamepadActionsTest, OnlyTheEditorSeesTheEditorsMapping) {
-    platform::SimulatedClock clock;
-    const test::ClockInUse clockInUse(&clock);
     test::ScriptedGamepad pad;
     GamepadActions plain(&pad);
     EditorGamepadActions editorPad(&plain, &pad);

@@ -81,7 +81,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
     test::EditorWorld world(test::smallCourse());
     world.press({GLFW_KEY_E});
     EditorTools& tools = world.controls->editorTools();
-    EXPECT_TRUE(shows(tools.statusLines(world.clock.ticks), "J adds: straight"));
+    EXPECT_TRUE(shows(tools.statusLines(world.controls->ticks()), "J adds: straight"));
     const bool ghost = world.controls->showGhost;
     const struct {
         PieceKind kind;
@@ -97,7 +97,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
         SCOPED_TRACE(turn.shown);
         world.press({GLFW_KEY_G});
         EXPECT_EQ(tools.joinKind, turn.kind);
-        EXPECT_TRUE(shows(tools.statusLines(world.clock.ticks), turn.shown));
+        EXPECT_TRUE(shows(tools.statusLines(world.controls->ticks()), turn.shown));
         ASSERT_EQ(world.controls->course().pieces.size(), count) << "G adds nothing";
         world.press({GLFW_KEY_J});
         const Course now = world.controls->course();

@@ -26,21 +26,21 @@ TEST(EditorQuitTest, UnsavedEditsAskOnceMore) {
     world.controls->trackPath = path;
     world.controls->saveTrack(path);
 
-    EXPECT_TRUE(tools.mayQuit(world.clock.ticks)) << "outside the editor";
+    EXPECT_TRUE(tools.mayQuit(world.controls->ticks())) << "outside the editor";
     world.press({GLFW_KEY_E});
-    EXPECT_TRUE(tools.mayQuit(world.clock.ticks)) << "the file holds the course";
+    EXPECT_TRUE(tools.mayQuit(world.controls->ticks())) << "the file holds the course";
 
     world.press({GLFW_KEY_0});
-    EXPECT_FALSE(tools.mayQuit(world.clock.ticks)) << "a ring the file does not hold";
-    EXPECT_TRUE(asks(tools, world.clock.ticks));
-    EXPECT_TRUE(tools.mayQuit(world.clock.ticks)) << "the second Escape quits";
+    EXPECT_FALSE(tools.mayQuit(world.controls->ticks())) << "a ring the file does not hold";
+    EXPECT_TRUE(asks(tools, world.controls->ticks()));
+    EXPECT_TRUE(tools.mayQuit(world.controls->ticks())) << "the second Escape quits";
 
     // A save answers the question: the next edit asks again.
     world.press({GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S});
-    EXPECT_FALSE(asks(tools, world.clock.ticks));
+    EXPECT_FALSE(asks(tools, world.controls->ticks()));
     world.press({GLFW_KEY_DELETE});
-    EXPECT_FALSE(tools.mayQuit(world.clock.ticks));
-    EXPECT_TRUE(tools.mayQuit(world.clock.ticks));
+    EXPECT_FALSE(tools.mayQuit(world.controls->ticks()));
+    EXPECT_TRUE(tools.mayQuit(world.controls->ticks()));
     std::remove(path.c_str());
 }
 

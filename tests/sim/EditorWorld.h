@@ -7,8 +7,6 @@
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedClock.h"
 #include "track/Course.h"
 #include "track/Ring.h"
 
@@ -36,7 +34,6 @@ class EditorWorld {
 public:
     // courses: the start screen's set (not owned), or none.
     explicit EditorWorld(const Course& course, CourseSet* courses = nullptr) {
-        platform::setClockSource(&clock);
         physics.createGroundBody();
         physics.createMarbleBody();
         ControlsWorld world;
@@ -48,13 +45,12 @@ public:
         controls = std::make_unique<Controls>(nullptr, world);
         controls->setInput(&keys);
         controls->loadCourse(course);
-        controls->update();
+        controls->update(0.0);
     }
     ~EditorWorld() {
         controls.reset();
         for (scene::SceneObject* piece : pieces) delete piece;
         for (scene::Ring* ring : rings) delete ring;
-        platform::setClockSource(nullptr);
     }
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
@@ -62,8 +58,7 @@ public:
     // One update ms after the last, with these keys held.
     void update(std::uint32_t ms, const std::set<int>& held) {
         keys.held = held;
-        clock.advanceMilliseconds(ms);
-        controls->update();
+        controls->update(ms / 1000.0);
     }
     // Held for one update of `ms`, then released in the next.
     void press(const std::set<int>& held, std::uint32_t ms = 200) {
@@ -71,7 +66,6 @@ public:
         update(0, {});
     }
 
-    platform::SimulatedClock clock;
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;
     PhysicsWorld physics;

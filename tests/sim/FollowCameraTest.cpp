@@ -4,7 +4,6 @@
 #include "game/ChaseCamera.h"
 #include "game/FollowCamera.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -173,11 +172,8 @@ TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
     ASSERT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
     AutopilotRace race(Course::fromTrack(file));
     AutopilotWithV source(race.autopilot);
-    const test::ClockInUse clockInUse(&race.clock);
     race.controls.setActionSource(&source);
     const auto step = [&] {
-        race.clock.advanceMilliseconds(16);
-        race.clock.time += 1.0 / 60.0 - 0.016;
         race.simulation.step(1.0 / 60.0);
     };
     EXPECT_FALSE(race.controls.following().on) << "the designed fixed camera is the default";

@@ -2,7 +2,6 @@
 // hold, how far the right stick turns the view, and the keyboard and gamepad read as one.
 #include "game/CombinedActions.h"
 #include "game/GamepadActions.h"
-#include "platform/SimulatedClock.h"
 #include "tests/support/ScriptedGamepad.h"
 
 #include <GLFW/glfw3.h>
@@ -17,13 +16,11 @@ namespace {
 class GamepadActionsTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform::setClockSource(&clock);
         pad.plugIn();
     }
-    void TearDown() override { platform::setClockSource(nullptr); }
 
     ActionState pollAfter(std::uint32_t milliseconds) {
-        clock.advanceMilliseconds(milliseconds);
+        actions.elapse(milliseconds / 1000.0);
         ActionState state;
         actions.poll(state);
         return state;
@@ -34,7 +31,6 @@ protected:
         EXPECT_EQ(state.held, wanted.held);
     }
 
-    platform::SimulatedClock clock;
     test::ScriptedGamepad pad;
     GamepadActions actions{&pad};
 };

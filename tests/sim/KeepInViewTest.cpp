@@ -6,7 +6,6 @@
 #include "game/FollowCamera.h"
 #include "game/PlayerOptions.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
@@ -92,7 +91,6 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "kept in view" : "off");
         AutopilotRace race(shippedCourse(), RaceDriver::HandsOff);
-        const test::ClockInUse clockInUse(&race.clock);
         Options options;
         options.keepInView = keep;
         PlayerOptions player(OptionsFile(at("options")));
@@ -108,8 +106,7 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
         std::vector<glm::vec3> wall = wallAcrossX(0.0f);
         for (glm::vec3& corner : wall) corner = glm::vec3(place * glm::vec4(corner, 1.0f));
         race.physics.addTrackBody(wall, glm::mat4(1.0f));
-        race.clock.advanceMilliseconds(16);
-        race.controls.update();
+        race.controls.update(16 / 1000.0);
 
         const float away = glm::length(race.controls.eye - marble);
         if (keep) {

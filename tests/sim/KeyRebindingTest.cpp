@@ -10,7 +10,6 @@
 #include "game/Respawn.h"
 #include "game/OptionsScreen.h"
 #include "game/PlayerOptions.h"
-#include "platform/Clock.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
@@ -162,15 +161,13 @@ protected:
         body->clearForces();
         body->setLinearVelocity(btVector3(2, 0, 0));
         keys.held = {key};
-        race.clock.advanceMilliseconds(16);
-        race.controls.update();
+        race.controls.update(16 / 1000.0);
         keys.held.clear();
         return body->getTotalForce();
     }
 
     AutopilotRace race;
     HeldKeys keys;
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(RebindingRace, TheKeysInTheOptionsFileSteerTheMarble) {

@@ -40,10 +40,12 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"track", {"platform", "scene", "physics"}},
         {"game", {"platform", "scene", "physics", "track"}},
         {"ghost", {"platform", "scene", "physics", "track"}},
+        {"replay", {"platform", "scene", "physics", "track", "game", "ghost"}},
         {"audio", {"platform"}},
-        {"coursegen", {"platform", "scene", "physics", "track", "game"}},
+        // Its program writes the autopilot's run as a replay.
+        {"coursegen", {"platform", "scene", "physics", "track", "game", "replay"}},
         {"effects", {"platform", "scene", "physics", "track", "game"}},
-        {"app", {"platform", "scene", "physics", "track", "game", "ghost", "audio", "coursegen", "effects"}},
+        {"app", {"platform", "scene", "physics", "track", "game", "ghost", "replay", "audio", "coursegen", "effects"}},
     };
     return table;
 }

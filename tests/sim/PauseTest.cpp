@@ -3,7 +3,6 @@
 #include "game/AutopilotRace.h"
 #include "game/PauseState.h"
 #include "ghost/GhostRecorder.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -30,7 +29,6 @@ protected:
 
     GameEvents frame(std::initializer_list<Action> held = {}) {
         keys.next.assign(held);
-        race.clock.advanceMilliseconds(1000 / 60);
         GameEvents events = race.simulation.step(1.0 / 60.0);
         if (race.referee.state == GameState::Playing) {
             recorder.record(static_cast<std::uint32_t>(race.referee.raceMilliseconds()), race.marble.modelMatrix);
@@ -56,7 +54,6 @@ protected:
     AutopilotRace race;
     ScriptedActions keys;
     ghost::GhostRecorder recorder;
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(PausedRace, APausedSecondLeavesClockMarbleAndGhostWhereTheyWere) {
@@ -79,8 +76,8 @@ TEST_F(PausedRace, APausedSecondLeavesClockMarbleAndGhostWhereTheyWere) {
     const GameEvents resumed = tap(Action::TogglePause);
     EXPECT_EQ(count(resumed, GameEventKind::Resumed), 1);
     EXPECT_FALSE(race.controls.pausing().paused());
-    // The same race goes on from where it stopped: 7 frames after the resuming one.
-    EXPECT_NEAR(race.referee.raceMilliseconds(), raceTime + 7 * 16, 2.0);
+    // The same race goes on from where it stopped: 7 sub-steps after the resuming frame.
+    EXPECT_NEAR(race.referee.raceMilliseconds(), raceTime + 7 * 1000.0 / 60.0, 1.0);
     EXPECT_NE(marblePosition(), pose);
     EXPECT_GT(recorder.run().samples.size(), samples);
 }

@@ -88,7 +88,9 @@ TEST_F(PlayerSet, AWonCourseIsAddedUnderTheNextFreeFileAndJoinsTheSet) {
         set->choose(1);
         EXPECT_EQ(set->trackPath(), at("p2.track"));
         EXPECT_EQ(set->medals().time(Medal::Author), direct.raceMilliseconds);
-        EXPECT_EQ(set->listLines().back(), "> 2 My course 2  --");
+        const std::vector<std::string> list = set->listLines();
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_EQ(list[list.size() - 2], "> 2 My course 2  --");
     }
     // The next one takes the next number.
     EXPECT_EQ(saver.finish(course, direct), "Saved as My course 3 (p3.track), author time " +

@@ -3,7 +3,6 @@
 // second (of the race's clock) after the fall notice, never before and not while paused.
 #include "game/AutopilotRace.h"
 #include "game/PlayerOptions.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
@@ -44,7 +43,6 @@ protected:
     }
 
     GameEvents frame() {
-        race.clock.advanceMilliseconds(1000 / 60);
         return race.simulation.step(1.0 / 60.0);
     }
     // Holds a key for one frame, after the gap one-shot keys need.
@@ -83,7 +81,6 @@ protected:
 
     AutopilotRace race;
     Keys keys;
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
@@ -93,10 +90,10 @@ TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
     PlayerOptions player(OptionsFile(at("options")));
     player.applyTo(race.controls);
     startAndDrop();
-    // Frames of 16 simulated ms: a second is over in the 63rd.
+    // Frames of 1/60 s: a second is over in the 60th (or the 61st, as float time rounds).
     const int frames = framesUntilPutBack(3 * 60);
-    EXPECT_GE(frames, 63) << "not before a second";
-    EXPECT_LE(frames, 64) << "about a second";
+    EXPECT_GE(frames, 60) << "not before a second";
+    EXPECT_LE(frames, 61) << "about a second";
     EXPECT_FALSE(race.controls.respawning().fallNoticeShown());
     EXPECT_EQ(race.referee.state, GameState::Playing);
 }

@@ -2,7 +2,6 @@
 // the race display's texts. No GL: the rings have no program, so they are placements only.
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
-#include "platform/SimulatedClock.h"
 #include "track/Ring.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,7 +17,6 @@ glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(
 class RaceRulesTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform::setClockSource(&clock);
         referee = std::make_unique<RaceRules>(&marble, &ringList);
     }
 
@@ -26,7 +24,6 @@ protected:
         referee.reset();
         for (scene::Ring* ring : ringList) delete ring;
         ringList.clear();
-        platform::setClockSource(nullptr);
     }
 
     void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), nullptr)); }
@@ -34,11 +31,11 @@ protected:
     void startRace(double best) {
         referee->state = GameState::Playing;
         referee->collectedRings.clear();
-        referee->raceStartTime = clock.ticks;
+        referee->raceStartStep = referee->steps;
         referee->bestTime = best;
     }
-
-    platform::SimulatedClock clock;
+    // The world takes sub-steps of 1/60 s: the race clock's only source.
+    void step(std::uint32_t subSteps = 1) { referee->stepped(subSteps); }
     MarbleStandIn marble;
     std::vector<scene::Ring*> ringList;  // the course's rings
     std::unique_ptr<RaceRules> referee;
@@ -91,49 +88,65 @@ TEST_F(RaceRulesTest, CollectsSeveralRingsOfOneUpdateInIndexOrderAndEachOnce) {
     EXPECT_EQ(referee->state, GameState::Playing);
 }
 
-TEST_F(RaceRulesTest, RaceEndsOnTheUpdateAfterTheLastRingAndTimesThatUpdate) {
+// Each check reads the clock at the start of the sub-step the world last took; the end is
+// the check one sub-step after the last ring's, however many checks come between.
+TEST_F(RaceRulesTest, RaceEndsOnTheSubStepAfterTheLastRingAndTimesThatSubStep) {
     addRing({0, 0, 0});
     addRing({5, 0, 0});
     putMarble({0, 0, 0});
     startRace(60000.0);
-    const std::uint32_t start = clock.ticks;
+    step();
     referee->checkRace();
-    clock.advanceMilliseconds(1000);
+    EXPECT_TRUE(referee->isCollected(0));
+    step(60);
     putMarble({5, 0, 0});
     referee->checkRace();
     EXPECT_EQ(referee->collectedRings.size(), 2u);
+    EXPECT_DOUBLE_EQ(referee->raceMilliseconds(), 1000.0) << "the ring's sub-step began 60 sub-steps in";
     EXPECT_EQ(referee->state, GameState::Playing) << "the last pickup does not end the race by itself";
-    clock.advanceMilliseconds(250);
+    referee->checkRace();
+    EXPECT_EQ(referee->state, GameState::Playing) << "a check without a sub-step since is the same moment";
+    step(15);
     referee->checkRace();
     EXPECT_EQ(referee->state, GameState::Won);
-    EXPECT_DOUBLE_EQ(referee->bestTime, static_cast<double>(clock.ticks - start));
     EXPECT_DOUBLE_EQ(referee->bestTime, 1250.0);
+    EXPECT_DOUBLE_EQ(referee->resultTime, 1250.0);
     // A finished race stays finished.
-    clock.advanceMilliseconds(5000);
+    step(300);
     referee->checkRace();
     EXPECT_EQ(referee->state, GameState::Won);
     EXPECT_DOUBLE_EQ(referee->bestTime, 1250.0);
 }
 
+TEST_F(RaceRulesTest, SubStepsReadAsTheWholeMillisecondsATickCounterWouldShow) {
+    const struct {
+        std::uint32_t subSteps;
+        double milliseconds;
+    } cases[] = {{0, 0.0}, {1, 16.0}, {2, 33.0}, {3, 50.0}, {60, 1000.0}, {1416, 23600.0}, {4294967295u, 71582788250.0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RaceRules::subStepMilliseconds(c.subSteps), c.milliseconds) << c.subSteps;
+}
+
 TEST_F(RaceRulesTest, OnlyAStrictlyShorterTimeWins) {
     const struct {
         double best;
-        std::uint32_t raceTime;
+        std::uint32_t subSteps;
         GameState expected;
         double bestAfter;
     } cases[] = {
-        {4000.0, 3999, GameState::Won, 3999.0},
-        {4000.0, 4000, GameState::Lost, 4000.0},
-        {4000.0, 4001, GameState::Lost, 4000.0},
-        {0.0, 10, GameState::Lost, 0.0},  // an unreadable track file: every race is lost
+        {4000.0, 239, GameState::Won, 3983.0},
+        {4000.0, 240, GameState::Lost, 4000.0},
+        {4000.0, 241, GameState::Lost, 4000.0},
+        {4001.0, 240, GameState::Won, 4000.0},
+        {0.0, 1, GameState::Lost, 0.0},  // an unreadable track file: every race is lost
     };
     addRing({0, 0, 0});
     putMarble({0, 0, 0});
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "best " << c.best << ", race " << c.raceTime);
+        SCOPED_TRACE(testing::Message() << "best " << c.best << ", race " << c.subSteps << " sub-steps");
         startRace(c.best);
+        step();
         referee->checkRace();
-        clock.advanceMilliseconds(c.raceTime);
+        step(c.subSteps);  // the sub-step the end is read in begins this many after the start
         referee->checkRace();
         EXPECT_EQ(referee->state, c.expected);
         EXPECT_DOUBLE_EQ(referee->bestTime, c.bestAfter);
@@ -144,7 +157,7 @@ TEST_F(RaceRulesTest, ARaceWithoutRingsNeverEnds) {
     putMarble({0, 0, 0});
     startRace(1e9);
     for (int i = 0; i < 10; ++i) {
-        clock.advanceMilliseconds(1000);
+        step(60);
         referee->checkRace();
     }
     EXPECT_EQ(referee->state, GameState::Playing);
@@ -169,11 +182,12 @@ TEST_F(RaceRulesTest, OnlyAPlayingRaceEnds) {
 TEST_F(RaceRulesTest, ARaceAcrossTheTickCounterWrapIsTimedModulo2To32) {
     addRing({0, 0, 0});
     putMarble({0, 0, 0});
-    clock.ticks = 4294967296u - 300u;
+    referee->steps = 4294967296u - 20u;
     startRace(5000.0);
+    step();
     referee->checkRace();
-    clock.advanceMilliseconds(1000);  // wraps to 700
-    ASSERT_EQ(clock.ticks, 700u);
+    step(60);  // wraps to 41
+    ASSERT_EQ(referee->steps, 41u);
     EXPECT_EQ(referee->elapsedTimeText(), "00:01:00");
     referee->checkRace();
     EXPECT_EQ(referee->state, GameState::Won);
@@ -199,8 +213,9 @@ TEST_F(RaceRulesTest, FormatsTimesAsMinutesSecondsAndHundredths) {
 
 TEST_F(RaceRulesTest, ElapsedTimeIsShownOnlyWhilePlaying) {
     startRace(1e9);
-    clock.advanceMilliseconds(1370);
-    EXPECT_EQ(referee->elapsedTimeText(), "00:01:37");
+    EXPECT_EQ(referee->elapsedTimeText(), "00:00:00");
+    step(83);  // the last sub-step began 82 in: 1366 ms
+    EXPECT_EQ(referee->elapsedTimeText(), "00:01:36");
     for (GameState state : {GameState::Start, GameState::Won, GameState::Lost}) {
         referee->state = state;
         EXPECT_EQ(referee->elapsedTimeText(), "") << static_cast<int>(state);

@@ -2,7 +2,6 @@
 // clock running on; after a fall the display names the key.
 #include "game/AutopilotRace.h"
 #include "game/Respawn.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/Ring.h"
@@ -39,7 +38,6 @@ protected:
     }
 
     GameEvents frame() {
-        race.clock.advanceMilliseconds(1000 / 60);
         return race.simulation.step(1.0 / 60.0);
     }
     static bool has(const GameEvents& events, GameEventKind kind) {
@@ -61,7 +59,6 @@ protected:
 
     AutopilotRace race;
     AutopilotWithBackspace source;
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST_F(RespawnRace, BackspacePutsTheMarbleAtRestAtTheLastRingTakenOrTheStart) {

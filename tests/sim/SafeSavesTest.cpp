@@ -6,9 +6,7 @@
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "platform/RegularFile.h"
-#include "platform/SimulatedClock.h"
 #include "scene/SceneObject.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
@@ -176,13 +174,11 @@ public:
     std::vector<Action> held;
 };
 
-// A controller on a track file of the test's, without GL, on a simulated clock.
+// A controller on a track file of the test's, without GL, on the frame times the test gives.
 class ControllerOnFile : public TempFolder {
 protected:
     void SetUp() override {
         TempFolder::SetUp();
-        previous = platform::clockSource();
-        platform::setClockSource(&clock);
         physics.createGroundBody();
         physics.createMarbleBody();
         referee.rings = &rings;
@@ -191,7 +187,6 @@ protected:
         controls.reset();
         for (scene::SceneObject* piece : pieces) delete piece;
         for (scene::Ring* ring : rings) delete ring;
-        platform::setClockSource(previous);
         TempFolder::TearDown();
     }
     // Builds the controller, returning what it printed.
@@ -211,8 +206,7 @@ protected:
     }
     // One update after ms of simulated time.
     std::string step(std::uint32_t ms) {
-        clock.advanceMilliseconds(ms);
-        return printed([&] { controls->update(); });
+        return printed([&] { controls->update(ms / 1000.0); });
     }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
@@ -220,8 +214,6 @@ protected:
         return n;
     }
 
-    platform::SimulatedClock clock;
-    platform::ClockSource* previous = nullptr;
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;
     PhysicsWorld physics;

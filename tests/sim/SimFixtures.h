@@ -1,8 +1,7 @@
 #pragma once
 // What the race tests share: the first shipped course as the game loads it, a source of
-// actions the test sets step by step, and the race's clock as the game's while it lives.
+// actions the test sets step by step.
 #include "game/Action.h"
-#include "platform/Clock.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 
@@ -31,22 +30,6 @@ public:
         for (Action action : next) state.set(action);
     }
     std::vector<Action> next;
-};
-
-// The game reads its clocks through one process-wide source: this one is the given clock's
-// for the guard's life, and the one before it again after, even when an assertion ends the
-// test early (a source left pointing at a destroyed race's clock would break the next test).
-class ClockInUse {
-public:
-    explicit ClockInUse(platform::ClockSource* clock) : previous(platform::clockSource()) {
-        platform::setClockSource(clock);
-    }
-    ~ClockInUse() { platform::setClockSource(previous); }
-    ClockInUse(const ClockInUse&) = delete;
-    ClockInUse& operator=(const ClockInUse&) = delete;
-
-private:
-    platform::ClockSource* previous;
 };
 
 }  // namespace pelk::test

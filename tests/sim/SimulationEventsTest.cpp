@@ -3,7 +3,6 @@
 #include "game/AutopilotRace.h"
 #include "game/FallWatch.h"
 #include "game/GameEvent.h"
-#include "platform/Clock.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
@@ -50,7 +49,7 @@ std::string namesOf(const GameEvents& events) {
 using test::shippedCourse;
 using test::ScriptedActions;
 
-// A private race driven step by step on its own simulated clock.
+// A private race driven step by step.
 class SteppedRace {
 public:
     explicit SteppedRace(const Course& course) : race(course) {
@@ -60,8 +59,6 @@ public:
     // One step with these actions held; long enough apart that every one-shot key acts.
     GameEvents press(std::initializer_list<Action> actions) {
         keys.next.assign(actions);
-        race.clock.time += 0.2;
-        race.clock.ticks += 200;
         return race.simulation.step(0.2);
     }
 
@@ -69,19 +66,14 @@ public:
     ScriptedActions keys;
 
 private:
-    test::ClockInUse clockInUse{&race.clock};
 };
 
 TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
     // The autopilot drives; stepping by hand, every step's events are seen.
     GameEvents seen;
     AutopilotRace again(shippedCourse());
-    const test::ClockInUse clockInUse(&again.clock);
     again.autopilot.pressStart();
-    const std::uint32_t startTicks = again.clock.ticks;
     for (long long frame = 1; frame < 60 * 180; ++frame) {
-        again.clock.time += 1.0 / 60.0;
-        again.clock.ticks = startTicks + static_cast<std::uint32_t>(frame * 1000 / 60);
         const GameEvents& events = again.simulation.step(1.0 / 60.0);
         seen.insert(seen.end(), events.begin(), events.end());
         if (again.referee.state != GameState::Playing && frame > 1) break;
@@ -154,8 +146,6 @@ TEST(SimulationEvents, TheControllersKeysReportWhatTheyDid) {
         GameEvents last;
         for (const auto& actions : c.steps) {
             stepped.keys.next = actions;
-            stepped.race.clock.time += 0.2;
-            stepped.race.clock.ticks += 200;
             last = stepped.race.simulation.step(0.2);
         }
         EXPECT_EQ(namesOf(last), c.reported) << c.name;

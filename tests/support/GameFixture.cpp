@@ -41,7 +41,6 @@ void GameFixture::SetUp() {
     ASSERT_TRUE(stage->enter()) << "cannot enter " << stage->dir;
     std::ofstream(trackPath(), std::ios::trunc) << courseText;
 
-    platform::setClockSource(&clock);
     normalmap = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
     defaults = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
     looks = std::make_unique<GlCourseLooks>(normalmap.get(), defaults.get());
@@ -55,7 +54,8 @@ void GameFixture::SetUp() {
     referee->state = GameState::Start;
     referee->collectedRings.clear();
     referee->bestTime = 0.0;
-    referee->raceStartTime = 0.0;
+    referee->steps = 0;
+    referee->raceStartStep = 0;
     referee->viewportWidth = window.width;
     referee->viewportHeight = window.height;
 
@@ -84,7 +84,6 @@ void GameFixture::TearDown() {
     looks.reset();
     normalmap.reset();
     defaults.reset();
-    platform::setClockSource(nullptr);
     if (stage) {
         EXPECT_TRUE(stage->leave());
     }
@@ -99,8 +98,8 @@ void GameFixture::clearCourse() {
 }
 
 void GameFixture::update(std::uint32_t milliseconds) {
-    clock.advanceMilliseconds(milliseconds);
-    controls->update();
+    referee->stepped(1);
+    controls->update(milliseconds / 1000.0);
 }
 
 std::string GameFixture::trackPath() const { return "PELK_Zorvel/Tracks/1.track"; }

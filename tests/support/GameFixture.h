@@ -1,17 +1,15 @@
 #pragma once
 // The controller's world for tests: the shared programs, a physics world with
 // ground and marble, the referee and a Controls built in a private copy of the
-// data tree, with scripted input (keys, cursor, gamepad) and a simulated clock.
+// data tree, with scripted input (keys, cursor, gamepad) and the frame times the test gives.
 // The controller is given the fixture's own course lists, looks, physics and window:
-// no process-wide value is set but the clock source, which is put back afterwards.
+// no process-wide value is set.
 #include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "game/Input.h"
 #include "game/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedClock.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
@@ -28,9 +26,6 @@
 #include <vector>
 
 namespace pelk::test {
-
-// Both game clocks under the test's control.
-using SimulatedClock = platform::SimulatedClock;
 
 // Keys held and the cursor as the test sets them; records where the controller puts the cursor.
 class ScriptedInput : public Input {
@@ -68,7 +63,7 @@ protected:
     // a straight and two rings, best time 5 s.
     static const char* const courseText;
 
-    // Advances both clocks, then runs one controller update.
+    // One controller update of that frame time, the world a sub-step on since the last.
     void update(std::uint32_t milliseconds = 17);
     std::string trackPath() const;
     std::string readTrackText() const;
@@ -82,7 +77,6 @@ protected:
     static std::unique_ptr<MyCollision> sharedReferee;
     std::string constructionOutput;  // what the controller printed while loading
 
-    SimulatedClock clock;
     ScriptedInput input;
     ScriptedGamepad gamepad;  // unplugged until a test plugs it in
     MarbleStub marble;

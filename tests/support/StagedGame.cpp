@@ -4,7 +4,6 @@
 #include "app/Globals.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Clock.h"
 #include "tests/support/GlContext.h"
 
 #include <FreeImage.h>
@@ -32,7 +31,6 @@ bool StagedGame::start(std::string& error) {
     savedFrameTime = frameTime;
     windowWidth = width;
     windowHeight = height;
-    platform::setClockSource(&clock);
 
     // What the main loop does before setup; other tests may have changed both.
     while (glGetError() != GL_NO_ERROR) {
@@ -61,7 +59,6 @@ void StagedGame::finish() {
     glUseProgram(0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
-    platform::setClockSource(nullptr);
     frameTime = savedFrameTime;
     if (tree) {
         EXPECT_TRUE(tree->leave());
@@ -70,7 +67,6 @@ void StagedGame::finish() {
 }
 
 void StagedGame::update(double seconds) {
-    clock.advanceMilliseconds(static_cast<std::uint32_t>(std::lround(seconds * 1000.0)));
     frameTime = seconds;
     updateFrame();
 }

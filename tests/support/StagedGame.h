@@ -1,6 +1,6 @@
 #pragma once
 // The real game set up by setupGame() on the test window, inside a private copy
-// of the data tree, with scripted input and simulated clocks. Starts only when no
+// of the data tree, with scripted input and the frame times the test gives. Starts only when no
 // other game objects are alive; teardown leaves the globals as it found them.
 #include "tests/support/GameFixture.h"
 #include "tests/support/StagedTree.h"
@@ -21,14 +21,13 @@ public:
     // GL state the game switched on, leaves and removes the copy.
     void finish();
 
-    // One pass of the main loop's body with the given frame time, both clocks advanced by it.
+    // One pass of the main loop's body with the given frame time.
     void update(double seconds);
     void frame(double seconds);  // clear, update, render, as the loop does
 
     std::string setupOutput;  // standard output of setupGame()
     int width = 1680;         // the window size the game is set up for (the test window is 1680 x 1050)
     int height = 1050;
-    SimulatedClock clock;
     ScriptedInput input;
 
 private:

@@ -1,0 +1,86 @@
+#include "replay/ReplayRecorder.h"
+
+#include "ghost/CourseDigest.h"
+
+namespace pelk::replay {
+
+namespace {
+
+constexpr std::uint64_t bit(Action action) { return std::uint64_t{1} << static_cast<int>(action); }
+
+constexpr std::uint64_t steering =
+    bit(Action::SteerForward) | bit(Action::SteerBack) | bit(Action::SteerLeft) | bit(Action::SteerRight);
+// What may start a race: the run's first step starts it with Enter alone.
+constexpr std::uint64_t startKeys = bit(Action::StartRace) | bit(Action::QuickRestart) | bit(Action::ToggleEditor);
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(const std::vector<scene::SceneObject*>& coursePieces,
+                               const std::vector<scene::Ring*>& courseRings)
+    : pieces(coursePieces), rings(courseRings) {
+    current.steps.reserve(ReplayRun::kMaxSteps);
+}
+
+void ReplayRecorder::start(const ReplayStep& step) {
+    current.courseDigest = ghost::courseDigest(pieces, rings);
+    current.steps.clear();
+    current.ringTimes.assign(rings.size() < ReplayRun::kMaxRings ? rings.size() : ReplayRun::kMaxRings,
+                             ReplayRun::kNoTime);
+    current.finishTime = 0.0;
+    current.finalPosition = glm::vec3(0.0f);
+    keptOut = (step.held & previousHeld & ~steering) | (step.held & startKeys);
+    ReplayStep first = step;
+    first.held = (step.held & ~keptOut) | bit(Action::StartRace);
+    first.pressed = (step.pressed & ~keptOut) | bit(Action::StartRace);
+    current.steps.push_back(first);
+    active = true;
+}
+
+void ReplayRecorder::stepped(const ReplayStep& step, const GameEvents& events, bool racing, const glm::vec3& marble) {
+    bool started = false;
+    bool ended = false;
+    for (const GameEvent& event : events) {
+        switch (event.kind) {
+            case GameEventKind::RaceStarted:
+                start(step);
+                started = true;
+                break;
+            case GameEventKind::RingTaken:
+                if (active && event.ring >= 0 && static_cast<std::size_t>(event.ring) < current.ringTimes.size() &&
+                    current.ringTimes[static_cast<std::size_t>(event.ring)] == ReplayRun::kNoTime) {
+                    current.ringTimes[static_cast<std::size_t>(event.ring)] = event.raceTime;
+                }
+                break;
+            case GameEventKind::RaceFinished:
+                if (active) {
+                    current.finishTime = event.raceTime;
+                    current.finalPosition = marble;
+                    ended = true;
+                }
+                break;
+            default: break;
+        }
+    }
+    if (active && !started) {
+        keptOut &= step.held;
+        if (current.steps.size() >= ReplayRun::kMaxSteps) {
+            active = false;
+        } else {
+            ReplayStep kept = step;
+            kept.held &= ~keptOut;
+            kept.pressed &= ~keptOut;
+            current.steps.push_back(kept);
+        }
+    }
+    previousHeld = step.held;
+    if (!active) return;
+    if (ended) {
+        finished = current;
+        haveFinished = true;
+        active = false;
+    } else if (!racing) {
+        active = false;  // the editor, the win-screen key or another course ended it
+    }
+}
+
+}  // namespace pelk::replay

@@ -1,0 +1,56 @@
+#pragma once
+// Builds the run of the race being driven from the steps the game takes: a race starts a
+// run with the step it started in, each later step is added, and the finish completes it.
+// A run given up on (the editor, another course, the win-screen key, too many steps) is
+// dropped; the next race starts a new one.
+//
+// The first step is made to start the race the way a fresh game would: with Enter, and
+// without any key already held before it (which in a fresh game would be a new press).
+// Such keys stay out of the run until they are let go. The steering keys are kept: held
+// is all they mean.
+#include "game/GameEvent.h"
+#include "replay/ReplayRun.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace pelk::scene {
+class SceneObject;
+class Ring;
+}  // namespace pelk::scene
+
+namespace pelk::replay {
+
+class ReplayRecorder {
+public:
+    // The course raced (not owned): its digest and ring count are taken as a race starts.
+    ReplayRecorder(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings);
+
+    // After every Simulation::step: the step as the actions were polled for it, its events,
+    // whether a race by the rules runs after it (not the editor's, not a shown win screen)
+    // and where the marble is.
+    void stepped(const ReplayStep& step, const GameEvents& events, bool racing, const glm::vec3& marble);
+
+    // A run is being recorded now.
+    bool recording() const { return active; }
+    // The last run that reached the finish (kept until the next finish); valid when
+    // hasFinishedRun().
+    bool hasFinishedRun() const { return haveFinished; }
+    const ReplayRun& finishedRun() const { return finished; }
+
+private:
+    void start(const ReplayStep& step);
+
+    const std::vector<scene::SceneObject*>& pieces;
+    const std::vector<scene::Ring*>& rings;
+    ReplayRun current;
+    ReplayRun finished;
+    bool active = false;
+    bool haveFinished = false;
+    std::uint64_t previousHeld = 0;  // the step before, as polled
+    std::uint64_t keptOut = 0;       // keys held since before the race, until let go
+};
+
+}  // namespace pelk::replay

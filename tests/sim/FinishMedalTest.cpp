@@ -1,0 +1,123 @@
+// Every finished run earns its medal and record, whatever the track's best time: the
+// track's "besttime" still decides only won or lost. Course 1 as shipped, in a folder of
+// its own, with a course set and records as the game has them.
+#include "game/Controls.h"
+#include "game/CourseSet.h"
+#include "game/MarbleStandIn.h"
+#include "game/RaceRules.h"
+#include "physics/PhysicsWorld.h"
+#include "tests/sim/SimFixtures.h"
+#include "tests/support/TempFolderTest.h"
+#include "track/Ring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelk {
+namespace {
+
+// A newcomer's game on the folder: course 1 chosen, no record, stepped by hand.
+struct NewcomerGame {
+    explicit NewcomerGame(const std::string& folder) : courses(folder) {
+        physics.createGroundBody();
+        physics.createMarbleBody();
+        ControlsWorld world;
+        world.trackList = &pieces;
+        world.ringList = &rings;
+        world.physicsWorld = &physics;
+        world.referee = &referee;
+        world.trackPath = folder + "/1.track";
+        world.courses = &courses;
+        controls = std::make_unique<Controls>(nullptr, world);
+        controls->setActionSource(&keys);
+    }
+    ~NewcomerGame() {
+        controls.reset();
+        for (scene::SceneObject* piece : pieces) delete piece;
+        for (scene::Ring* ring : rings) delete ring;
+    }
+    NewcomerGame(const NewcomerGame&) = delete;
+    NewcomerGame& operator=(const NewcomerGame&) = delete;
+
+    // Enter, then every ring taken and the race ended raceMs after its start (a time the
+    // world's sub-steps can show).
+    void finishIn(std::uint32_t raceMs) {
+        keys.next = {Action::StartRace};
+        controls->update(1.0 / 60.0);
+        keys.next = {};
+        ASSERT_EQ(referee.state, GameState::Playing);
+        referee.collectedRings.clear();
+        for (std::size_t i = 0; i < rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
+        std::uint32_t subSteps = 0;
+        while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
+        ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
+        // The race clock reads the start of the last sub-step taken.
+        referee.stepped(subSteps + 1);
+        referee.checkRace();
+        controls->update(1.0 / 60.0);
+    }
+
+    CourseSet courses;
+    std::vector<scene::SceneObject*> pieces;
+    std::vector<scene::Ring*> rings;
+    PhysicsWorld physics;
+    MarbleStandIn marble;
+    RaceRules referee{&marble, &rings};
+    test::ScriptedActions keys;
+    std::unique_ptr<Controls> controls;
+};
+
+class FirstFinish : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        const std::string shipped = std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/";
+        std::filesystem::copy_file(shipped + "1.track", at("1.track"));
+        // Course 1's line of the shipped list.
+        std::ifstream list(shipped + "courses.list");
+        std::string line;
+        while (std::getline(list, line) && line.rfind("1.track ", 0) != 0) {
+        }
+        std::ofstream(at("courses.list")) << line << "\n";
+    }
+};
+
+TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
+    const struct {
+        std::uint32_t raceMs;
+        GameState state;
+        const char* records;  // the records file after the run
+        const char* medalLine;
+    } cases[] = {
+        {35133, GameState::Lost, "zorvel-records 1\n1.track 35133 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {35400, GameState::Lost, "zorvel-records 1\n1.track 35400 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {30000, GameState::Won, "zorvel-records 1\n1.track 30000 bronze\n", "Bronze medal!  Next: Silver 00:29:50"},
+        {29000, GameState::Won, "zorvel-records 1\n1.track 29000 silver\n", "Silver medal!  Next: Gold 00:25:96"},
+        // Slower than bronze: the best time is kept, with no medal.
+        {35416, GameState::Lost, "zorvel-records 1\n1.track 35416 none\n", "Next: Bronze 00:35:40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.raceMs) + " ms");
+        std::filesystem::remove(at(CourseSet::recordsName));
+        std::filesystem::copy_file(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", at("1.track"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        NewcomerGame game(folder);
+        // The shipped course: best time 31000, author 23600, so silver 29500 and bronze 35400.
+        ASSERT_EQ(game.controls->bestTime, 31000.0);
+        ASSERT_EQ(game.courses.medals().time(Medal::Bronze), 35400u);
+        game.finishIn(c.raceMs);
+        EXPECT_EQ(game.referee.state, c.state) << "the track's best time decides won or lost";
+        EXPECT_EQ(slurp(at(CourseSet::recordsName)), c.records);
+        EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
+        // The next game reads it back.
+        EXPECT_EQ(CourseSet(folder).record(), game.courses.record());
+    }
+}
+
+}  // namespace
+}  // namespace pelk
