@@ -1,8 +1,8 @@
 # cmake --install: the game as a Linux desktop game. The real programs live in
 # libexec/zorvel, the data tree read-only in share/zorvel; bin/zorvel and
 # bin/zorvel-fullscreen are launchers that give the player a writable copy of the
-# data tree (packaging/launcher.sh.in). bin/zorvel-coursegen starts the course generator
-# in the installed data tree (packaging/coursegen.sh.in). Tests, benchmarks and the build's
+# data tree (packaging/launcher.sh.in). bin/zorvel-coursegen and bin/zorvel-replay start
+# the course generator and the replay checker in the installed data tree (packaging/tool.sh.in). Tests, benchmarks and the build's
 # own tools are not installed.
 # Installed under /usr (the Debian package: cpack -G DEB), the launchers go to games/ as
 # Debian keeps games, and the data files are 0644 as Debian keeps data (root owns them,
@@ -19,7 +19,12 @@ install(CODE "
 set(ZORVEL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvel)
 set(ZORVEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zorvel)
 
-install(TARGETS zorvel zorvel-fullscreen zorvel-coursegen RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
+# The tools beside the game, each started in the data tree by packaging/tool.sh.in.
+set(ZORVEL_TOOLS_INSTALLED zorvel-coursegen)
+if(TARGET zorvel-replay)
+  list(APPEND ZORVEL_TOOLS_INSTALLED zorvel-replay)
+endif()
+install(TARGETS zorvel zorvel-fullscreen ${ZORVEL_TOOLS_INSTALLED} RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/PELK_Zorvel DESTINATION ${ZORVEL_DATA_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
@@ -40,8 +45,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/launcher.sh.in ${CMAKE_BINARY_DIR}/
 foreach(program zorvel zorvel-fullscreen)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/launcher.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME ${program})
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/coursegen.sh.in ${CMAKE_BINARY_DIR}/packaging/coursegen.sh @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/coursegen.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME zorvel-coursegen)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/tool.sh.in ${CMAKE_BINARY_DIR}/packaging/tool.sh @ONLY)
+foreach(tool ${ZORVEL_TOOLS_INSTALLED})
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/tool.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME ${tool})
+endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvel.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
@@ -67,6 +74,10 @@ foreach(size 48 64 128)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zorvel.png)
 endforeach()
 
+set(ZORVEL_REPLAY_PROVIDES "")
+if(TARGET zorvel-replay)
+  set(ZORVEL_REPLAY_PROVIDES "\n    <binary>zorvel-replay</binary>")
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/zorvel.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${ZORVEL_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${ZORVEL_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -81,7 +81,8 @@ if [ "$mode" = layout ]; then
       ./share/icons/hicolor/128x128/apps/zorvel.png ./share/metainfo/org.example.zorvel.metainfo.xml \
       ./share/man/man6/zorvel.6.gz ./share/man/man6/zorvel-coursegen.6.gz \
       ./share/doc/zorvel/copyright ./share/doc/zorvel/changelog.gz
-    [ -e "$build/packaging/man/zorvel-replay.6.gz" ] && echo ./share/man/man6/zorvel-replay.6.gz
+    [ -e "$build/replay/zorvel-replay" ] &&
+      printf '%s\n' ./bin/zorvel-replay ./libexec/zorvel/zorvel-replay ./share/man/man6/zorvel-replay.6.gz
     (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
   } | sort >"$expected"
   (cd "$prefix" && find . -type f) | sort >"$actual"
@@ -117,6 +118,15 @@ if [ "$mode" = layout ]; then
   cmp -s "$work/abs.track" "$work/courses/my course.track" || fail "the same seed gave another course"
   "$prefix/bin/zorvel-coursegen" --pieces 8 >"$work/coursegen.log" 2>&1
   [ $? -eq 2 ] || fail "zorvel-coursegen without --seed and --out did not end with the usage status 2"
+  # The replay checker, when built, also runs in the installed data tree and reads the files
+  # named where it was started: the course just made is read, the replay it lacks is named.
+  if [ -x "$prefix/bin/zorvel-replay" ]; then
+    (cd "$work/courses" && PATH="$work/path:$PATH" "$prefix/bin/zorvel-replay" --verify "my course.track" "my run.replay") \
+      >"$work/replay.log" 2>&1
+    [ $? -eq 1 ] || fail "zorvel-replay without its replay file did not end with status 1"
+    grep -qF "$work/courses/my run.replay not used" "$work/replay.log" ||
+      { cat "$work/replay.log"; fail "zorvel-replay did not read the course and name the replay where it was started"; }
+  fi
   checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen changed the prefix"
 
   entry="$prefix/share/applications/zorvel.desktop"

@@ -60,7 +60,7 @@ awk '$1 !~ /^d/ { print $6 }' "$work/contents" | sort >"$work/actual"
     ./usr/share/man/man6/zorvel-coursegen.6.gz \
     ./usr/share/doc/zorvel/copyright ./usr/share/doc/zorvel/changelog.gz
   for size in 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/zorvel.png"; done
-  if [ -e "$build/packaging/man/zorvel-replay.6.gz" ]; then
+  if [ -e "$build/replay/zorvel-replay" ]; then
     printf '%s\n' ./usr/games/zorvel-replay ./usr/libexec/zorvel/zorvel-replay ./usr/share/man/man6/zorvel-replay.6.gz
   fi
   (cd "$source" && find PELK_Zorvel -type f -printf './usr/share/zorvel/%p\n')
@@ -96,7 +96,9 @@ for page in "$root"/usr/share/man/man6/*.6.gz; do
   text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)"
   grep -q "^NAME" <<<"$text" && grep -q "$version" <<<"$text" || fail "${page##*/} does not render with its version"
 done
-for program in zorvel zorvel-coursegen; do
+programs=(zorvel zorvel-coursegen)
+[ -e "$build/replay/zorvel-replay" ] && programs+=(zorvel-replay)
+for program in "${programs[@]}"; do
   out="$("$root/usr/libexec/zorvel/$program" --version 2>&1)"
   [ "$out" = "$program $version" ] || fail "the packaged $program --version says: $out"
 done
