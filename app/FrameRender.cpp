@@ -146,7 +146,10 @@ void drawNotices() {
     glDisable(GL_DEPTH_TEST);
     const std::vector<std::string> options = optionsScreenLines();
     if (!options.empty()) {
-        drawLines(options, 20, 470, 16);
+        // Under the race lines the whole list still fits: smaller type when it must.
+        int size = 16;
+        while (size > 10 && static_cast<int>(options.size() - 1) * (size + size / 4) > 470 - 10) --size;
+        drawLines(options, 20, 470, size);
     } else {
         std::vector<std::string> lines = paused ? PauseState::overlayLines(controls->raceKeys())
                                                   : Respawn::fallNoticeLines(controls->raceKeys());
