@@ -2,9 +2,9 @@
 
 #include "game/AutopilotRace.h"
 #include "ghost/GhostRecorder.h"
+#include "platform/RegularFile.h"
 #include "track/PieceKinds.h"
 
-#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -19,7 +19,7 @@ std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std:
     // Without its collision meshes a piece holds no marble, and reading them would report
     // each missing file a second time: the game already did when it loaded the course.
     for (const CoursePiece& piece : course.pieces) {
-        if (!std::ifstream(pieceBasePath(piece.kind) + ".stl").good()) return std::nullopt;
+        if (!platform::isReadableRegularFile(pieceBasePath(piece.kind) + ".stl")) return std::nullopt;
     }
     AutopilotRace race(course);
     // 2 MiB reserved up front: on the heap, not the worker's stack.

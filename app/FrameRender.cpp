@@ -116,7 +116,7 @@ void drawCourseChoice() {
         return;
     }
     std::vector<std::string> lines;
-    if (controls->courses) lines = controls->courses->startLines();
+    if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
     drawLines(lines, 430, 570, 16);
 }
@@ -141,7 +141,7 @@ void drawNotice(const std::vector<std::string>& lines) {
 
 // Over everything the scene drew: what to do now never hides behind a piece.
 void drawNotices() {
-    const bool paused = controls->pausing().paused();
+    const bool paused = racePausedShown();
     if (!paused && !controls->respawning().fallNoticeShown()) return;
     glDisable(GL_DEPTH_TEST);
     const std::vector<std::string> options = optionsScreenLines();

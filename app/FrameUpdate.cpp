@@ -13,6 +13,9 @@
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
+#include "replay/BestReplay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
 #include "physics/MarbleContacts.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
@@ -51,12 +54,12 @@ const char* heardAs(GameEventKind kind) {
         case GameEventKind::RaceStarted: return "event RaceStarted";
         case GameEventKind::RingTaken: return "event RingTaken";
         case GameEventKind::RaceFinished: return "event RaceFinished";
+        case GameEventKind::WinScreenShown: return "event WinScreenShown";
         case GameEventKind::BestTimeReset: return "event BestTimeReset";
         case GameEventKind::CourseReplaced: return "event CourseReplaced";
         case GameEventKind::CourseRequested: return "event CourseRequested";
         case GameEventKind::CourseChosen: return "event CourseChosen";
         case GameEventKind::EditorEntered: return "event EditorEntered";
-        case GameEventKind::EditorLeft: return "event EditorLeft";
         case GameEventKind::MarbleFell: return "event MarbleFell";
         case GameEventKind::MuteToggled: return "event MuteToggled";
         case GameEventKind::TextureFiltersChanged: return "event TextureFiltersChanged";
@@ -73,6 +76,7 @@ const char* heardAs(GameEventKind kind) {
 void Game::update(double dt) {
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
+    followPause(events);
     passDone("race rules");
     if (passListener) {
         for (const GameEvent& event : events) passDone(heardAs(event.kind));
@@ -84,6 +88,7 @@ void Game::update(double dt) {
     followSaveAsNew(events);
     passDone("player courses");
     followGhost(events);
+    followReplay(events, dt);
     passDone("ghost");
     followAuthorGhost(events);
     passDone("author ghost");
@@ -98,7 +103,7 @@ void Game::update(double dt) {
     projectionMatrix = controls->projection;
     viewMatrix = controls->view;
     // Paused, the trail stands still with the marble.
-    const float trailTime = controls->pausing().paused() ? 0.0f : static_cast<float>(dt);
+    const float trailTime = racePaused ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
     passDone("trail and camera");
@@ -107,7 +112,7 @@ void Game::update(double dt) {
 // O on the start screen or over a paused race: the options screen. Each change is heard
 // and felt at once; the file is written when the screen closes.
 bool Game::followOptions(double dt) {
-    const bool mayOpen = (myCollision->state == GameState::Start && !controls->editMode) || controls->pausing().paused();
+    const bool mayOpen = (myCollision->state == GameState::Start && !controls->editMode) || racePaused;
     Options edited = playerOptions->current();
     const bool closed = optionsScreen->update(mayOpen, edited);
     followWindowChoice(edited);
@@ -161,8 +166,10 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::RaceStarted:
                 raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
                 break;
+            // The ghost records only while its race runs (not on the start screen); the last
+            // ring may be taken in the frame that ends the race, when the race no longer runs.
             case GameEventKind::RingTaken:
-                if (racing) raceGhost->ringCollected(event.ring, static_cast<std::uint32_t>(event.raceTime));
+                raceGhost->ringCollected(event.ring, static_cast<std::uint32_t>(event.raceTime));
                 break;
             case GameEventKind::RaceFinished:
                 // The win-screen key ends no race by the rules: only a real finish counts.
@@ -173,20 +180,47 @@ void Game::followGhost(const GameEvents& events) {
     }
     // The step that starts a race leaves the marble at the start: the run begins with the next.
     // Paused, the clock and the marble stand still: nothing new to record.
-    if (racing && !controls->pausing().paused() && !any(events, GameEventKind::RaceStarted)) {
+    if (racing && !racePaused && !any(events, GameEventKind::RaceStarted)) {
         raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
+    }
+}
+
+void Game::followReplay(const GameEvents& events, double dt) {
+    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    replayRecorder->stepped(dt, *controls, events, racing, glm::vec3(murble->modelMatrix[3]));
+    for (const GameEvent& event : events) {
+        switch (event.kind) {
+            case GameEventKind::BestTimeReset: bestReplay->forget(); break;
+            case GameEventKind::CourseChosen:
+                bestReplay = std::make_unique<replay::BestReplay>(replay::replayPathBeside(courseSet->ghostPath()),
+                                                                  playerLock.get(), fileWrites.get());
+                break;
+            case GameEventKind::RaceFinished:
+                // Written when the ghost is: a new best, recorded from its start.
+                if (event.newBest && replayRecorder->finishedThisStep()) bestReplay->keep(replayRecorder->finishedRun());
+                break;
+            default: break;
+        }
     }
 }
 
 // The author's ghost: the autopilot's run of the course, recorded on a worker when the
 // course is first shown or chosen, or raced after an edit; handed to the ghost when done.
 void Game::followAuthorGhost(const GameEvents& events) {
-    const bool mayHaveChanged = authorJob->requested() == 0 || any(events, GameEventKind::CourseChosen) ||
+    // The author's run is of one course: a new course (chosen or generated) needs its own.
+    const bool mayHaveChanged = authorJob->requested() == 0 || any(events, GameEventKind::CourseReplaced) ||
                                 any(events, GameEventKind::RaceStarted);
     if (mayHaveChanged && !controls->editMode) {
         authorJob->start(controls->course(), ghost::courseDigest(trackList, ringList));
     }
     if (std::optional<ghost::GhostRun> run = authorJob->take()) raceGhost->setAuthorRun(std::move(*run));
+}
+
+void Game::followPause(const GameEvents& events) {
+    for (const GameEvent& event : events) {
+        if (event.kind == GameEventKind::Paused) racePaused = true;
+        if (event.kind == GameEventKind::Resumed) racePaused = false;
+    }
 }
 
 void Game::followSound(const GameEvents& events, double dt) {
@@ -198,7 +232,7 @@ void Game::followSound(const GameEvents& events, double dt) {
             case GameEventKind::RaceStarted: gameAudio->raceStarted(); break;
             // Pitch climbs with progress: the how-many-th ring this is.
             case GameEventKind::RingTaken:
-                if (racing) gameAudio->ringCollected(event.ordinal, static_cast<int>(ringList.size()));
+                gameAudio->ringCollected(event.ordinal, static_cast<int>(ringList.size()));
                 break;
             case GameEventKind::MarbleFell: gameAudio->fell(); break;
             case GameEventKind::Paused: gameAudio->paused(true); break;
@@ -206,7 +240,7 @@ void Game::followSound(const GameEvents& events, double dt) {
             default: break;
         }
     }
-    if (racing && !controls->pausing().paused()) {
+    if (racing && !racePaused) {
         gameAudio->contact(contact.impulse);
         gameAudio->rolling(contact.speed, contact.touching);
     } else {

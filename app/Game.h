@@ -1,6 +1,7 @@
 #pragma once
 #include "app/FramePacer.h"
 #include "game/GameEvent.h"
+#include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
 
@@ -49,6 +50,10 @@ class SoundEvents;
 namespace ghost {
 class Ghost;
 }  // namespace ghost
+namespace replay {
+class BestReplay;
+class ReplayRecorder;
+}  // namespace replay
 namespace platform {
 class FolderLock;
 }  // namespace platform
@@ -66,11 +71,17 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Once a frame, after the window's events were polled: the keys and buttons since the
+    // last frame become this frame's, the same for every screen that reads them.
+    const KeyFrame& beginInputFrame();
     // One frame of simulation and game flow, in every game state: dt in seconds.
     void update(double dt);
     // O: the options screen's lines while it is open, else none.
     std::vector<std::string> optionsLines() const;
     bool optionsOpen() const;
+    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
+    // options key and the overlay follow it.
+    bool paused() const { return racePaused; }
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
@@ -79,8 +90,11 @@ public:
 
 private:
     void followGhost(const GameEvents& events);
+    // The race's input, recorded step by step: a new best's replay is kept beside its ghost.
+    void followReplay(const GameEvents& events, double dt);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
+    void followPause(const GameEvents& events);
     void followCourseGeneration(const GameEvents& events);
     // The course of the day: its entry in the set at once, made on a worker, raced once
     // its file is written.
@@ -102,6 +116,7 @@ private:
     GLFWwindow* const window;
     const bool builtFullScreen;
     bool followWindow = false;
+    bool racePaused = false;
 
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
@@ -144,6 +159,9 @@ private:
     std::unique_ptr<MarbleContacts> marbleContacts;
     std::unique_ptr<audio::SoundEvents> gameAudio;
     std::unique_ptr<ghost::Ghost> raceGhost;
+    // Each race's run of the controller's actions; the best run's file beside the ghost.
+    std::unique_ptr<replay::ReplayRecorder> replayRecorder;
+    std::unique_ptr<replay::BestReplay> bestReplay;
     std::unique_ptr<Simulation> simulation;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
@@ -168,6 +186,8 @@ void paceFrame();
 void chooseGraphics(const Options& chosen);
 // Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
 void teardownGame();
+// The frame loop's one take of the window's input events (none without a game).
+KeyFrame beginInputFrame();
 // One frame of simulation and game flow, in every game state.
 void updateFrame();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first
@@ -177,6 +197,8 @@ bool mayQuit();
 std::vector<std::string> optionsScreenLines();
 // Escape on the options screen closes it and never quits.
 bool optionsScreenOpen();
+// The race is paused: the overlay says what acts (false without a game).
+bool racePausedShown();
 // Draws the current screen or the full race frame; ends with framebuffer 0 bound.
 void renderFrame();
 // The race frame as the game stands, whatever the screen; setup draws it clipped to

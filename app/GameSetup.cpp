@@ -25,6 +25,9 @@
 #include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
+#include "replay/BestReplay.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
@@ -158,6 +161,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
       raceGhost(loadGhost(playerLock.get(), fileWrites.get())),
+      replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
+      bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),
+                                                      fileWrites.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), myCollision.get(),
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()),
@@ -307,6 +313,12 @@ bool Game::optionsOpen() const { return optionsScreen->open(); }
 std::vector<std::string> optionsScreenLines() { return theGame ? theGame->optionsLines() : std::vector<std::string>{}; }
 
 bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
+
+const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
+
+KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }
+
+bool racePausedShown() { return theGame && theGame->paused(); }
 
 void updateFrame() {
     if (theGame) theGame->update(frameTime);

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Globals.h"
+#include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
 #include "game/OptionsFile.h"
 #include "platform/DataPaths.h"
@@ -12,8 +13,20 @@
 #include <GLFW/glfw3.h>
 
 #include <iostream>
+#include <string>
 
 namespace pelk {
+
+namespace {
+
+// GLFW's own words for its last error (": X11: Failed to open display"), or "".
+std::string glfwReason() {
+    const char* description = nullptr;
+    if (glfwGetError(&description) == GLFW_NO_ERROR || !description) return "";
+    return std::string(": ") + description;
+}
+
+}  // namespace
 
 // Beside the frame loop: the loop's own tests stand in for setupGame alone.
 void setupGameBehindStartPicture(GLFWwindow* window) {
@@ -52,7 +65,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
     if (!glfwInit()) {
-        std::cout << "Failed to init glfw" << std::endl;
+        std::cout << "Failed to init glfw" << glfwReason() << std::endl;
         platform::fatalExit(-1);
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -63,19 +76,27 @@ int runGame(int argc, char** argv, bool fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, 60);
     }
+    // Never more than a few screens: the render targets follow the window.
+    const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
+    windowWidth = fitted.width;
+    windowHeight = fitted.height;
     // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
     GLFWwindow* window = windowWidth > 0 && windowHeight > 0
                              ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)
                              : nullptr;
     if (!window) {
         glfwTerminate();
-        std::cout << "Failed to open window" << std::endl;
+        std::cout << "Failed to open window" << glfwReason() << std::endl;
         platform::fatalExit(-1);
     }
     glfwMakeContextCurrent(window);
-    // A key pressed and released between two polls still reads as pressed once, so a
-    // quick tap is never lost at a low frame rate.
-    glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_TRUE);
+    // What the window system gave, which may be less than asked: everything is sized by it.
+    WindowSize obtained;
+    glfwGetFramebufferSize(window, &obtained.width, &obtained.height);
+    if (obtained.width > 0 && obtained.height > 0) {
+        windowWidth = obtained.width;
+        windowHeight = obtained.height;
+    }
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         std::cout << "Failed to initialize glew" << std::endl;
@@ -99,17 +120,21 @@ int runGame(int argc, char** argv, bool fullscreen) {
         frameTime = now - previousFrameStart;
         previousFrameStart = now;
         glfwPollEvents();
+        // The window's events since the last frame become this frame's keys, which every
+        // screen reads alike: a press shorter than a frame is still one press.
+        const KeyFrame keys = beginInputFrame();
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
-        const bool escapeDown = glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS;
-        if (escapeDown && !escapeWasDown) {
+        const bool escapeHeld = keys.isHeld(GLFW_KEY_ESCAPE);
+        const bool escapePress = keys.pressed(GLFW_KEY_ESCAPE) || (escapeHeld && !escapeWasDown);
+        if (escapePress) {
             escapeDownSince = now;
             escapeClosesOptions = optionsScreenOpen();
         }
         // A press that closes the options screen never quits, however long it is held.
-        const bool escape = escapeDown && !escapeClosesOptions &&
-                            ((!escapeWasDown && mayQuit()) || now - escapeDownSince >= 1.0);
-        escapeWasDown = escapeDown;
+        const bool escape = !escapeClosesOptions &&
+                            ((escapePress && mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
+        escapeWasDown = escapeHeld;
         updateFrame();
         renderFrame();
         glfwSwapBuffers(window);

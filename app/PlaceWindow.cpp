@@ -1,11 +1,21 @@
 #include "app/PlaceWindow.h"
 
+#include "game/Options.h"
+
 #include <GLFW/glfw3.h>
 
 namespace pelk {
 
+WindowSize primaryScreenSize() {
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = primary ? glfwGetVideoMode(primary) : nullptr;
+    return mode ? WindowSize{mode->width, mode->height} : WindowSize{0, 0};
+}
+
 WindowSize placeWindow(GLFWwindow* window, WindowSize size, bool fullScreen) {
     GLFWmonitor* monitor = fullScreen ? glfwGetPrimaryMonitor() : nullptr;
+    // Never more than a few screens, whatever the options say.
+    size = Options::fitToScreen(size, primaryScreenSize());
     int x = 0;
     int y = 0;
     // A window keeps its place; one leaving full screen starts at the corner.

@@ -31,6 +31,7 @@ void Game::followDayCourse() {
     const std::string date = coursegen::DayCourse::isoText(outcome->date);
     if (!outcome->course) {
         std::cout << "No course of the day " << date << " could be won." << std::endl;
+        courseSet->dayFailed(CourseSet::dayNotMade);
         return;
     }
     const std::string path = std::string(data::trackFolder) + "/" + coursegen::DayCourse::fileName;
@@ -38,12 +39,14 @@ void Game::followDayCourse() {
     if (playerLock->takenByAnother() && !coursegen::DayCourse::holds(path, *outcome->course)) {
         std::cout << "The course of the day " << date << " is not written: another Zorvel is playing in this folder."
                   << std::endl;
+        courseSet->dayFailed(std::string(CourseSet::dayNotSaved) + "another Zorvel is playing in this folder");
         return;
     }
     std::string why;
     if (!coursegen::DayCourse::store(path, *outcome->course, why)) {
         std::cout << "The course of the day " << date << " could not be written to " << path << ": " << why
                   << std::endl;
+        courseSet->dayFailed(std::string(CourseSet::dayNotSaved) + why);
         return;
     }
     // Made silently: the start screen and L's list show it.

@@ -24,7 +24,7 @@ constexpr int kHeight = 1050;
 
 class HeldKeys : public pelk::Input {
 public:
-    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    pelk::KeyFrame keys() override { return pelk::KeyFrame::of(held, std::set<int>{}); }
     void getCursorPos(double& x, double& y) override {
         x = kWidth / 2.0;
         y = kHeight / 2.0;

@@ -33,7 +33,7 @@ private:
     // The keys the script holds; the cursor rests mid-window.
     class ScriptKeys : public Input {
     public:
-        bool isKeyPressed(int key) override { return held.count(key) != 0; }
+        KeyFrame keys() override { return KeyFrame::of(held, std::set<int>{}); }
         void getCursorPos(double& x, double& y) override;
         void setCursorPos(double, double) override {}
         std::set<int> held;

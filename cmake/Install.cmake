@@ -1,8 +1,9 @@
 # cmake --install: the game as a Linux desktop game. The real programs live in
 # libexec/zorvel, the data tree read-only in share/zorvel; bin/zorvel and
 # bin/zorvel-fullscreen are launchers that give the player a writable copy of the
-# data tree (packaging/launcher.sh.in). bin/zorvel-coursegen and bin/zorvel-replay start
-# the course generator and the replay checker in the installed data tree (packaging/tool.sh.in). Tests, benchmarks and the build's
+# data tree (packaging/launcher.sh.in). bin/zorvel-coursegen starts the course generator
+# in the installed data tree (packaging/coursegen.sh.in), bin/zorvel-replay the replay checker
+# there (packaging/replay.sh.in). Tests, benchmarks and the build's
 # own tools are not installed.
 # Installed under /usr (the Debian package: cpack -G DEB), the launchers go to games/ as
 # Debian keeps games, and the data files are 0644 as Debian keeps data (root owns them,
@@ -19,12 +20,7 @@ install(CODE "
 set(ZORVEL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvel)
 set(ZORVEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zorvel)
 
-# The tools beside the game, each started in the data tree by packaging/tool.sh.in.
-set(ZORVEL_TOOLS_INSTALLED zorvel-coursegen)
-if(TARGET zorvel-replay)
-  list(APPEND ZORVEL_TOOLS_INSTALLED zorvel-replay)
-endif()
-install(TARGETS zorvel zorvel-fullscreen ${ZORVEL_TOOLS_INSTALLED} RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
+install(TARGETS zorvel zorvel-fullscreen zorvel-coursegen zorvel-replay RUNTIME DESTINATION ${ZORVEL_PROGRAM_DIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/PELK_Zorvel DESTINATION ${ZORVEL_DATA_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
@@ -45,10 +41,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/launcher.sh.in ${CMAKE_BINARY_DIR}/
 foreach(program zorvel zorvel-fullscreen)
   install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/launcher.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME ${program})
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/tool.sh.in ${CMAKE_BINARY_DIR}/packaging/tool.sh @ONLY)
-foreach(tool ${ZORVEL_TOOLS_INSTALLED})
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/tool.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME ${tool})
-endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/coursegen.sh.in ${CMAKE_BINARY_DIR}/packaging/coursegen.sh @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/coursegen.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME zorvel-coursegen)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/replay.sh.in ${CMAKE_BINARY_DIR}/packaging/replay.sh @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/replay.sh DESTINATION \${ZORVEL_LAUNCHER_DIR} RENAME zorvel-replay)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/zorvel.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 

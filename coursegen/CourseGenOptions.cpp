@@ -26,7 +26,7 @@ bool parseNumber(const std::string& text, std::uint64_t max, std::uint64_t& valu
 }  // namespace
 
 std::string CourseGenOptions::usage() {
-    return "usage: zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE\n"
+    return "usage: zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE [--replay FILE]\n"
            "  --seed N     any whole number from 0 to 18446744073709551615\n"
            "  --pieces K   track pieces in the course, " +
            std::to_string(CourseGenerator::minPieces) + " to " + std::to_string(CourseGenerator::maxPieces) +
@@ -36,6 +36,8 @@ std::string CourseGenOptions::usage() {
            ": rings off the line a marble rolls by itself, faster hairpins, and a\n"
            "               course a marble left alone cannot finish (default 0: neither)\n"
            "  --out FILE   the track file to write\n"
+           "  --replay FILE  the autopilot's winning run of the course, as a replay file\n"
+           "               (zorvel-replay --verify races it again); with it --out may be left out\n"
            "  --help       print this help and exit\n"
            "  --version    print the version and exit\n"
            "It races its candidates on the game's piece meshes in PELK_Zorvel/ (the installed\n"
@@ -51,10 +53,10 @@ std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::s
         if (arg == "--version") options.ask = Ask::Version;
         if (options.ask != Ask::Generate) return options;
     }
-    bool haveSeed = false, havePieces = false, haveDifficulty = false, haveOut = false;
+    bool haveSeed = false, havePieces = false, haveDifficulty = false, haveOut = false, haveReplay = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag != "--seed" && flag != "--pieces" && flag != "--difficulty" && flag != "--out") {
+        if (flag != "--seed" && flag != "--pieces" && flag != "--difficulty" && flag != "--out" && flag != "--replay") {
             error = "unknown option " + flag;
             return std::nullopt;
         }
@@ -66,7 +68,8 @@ std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::s
         bool& seen = flag == "--seed"         ? haveSeed
                      : flag == "--pieces"     ? havePieces
                      : flag == "--difficulty" ? haveDifficulty
-                                              : haveOut;
+                     : flag == "--out"        ? haveOut
+                                              : haveReplay;
         if (seen) {
             error = flag + " given twice";
             return std::nullopt;
@@ -97,14 +100,14 @@ std::optional<CourseGenOptions> CourseGenOptions::parse(const std::vector<std::s
             options.difficulty = static_cast<int>(difficulty);
         } else {
             if (value.empty()) {
-                error = "--out needs a file name";
+                error = flag + " needs a file name";
                 return std::nullopt;
             }
-            options.out = value;
+            (flag == "--out" ? options.out : options.replay) = value;
         }
     }
-    if (!haveSeed || !haveOut) {
-        error = !haveSeed ? "--seed is missing" : "--out is missing";
+    if (!haveSeed || (!haveOut && !haveReplay)) {
+        error = !haveSeed ? "--seed is missing" : "--out (or --replay) is missing";
         return std::nullopt;
     }
     if (!havePieces) options.pieces = CourseGenerator::defaultPieces;

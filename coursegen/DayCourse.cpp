@@ -1,6 +1,7 @@
 #include "coursegen/DayCourse.h"
 
 #include "coursegen/SplitMix64.h"
+#include "platform/RegularFile.h"
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 namespace pelk::coursegen {
 
@@ -66,7 +66,7 @@ std::string DayCourse::name(const CivilDate& date) { return "Course of the day "
 
 bool DayCourse::meshesThere() {
     for (const PieceKindInfo& kind : pieceKinds) {
-        if (!std::ifstream(pieceBasePath(kind.kind) + ".stl").good()) return false;
+        if (!platform::isReadableRegularFile(pieceBasePath(kind.kind) + ".stl")) return false;
     }
     return true;
 }
@@ -90,23 +90,9 @@ bool DayCourse::store(const std::string& path, const ProvenCourse& course, std::
     if (holds(path, course)) return true;
     // Written beside and renamed over, but not flushed to the disk: a file that does not
     // hold the day's course (after a crash, say) is only made again from the date.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << course.course.toTrackText(course.bestTime);
-        out.close();
-        if (!out) {
-            why = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        why = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    AtomicWrite rules;
+    rules.flush = false;
+    return writeFileAtomically(path, course.course.toTrackText(course.bestTime), why, rules);
 }
 
 }  // namespace pelk::coursegen

@@ -1,15 +1,18 @@
-// zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE: writes a random
-// course, the same for the same seed and options, that the prover could win (and, with
-// a difficulty, that a marble left alone could not).
+// zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE [--replay FILE]: writes
+// a random course, the same for the same seed and options, that the prover could win (and,
+// with a difficulty, that a marble left alone could not), and the autopilot's winning run.
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
+#include "platform/RegularFile.h"
+#include "replay/AutopilotRecording.h"
+#include "replay/ReplayFile.h"
+#include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,15 +31,16 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    const std::string written = options->out.empty() ? "replay " + options->replay : "out " + options->out;
     if (options->difficulty > 0) {
-        std::printf("seed %" PRIu64 ", pieces %d, difficulty %d, out %s\n", options->seed, options->pieces,
-                    options->difficulty, options->out.c_str());
+        std::printf("seed %" PRIu64 ", pieces %d, difficulty %d, %s\n", options->seed, options->pieces,
+                    options->difficulty, written.c_str());
     } else {
-        std::printf("seed %" PRIu64 ", pieces %d, out %s\n", options->seed, options->pieces, options->out.c_str());
+        std::printf("seed %" PRIu64 ", pieces %d, %s\n", options->seed, options->pieces, written.c_str());
     }
 
     // The autopilot races on the game's own piece meshes.
-    if (!std::ifstream(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl").good()) {
+    if (!pelk::platform::isReadableRegularFile(pelk::pieceBasePath(pelk::PieceKind::Ramp) + ".stl")) {
         std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }
@@ -51,13 +55,32 @@ int main(int argc, char** argv) {
     std::printf("candidate %d of %d tried: %zu pieces, %zu rings, autopilot time %.0f ms, besttime %.0f\n",
                 proven->course.candidate, proven->candidatesTried, proven->course.pieces.size(),
                 proven->course.rings.size(), proven->raceTime, proven->bestTime);
+    const std::string text = proven->course.toTrackText(proven->bestTime);
     // Never onto a device, FIFO or folder: the reason is the system's or the file's kind.
     std::string why;
-    if (!pelk::writeFileAtomically(options->out, proven->course.toTrackText(proven->bestTime), why)) {
+    if (!options->out.empty()) {
+        if (!pelk::writeFileAtomically(options->out, text, why)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "zorvel-coursegen: cannot write %s: %s\n", options->out.c_str(), why.c_str());
+            return 1;
+        }
+        std::printf("wrote %s\n", options->out.c_str());
+    }
+    if (options->replay.empty()) return 0;
+    // The course as the written file loads, so the replay's digest is the one the game sees.
+    pelk::TrackFileData loaded;
+    pelk::parseTrack(text, loaded);
+    const std::optional<pelk::replay::ReplayRun> run = pelk::replay::AutopilotRecording::record(pelk::Course::fromTrack(loaded));
+    if (!run) {
         std::fflush(stdout);
-        std::fprintf(stderr, "zorvel-coursegen: cannot write %s: %s\n", options->out.c_str(), why.c_str());
+        std::fprintf(stderr, "zorvel-coursegen: the autopilot's recorded race did not finish the course\n");
         return 1;
     }
-    std::printf("wrote %s\n", options->out.c_str());
+    if (!pelk::replay::writeReplayFile(options->replay, *run, why)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "zorvel-coursegen: cannot write %s: %s\n", options->replay.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%zu steps, finish %.0f ms)\n", options->replay.c_str(), run->steps.size(), run->finishTime);
     return 0;
 }

@@ -77,16 +77,26 @@ enum class Action : int {
 
 constexpr std::size_t actionCount = static_cast<std::size_t>(Action::Count);
 
-// One update's worth of input: the actions held and how far the view turned, in
+// One update's worth of input: the actions held, the presses that began in it (held
+// still or already let go: a tap between two frames), and how far the view turned, in
 // mouse pixels (positive x turns left, positive y looks up, as the cursor moving
 // left and up from the window's centre does).
 struct ActionState {
     std::bitset<actionCount> held;
+    std::bitset<actionCount> began;
     double lookX = 0.0;
     double lookY = 0.0;
 
     bool isHeld(Action action) const { return held.test(static_cast<std::size_t>(action)); }
+    bool hasBegun(Action action) const { return began.test(static_cast<std::size_t>(action)); }
     void set(Action action, bool on = true) { held.set(static_cast<std::size_t>(action), on); }
+    // A press that began in this update: the action acts once even if already released.
+    void press(Action action, bool on = true) { began.set(static_cast<std::size_t>(action), on); }
+    // Neither held nor pressed.
+    void clear(Action action) {
+        set(action, false);
+        press(action, false);
+    }
 };
 
 // Where the controller's actions come from; asked once per controller update.

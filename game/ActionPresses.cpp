@@ -9,9 +9,13 @@ namespace pelk {
 void ActionPresses::begin() {
     const std::uint32_t now = clock;
     for (std::size_t i = 0; i < actionCount; ++i) {
-        const bool down = actions.held.test(i);
-        if (down && !wasHeld.test(i)) pressStart[i] = now;
-        if (!down) pressActed.reset(i);
+        const bool began = actions.began.test(i) || (actions.held.test(i) && !wasHeld.test(i));
+        if (began) {
+            // A new press, even one let go again within the update, acts once more.
+            pressStart[i] = now;
+            pressActed.reset(i);
+        }
+        if (!actions.held.test(i) && !actions.began.test(i)) pressActed.reset(i);
     }
     wasHeld = actions.held;
     keyReady = !anyActed || platform::ticksBetween(platform::toTicks(lastKeyTime), now) > 100;

@@ -16,7 +16,8 @@ public:
     std::uint32_t now() const { return clock; }
     // Notes the presses that began or ended in the actions polled for this update.
     void begin();
-    bool held(Action action) const { return actions.isHeld(action); }
+    // Held, or pressed and let go within this update (a tap acts as a press of one update).
+    bool held(Action action) const { return actions.isHeld(action) || actions.hasBegun(action); }
     // Whether the action acts now. Selecting runs on through the list while held.
     bool oneShot(Action action, std::uint32_t now);
 

@@ -7,6 +7,7 @@ void CombinedActions::poll(ActionState& state) {
     ActionState other;
     second->poll(other);
     state.held |= other.held;
+    state.began |= other.began;
     state.lookX += other.lookX;
     state.lookY += other.lookY;
 }

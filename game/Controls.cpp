@@ -84,15 +84,16 @@ void Controls::update(double dt) {
     const float deltaTime = updatedBefore ? static_cast<float>(elapsed) : 0.0f;
     updatedBefore = true;
 
-    raceFlow.storeWin();
-    picker.storeFinish();
+    raceFlow.retryOwedSave();
 
     editorGamepad.setEditing(editMode);
     gamepad.elapse(deltaTime);
     actionSource->poll(presses.actions);
     // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
-    if (editMode) presses.actions.set(Action::ToggleGhost, false);
+    if (editMode) presses.actions.clear(Action::ToggleGhost);
     camera.turn(presses.actions);
+    taken = presses.actions;
+    takenAngles = glm::vec2(camera.horizontalAngle, camera.verticalAngle);
     const ChaseCamera::Axes axes = camera.axes();
 
     // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
@@ -135,6 +136,11 @@ void Controls::update(double dt) {
     }
 }
 
+void Controls::follow(const GameEvents& happened) {
+    raceFlow.follow(happened);
+    picker.follow(happened);
+}
+
 void Controls::steerAgain() {
     if (pause.paused()) return;
     actionSource->steerBetweenFrames(presses.actions);
@@ -158,6 +164,6 @@ Course Controls::course() const { return raceFlow.course(); }
 
 void Controls::replaceCourse(const Course& course) { raceFlow.replaceCourse(course); }
 
-void Controls::saveTrack(std::string path) { raceFlow.saveTrack(std::move(path)); }
+bool Controls::saveTrack(std::string path) { return raceFlow.saveTrack(std::move(path)); }
 
 }  // namespace pelk

@@ -61,6 +61,9 @@ class Controls {
     FollowCamera followCamera;
     AutoPutBack autoPutBack;
     JoinPreviewLooks previewLooks;
+    // The last update's actions as polled, and the camera's angles after its look.
+    ActionState taken;
+    glm::vec2 takenAngles{0.0f};
     // The controller's clock: the frame time handed to update, in whole milliseconds
     // modulo 2^32 (the rest carried), for key gates, repeats, notes and save retries.
     std::uint32_t clockTicks = 0;
@@ -79,6 +82,8 @@ public:
     // One update of dt seconds (the frame time handed down); the first moves nothing, as
     // its frame covers the game's setup.
     void update(double dt);
+    // What the whole step did (the referee's finish included): saving and records follow it.
+    void follow(const GameEvents& happened);
     // The controller's clock in milliseconds (modulo 2^32): what its key gates and the
     // editor's notes count.
     std::uint32_t ticks() const { return clockTicks; }
@@ -90,8 +95,10 @@ public:
     const Respawn& respawning() const { return respawn; }
     // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
     FollowCamera& following() { return followCamera; }
+    const FollowCamera& following() const { return followCamera; }
     // The player's option: a fall puts the marble back by itself a second later.
     AutoPutBack& autoPuttingBack() { return autoPutBack; }
+    const AutoPutBack& autoPuttingBack() const { return autoPutBack; }
     // The mouse look, which the player's options tune.
     ChaseCamera& chaseCamera() { return camera; }
     // The player's race keys on the keyboard (the options screen moves them).
@@ -112,7 +119,7 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
-    void saveTrack(std::string path);
+    bool saveTrack(std::string path);
     void startRace(bool copyBest);
     // Brings in course index of the world's set, as Left and Right on the start screen do;
     // false without a set or for an index beyond it.
@@ -128,6 +135,11 @@ public:
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
+    // What the last update took from its source, and the camera's yaw and pitch once the
+    // look had turned it: a replay gives these back (the angles set, no look) to race it again.
+    const ActionState& takenActions() const { return taken; }
+    float takenYaw() const { return takenAngles.x; }
+    float takenPitch() const { return takenAngles.y; }
     // The editor's undo, redo, join, check and display.
     EditorTools& editorTools() { return tools; }
     // How J's preview draws a kind the course holds no piece of; null without looks.

@@ -18,14 +18,13 @@ CoursePicker::CoursePicker(const ControlsWorld& world, ActionPresses& keys, Race
       editor(trackEditor),
       events(pending) {}
 
-void CoursePicker::storeFinish() {
-    if (!courses) return;
-    const bool won = referee->state == GameState::Won;
-    if (!won && !(referee->state == GameState::Lost && referee->hasResult)) return;
+void CoursePicker::follow(const GameEvents& happened) {
     // Only a run on the chosen course's own track counts for it (not one on the course
     // still loaded while the course of the day is being made).
-    if (raceFlow.trackPath != courses->trackPath()) return;
-    courses->recordFinish(referee->hasResult ? referee->resultTime : raceFlow.bestTime);
+    if (!courses || raceFlow.trackPath != courses->trackPath()) return;
+    for (const GameEvent& event : happened) {
+        if (event.kind == GameEventKind::RaceFinished) courses->recordFinish(event.raceTime);
+    }
 }
 
 void CoursePicker::chooseKeys(std::uint32_t now) {
@@ -56,8 +55,8 @@ void CoursePicker::chooseKeys(std::uint32_t now) {
 void CoursePicker::holdStartWhileMade() {
     // A course of the day still being made is not raced: Enter and N leave the start screen as it is.
     if (!courses || courses->chosenReady()) return;
-    presses.actions.set(Action::StartRace, false);
-    presses.actions.set(Action::QuickRestart, false);
+    presses.actions.clear(Action::StartRace);
+    presses.actions.clear(Action::QuickRestart);
 }
 
 bool CoursePicker::choose(std::size_t index) {

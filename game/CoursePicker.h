@@ -22,10 +22,10 @@ public:
     CoursePicker(const ControlsWorld& world, ActionPresses& presses, RaceFlow& raceFlow, TrackEditor& editor,
                  GameEvents& events);
 
-    // While the win or lose screen shows a finished run: the chosen course's record and
-    // medal, when the run beats it (the track's best time decides only won or lost). A
-    // win shown by B, with no run, offers the best time as a win always has.
-    void storeFinish();
+    // The step's events: a finished run (RaceFinished, won or lost) on the chosen course's
+    // own track is offered to its record and medal, when it beats them (the track's best
+    // time decides only won or lost). B's win screen runs nothing and is no record.
+    void follow(const GameEvents& happened);
     // Left, Right, L and H, on the start screen only.
     void chooseKeys(std::uint32_t now);
     // Brings in course index of the set (as Left and Right do); false without a set. A course

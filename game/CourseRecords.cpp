@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -76,13 +77,22 @@ void CourseRecords::load() {
     records.clear();
     kept.clear();
     foreign = false;
+    refused.clear();
     std::string content;
     int error = 0;
     std::string why;
-    if (!platform::readRegularFile(filePath, maxFileBytes, content, error, why)) {
+    if (!platform::readRegularFile(filePath, maxFileBytes, content, error, why, platform::Links::Refuse)) {
         if (error == ENOENT) return;
-        foreign = true;
-        std::cout << "The records " << filePath << " could not be read (" << why << "): no records yet." << std::endl;
+        // Too large is a file of someone else's: kept aside. Anything else (a link, a FIFO,
+        // a file this user may not read) is the player's to mend and stays as it is.
+        if (error == EFBIG) {
+            foreign = true;
+            std::cout << "The records " << filePath << " could not be read (" << why << "): no records yet." << std::endl;
+        } else {
+            refused = why;
+            std::cout << "The records " << filePath << " could not be read (" << why
+                      << "): no records yet, and the file is not saved over in this run." << std::endl;
+        }
         return;
     }
     if (!parse(content, records, kept, why)) {
@@ -141,13 +151,20 @@ std::string CourseRecords::text() const {
 
 bool CourseRecords::save() {
     if (folderLock && folderLock->takenByAnother()) return false;
+    if (!refused.empty()) {
+        std::cout << "The records " << filePath << " are not saved: the file there could not be read (" << refused
+                  << ") and is kept as it is." << std::endl;
+        return false;
+    }
     if (foreign) {
-        const std::string aside = filePath + ".unreadable";
-        if (std::rename(filePath.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            std::cout << "The records " << filePath << " are not ours and could not be kept aside: not saved." << std::endl;
+        int error = 0;
+        const std::string aside = platform::keepAside(filePath, error);
+        if (aside.empty() && error != ENOENT) {
+            std::cout << "The records " << filePath << " are not ours and could not be kept aside ("
+                      << std::strerror(error) << "): not saved." << std::endl;
             return false;
         }
-        std::cout << "The records " << filePath << " that were not ours are kept as " << aside << "." << std::endl;
+        if (!aside.empty()) std::cout << "The records " << filePath << " that were not ours are kept as " << aside << "." << std::endl;
         foreign = false;
     }
     std::string why;

@@ -43,7 +43,9 @@ public:
     // A win on course with its best time: a new record when there was none or the time is
     // strictly shorter (the medal never goes down). Saved at once; every other course's
     // record (and every line this game cannot read) is written back as it was. A foreign
-    // file is first kept aside as "<file>.unreadable" (one line says so), never written over.
+    // file is first kept aside as "<file>.unreadable" (or "-2", "-3", ... beside an earlier
+    // one; one line says so), never written over; one that could not be read at all (a
+    // link, a FIFO, no permission) stays as it is and nothing is saved.
     // True when the record changed. Times of noBestTime or more (nothing raced) are no record.
     bool offer(const std::string& course, double bestTime, Medal earned);
 
@@ -63,6 +65,7 @@ private:
     std::vector<std::pair<std::string, CourseRecord>> records;
     std::vector<std::string> kept;
     bool foreign = false;  // the file there is not a records file: kept aside before a save
+    std::string refused;   // why the file there could not be read at all: never saved over
 };
 
 }  // namespace pelk

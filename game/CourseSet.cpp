@@ -1,5 +1,6 @@
 #include "game/CourseSet.h"
 
+#include "game/BestTimes.h"
 #include "game/RaceRules.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@ namespace pelk {
 
 namespace {
 
-std::string bestText(const std::optional<CourseRecord>& record) {
-    if (!record) return "No record yet";
+std::string bestText(const std::optional<CourseRecord>& record, double trackBest) {
+    if (!record) {
+        if (trackBest > 0.0 && trackBest < noBestTime) return "Best " + RaceRules::formatTime(trackBest);
+        return "No record yet";
+    }
     return "Best " + RaceRules::formatTime(record->bestMs) + "  " + Medals::title(record->medal);
 }
 
@@ -66,7 +70,7 @@ bool CourseSet::recordFinish(double raceMs) {
 }
 
 void CourseSet::offerDay(std::string file, std::string name, std::string recordKey) {
-    day = DayEntry{CourseEntry{std::move(file), 0, std::move(name)}, std::move(recordKey), false};
+    day = DayEntry{CourseEntry{std::move(file), 0, std::move(name)}, std::move(recordKey), false, {}};
 }
 
 void CourseSet::dayReady(std::uint32_t authorMs) {
@@ -74,6 +78,12 @@ void CourseSet::dayReady(std::uint32_t authorMs) {
     day->course.authorMs = authorMs;
     day->ready = true;
 }
+
+void CourseSet::dayFailed(std::string line) {
+    if (day && !day->ready) day->failure = std::move(line);
+}
+
+std::string CourseSet::dayLine() const { return day && !day->failure.empty() ? day->failure : dayBeingMade; }
 
 std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackText, std::uint32_t authorMs,
                                                       std::string& why) {
@@ -84,10 +94,13 @@ std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackTe
     return added;
 }
 
-std::vector<std::string> CourseSet::startLines() const {
+std::vector<std::string> CourseSet::startLines(double trackBest) const {
     const std::string number = std::to_string(chosen + 1) + " / " + std::to_string(size());
-    if (!chosenReady()) return {dayBeingMade, number, "Enter races it once it is made"};
-    std::vector<std::string> lines{chosenCourse().name, number, bestText(record())};
+    if (!chosenReady()) {
+        if (day && !day->failure.empty()) return {day->failure, number, ""};
+        return {dayBeingMade, number, "Enter races it once it is made"};
+    }
+    std::vector<std::string> lines{chosenCourse().name, number, bestText(record(), trackBest)};
     for (std::string& line : medalTimeLines(medals())) lines.push_back(std::move(line));
     return lines;
 }
@@ -120,7 +133,7 @@ std::vector<std::string> CourseSet::listLines() const {
         const CourseEntry& course = entryAt(i);
         std::string line = (i == chosen ? "> " : "  ") + std::to_string(i + 1) + " ";
         if (!readyAt(i)) {
-            lines.push_back(line + dayBeingMade);
+            lines.push_back(line + dayLine());
             continue;
         }
         const std::optional<CourseRecord> held = records.find(recordKeyAt(i));

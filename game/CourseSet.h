@@ -53,6 +53,9 @@ public:
     void offerDay(std::string file, std::string name, std::string recordKey);
     // Its file is written: raced from now on, with medals from authorMs.
     void dayReady(std::uint32_t authorMs);
+    // It could not be made or stored: the start screen and the list say so (dayNotMade,
+    // or dayNotSaved and why) instead of dayBeingMade for the rest of the session.
+    void dayFailed(std::string line);
     bool hasDay() const { return day.has_value(); }
     std::size_t dayIndex() const { return size() - 1; }
     // The player's own courses: trackText as a new one after the last (see PlayerCourses::add).
@@ -61,8 +64,9 @@ public:
     const PlayerCourses& playerCourses() const { return player; }
 
     // The start screen: the course's name, "2 / 10", the player's best time and medal, and
-    // the four medal times on two lines.
-    std::vector<std::string> startLines() const;
+    // the four medal times on two lines. Without a record yet, a best time its track file
+    // keeps (trackBest, from before records were kept) is shown without a medal.
+    std::vector<std::string> startLines(double trackBest = 0.0) const;
     // The win and lose screens: the medal a finished run of raceMs earns (finished), or the
     // next one to aim for, with its time.
     std::string medalLine(bool finished, double raceMs) const;
@@ -77,13 +81,17 @@ public:
 
     // What the start screen and the list say of a course of the day still being made.
     static constexpr const char* dayBeingMade = "Course of the day: being made...";
+    static constexpr const char* dayNotMade = "Course of the day: could not be made";
+    static constexpr const char* dayNotSaved = "Course of the day: could not be saved - ";
 
 private:
     struct DayEntry {
         CourseEntry course;
         std::string recordKey;
         bool ready = false;
+        std::string failure;  // what the screens say instead of dayBeingMade
     };
+    std::string dayLine() const;
 
     std::string folder;
     CourseCatalogue catalogue;

@@ -17,11 +17,11 @@ void EditorGamepadActions::poll(ActionState& state) {
     if (pressed(GLFW_GAMEPAD_BUTTON_DPAD_UP)) state.set(Action::SelectNextPiece);
     if (pressed(GLFW_GAMEPAD_BUTTON_DPAD_DOWN)) {
         state.set(Action::SelectNextRing);
-        state.set(Action::Respawn, false);
+        state.clear(Action::Respawn);
     }
     if (pressed(GLFW_GAMEPAD_BUTTON_X)) {
         state.set(Action::PadFaster);
-        state.set(Action::ToggleGhost, false);
+        state.clear(Action::ToggleGhost);
     }
 
     const bool moving = pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] > triggerPulled;

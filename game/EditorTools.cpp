@@ -10,15 +10,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
 namespace pelk {
 
 namespace {
-
-bool sameLayout(const Course& a, const Course& b) { return a.pieces == b.pieces && a.rings == b.rings; }
 
 // An index kept on a list that may have shrunk: the nearest still there.
 std::uint32_t clampedIndex(std::uint32_t index, std::size_t size) {
@@ -34,10 +31,6 @@ EditorTools::EditorTools(ActionPresses& keys, TrackEditor& trackEditor, RaceFlow
 void EditorTools::beforeStep(std::uint32_t now) {
     shown = raceFlow.course();
     history.observeOutside(shown);
-    if (!knowsSaved) {
-        savedLayout = shown;
-        knowsSaved = true;
-    }
     static const Action adds[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
                                                 Action::AddRightCurve};
     for (int kind = 0; kind < pieceKindCount; ++kind) {
@@ -84,9 +77,8 @@ void EditorTools::afterStep(std::uint32_t now) {
     if (saving && !wasSaving) {
         if (raceFlow.trackPath.empty()) {
             display.note("No track file to save to", now);
-        } else if (fileHoldsCourse()) {
+        } else if (!raceFlow.unsaved()) {
             display.note("Saved to " + raceFlow.trackPath, now);
-            savedLayout = shown;
             quitAsked = false;
             display.setPrompt("");
         } else {
@@ -103,7 +95,7 @@ void EditorTools::afterStep(std::uint32_t now) {
 bool EditorTools::mayQuit(std::uint32_t now) {
     (void)now;
     if (!editor.editMode || raceFlow.trackPath.empty() || quitAsked) return true;
-    if (fileHoldsCourse()) return true;
+    if (!raceFlow.unsaved()) return true;
     quitAsked = true;
     display.setPrompt("Unsaved edits! Escape again quits");
     return false;
@@ -115,7 +107,7 @@ std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
     state.mode = mode();
     state.pieces = shown.pieces.size();
     state.rings = shown.rings.size();
-    state.unsaved = knowsSaved && !sameLayout(shown, savedLayout);
+    state.unsaved = raceFlow.unsaved();
     state.joinKind = joinKindName(joinKind);
     if (state.editingRings && !shown.rings.empty()) {
         state.selected = clampedIndex(editor.selectedRing, shown.rings.size());
@@ -190,13 +182,6 @@ EditorDisplay::Mode EditorTools::mode() const {
     if (presses.held(Action::RotateSelection)) return EditorDisplay::Mode::Rotate;
     if (presses.held(Action::ScaleSelection)) return EditorDisplay::Mode::Scale;
     return EditorDisplay::Mode::None;
-}
-
-bool EditorTools::fileHoldsCourse() const {
-    std::ifstream file(raceFlow.trackPath, std::ios::binary);
-    if (!file) return false;
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return content == raceFlow.course().text();
 }
 
 }  // namespace pelk

@@ -35,8 +35,9 @@ public:
 
     // A line for the display from outside the controller (a generated course's seed).
     void note(std::string text, std::uint32_t now) { display.note(std::move(text), now); }
-    // Escape in the editor: true when the game may quit now. With edits the track file
-    // does not hold, the first Escape only asks (a line on the display); the next quits.
+    // Escape in the editor: true when the game may quit now. With the course changed since
+    // it was last loaded or saved, the first Escape only asks (a line on the display); the
+    // next quits.
     bool mayQuit(std::uint32_t now);
 
     // The display's lines for the editor as it stands.
@@ -56,7 +57,6 @@ private:
     void joinPiece(std::uint32_t now);
     bool shaping() const;
     EditorDisplay::Mode mode() const;
-    bool fileHoldsCourse() const;
 
     ActionPresses& presses;
     TrackEditor& editor;
@@ -64,8 +64,6 @@ private:
     const ChaseCamera& camera;
     EditorDisplay display;
     Course shown;             // the course as the last update left it
-    Course savedLayout;       // as loaded or last saved by Left Ctrl + S
-    bool knowsSaved = false;
     bool wasSaving = false;
     bool quitAsked = false;
 };

@@ -1,20 +1,18 @@
 #pragma once
+#include "game/KeyFrame.h"
 
 namespace pelk {
 
-// What the controller reads from the player. The game uses GlfwInput; tests
-// drive the real controller through their own implementation.
+// The player's keyboard and mouse as the game reads them: the frame the application's
+// edge took from the window's events (GlfwInput), the same for every reader of a frame.
+// Tests drive the real controller and screens through their own implementation.
 class Input {
 public:
     virtual ~Input() = default;
-    virtual bool isKeyPressed(int key) = 0;  // GLFW key codes
+    // This frame's keys and mouse buttons.
+    virtual KeyFrame keys() = 0;
     virtual void getCursorPos(double& x, double& y) = 0;
     virtual void setCursorPos(double x, double y) = 0;
-    // GLFW mouse button codes; devices without buttons press none.
-    virtual bool isMouseButtonPressed(int button) {
-        (void)button;
-        return false;
-    }
 };
 
 }  // namespace pelk

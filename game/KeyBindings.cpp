@@ -1,5 +1,7 @@
 #include "game/KeyBindings.h"
 
+#include "game/KeyTable.h"
+
 #include <GLFW/glfw3.h>
 
 namespace pelk {
@@ -23,69 +25,6 @@ const Binding bindings[KeyBindings::count] = {
     {Action::Respawn, "Put back", "put back", GLFW_KEY_BACKSPACE},
     {Action::ToggleGhost, "Show/hide ghost", "ghost", GLFW_KEY_G},
     {Action::ToggleMute, "Mute", "mute", GLFW_KEY_M},
-};
-
-struct Reserved {
-    int key;
-    const char* use;
-};
-
-// Every other key the game reads, in a race, on its screens or in the editor: a race key
-// on one of them would act twice (W, S, A and D fly the editor's camera as they always did).
-const Reserved reserved[] = {
-    {GLFW_KEY_ESCAPE, "closing"},
-    {GLFW_KEY_ENTER, "start race"},
-    {GLFW_KEY_E, "the editor"},
-    {GLFW_KEY_B, "the win screen"},
-    {GLFW_KEY_C, "best time reset"},
-    {GLFW_KEY_F2, "the stats"},
-    {GLFW_KEY_F3, "wireframe"},
-    {GLFW_KEY_F4, "texture filters"},
-    {GLFW_KEY_F5, "texture filters"},
-    {GLFW_KEY_F6, "test switches"},
-    {GLFW_KEY_F7, "test switches"},
-    {GLFW_KEY_F8, "culling"},
-    {GLFW_KEY_F9, "particle blending"},
-    {GLFW_KEY_O, "options"},
-    {GLFW_KEY_V, "follow camera"},
-    {GLFW_KEY_F, "author's ghost"},
-    {GLFW_KEY_H, "key help"},
-    {GLFW_KEY_L, "course list"},
-    {GLFW_KEY_LEFT, "course choice"},
-    {GLFW_KEY_RIGHT, "course choice"},
-    {GLFW_KEY_UP, "the options lines"},
-    {GLFW_KEY_DOWN, "the options lines"},
-    {GLFW_KEY_LEFT_CONTROL, "the editor"},
-    {GLFW_KEY_LEFT_SHIFT, "the editor"},
-    {GLFW_KEY_LEFT_ALT, "the editor"},
-    {GLFW_KEY_SPACE, "the editor"},
-    {GLFW_KEY_K, "the editor"},
-    {GLFW_KEY_J, "the editor"},
-    {GLFW_KEY_X, "the editor"},
-    {GLFW_KEY_U, "the editor"},
-    {GLFW_KEY_I, "the editor"},
-    {GLFW_KEY_T, "the editor"},
-    {GLFW_KEY_R, "the editor"},
-    {GLFW_KEY_Z, "the editor"},
-    {GLFW_KEY_0, "the editor"},
-    {GLFW_KEY_1, "the editor"},
-    {GLFW_KEY_2, "the editor"},
-    {GLFW_KEY_3, "the editor"},
-    {GLFW_KEY_4, "the editor"},
-    {GLFW_KEY_DELETE, "the editor"},
-    {GLFW_KEY_PAGE_UP, "the editor"},
-    {GLFW_KEY_PAGE_DOWN, "the editor"},
-    {GLFW_KEY_HOME, "the editor"},
-    {GLFW_KEY_END, "the editor"},
-    {GLFW_KEY_KP_0, "the editor"},
-    {GLFW_KEY_KP_1, "the editor"},
-    {GLFW_KEY_KP_2, "the editor"},
-    {GLFW_KEY_KP_4, "the editor"},
-    {GLFW_KEY_KP_5, "the editor"},
-    {GLFW_KEY_KP_6, "the editor"},
-    {GLFW_KEY_KP_7, "the editor"},
-    {GLFW_KEY_KP_8, "the editor"},
-    {GLFW_KEY_KP_9, "the editor"},
 };
 
 // In the editor G chooses the kind J adds; only the ghost, whose key it is by default, may have it.
@@ -172,12 +111,7 @@ std::string KeyBindings::keyName(int key) {
     }
 }
 
-const char* KeyBindings::reservedFor(int key) {
-    for (const Reserved& r : reserved) {
-        if (r.key == key) return r.use;
-    }
-    return nullptr;
-}
+const char* KeyBindings::reservedFor(int key) { return KeyTable::reservedFor(key); }
 
 std::string KeyBindings::refusal(int index, int key) const {
     const std::string name = keyName(key);

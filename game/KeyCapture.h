@@ -1,31 +1,30 @@
 #pragma once
 // Waits for the next key the player presses (the options screen binding a race key):
 // keys already held when the wait begins count only once released and pressed again.
+#include "game/KeyFrame.h"
+
 #include <bitset>
 
 namespace pelk {
-
-class Input;
 
 class KeyCapture {
 public:
     static constexpr int keyCodes = 512;  // above every GLFW key code
 
-    // keys: the player's keyboard, borrowed. skip: keys left unread, as their own reader
-    // reads each once a frame (a sticky tap reads as pressed only once); borrowed too.
-    KeyCapture(Input* keys, const int* skip, int skipCount);
+    // skip: keys left to their own reader (the screen's own keys); borrowed.
+    KeyCapture(const int* skip, int skipCount);
 
-    void start();
+    // Begins the wait in this frame: what it holds counts only once pressed again.
+    void start(const KeyFrame& frame);
     void stop() { on = false; }
     bool waiting() const { return on; }
-    // Once per frame while waiting: the first key pressed since the last call, or GLFW_KEY_UNKNOWN.
-    int next();
+    // Once per frame while waiting: the first key (lowest code) pressed in the frame or held
+    // since the last call, or GLFW_KEY_UNKNOWN.
+    int next(const KeyFrame& frame);
 
 private:
     bool readable(int key) const;
-    bool read(int key);
 
-    Input* keys;
     const int* skip;
     int skipCount;
     bool on = false;

@@ -25,6 +25,8 @@ public:
     std::string start(const Course& course);
     // Once the race has ended: the course saved or refused, and the line saying which.
     std::optional<std::string> poll();
+    // Blocks until the race started last has ended; poll() then gives its line.
+    void wait() { job.wait(); }
     // The verdict on course, without a thread: the course saved when it was won.
     std::string finish(const Course& course, const CourseCheckJob::Verdict& verdict);
 

@@ -11,7 +11,7 @@ class NoDevices : public Input, public GamepadInput {
 public:
     NoDevices() = default;
     NoDevices(double x, double y) : cursorX(x), cursorY(y) {}
-    bool isKeyPressed(int) override { return false; }
+    KeyFrame keys() override { return {}; }
     void getCursorPos(double& x, double& y) override {
         x = cursorX;
         y = cursorY;

@@ -1,6 +1,7 @@
 #pragma once
 // What the player chose and keeps from run to run (OptionsFile reads and writes it).
 #include "game/KeyBindings.h"
+#include "platform/WindowSize.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,16 @@ struct Options {
     KeyBindings keys;  // the race keys, the designed ones unless moved
 
     static constexpr float lowestSensitivity = 0.1f, highestSensitivity = 5.0f;
+    // What the file may say; the window opened is bounded by the screen besides (fitToScreen).
     static constexpr int smallestWindow = 320, largestWindow = 16384;
+    // A window side is at most this many times the screen's: a few screens' area at most,
+    // so a typo in the file never asks for gigabytes of render targets.
+    static constexpr int screensPerSide = 2;
+
+    // The size asked for, shrunk (keeping its shape) until each side is within
+    // screensPerSide of the screen's; never below smallestWindow. A screen of no size
+    // (none known) leaves it as asked.
+    static WindowSize fitToScreen(WindowSize asked, WindowSize screen);
 
     bool operator==(const Options& other) const;
     bool operator!=(const Options& other) const { return !(*this == other); }

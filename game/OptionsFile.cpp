@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <system_error>
 
@@ -220,18 +221,30 @@ std::string OptionsFile::text(const Options& options) {
     return out;
 }
 
-Options OptionsFile::load(bool say) const {
+Options OptionsFile::load(bool say) {
     Options options;
+    foreign = false;
+    refused.clear();
     std::string content;
     int error = 0;
     std::string why;
     if (!platform::readRegularFile(filePath, maxFileBytes, content, error, why)) {
-        if (error != ENOENT && say) {
-            std::cout << "The options " << filePath << " could not be read (" << why << "): the defaults." << std::endl;
+        if (error == ENOENT) return options;
+        // Too large is not ours: kept aside at the next save. A FIFO, a device or a file
+        // this user may not read is the player's to mend and is not saved over.
+        if (error == EFBIG) {
+            foreign = true;
+        } else {
+            refused = why;
+        }
+        if (say) {
+            std::cout << "The options " << filePath << " could not be read (" << why << "): the defaults"
+                      << (refused.empty() ? "." : ", and the file is not saved over in this run.") << std::endl;
         }
         return options;
     }
     if (!parse(content, options, why)) {
+        foreign = true;
         if (say) std::cout << "The options " << filePath << " were not read: " << why << "; the defaults." << std::endl;
         return Options{};
     }
@@ -242,14 +255,35 @@ Options OptionsFile::load(bool say) const {
     return options;
 }
 
-bool OptionsFile::save(const Options& options) const {
+bool OptionsFile::save(const Options& options) {
+    if (!refused.empty()) {
+        std::cout << "The options " << filePath << " are not saved: the file there could not be read (" << refused
+                  << ") and is kept as it is." << std::endl;
+        return false;
+    }
     const std::size_t slash = filePath.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(filePath.substr(0, slash))) {
         std::cout << "The options " << filePath << " could not be saved: its folder cannot be made." << std::endl;
         return false;
     }
+    if (foreign) {
+        int error = 0;
+        const std::string aside = platform::keepAside(filePath, error);
+        if (aside.empty() && error != ENOENT) {
+            std::cout << "The options " << filePath << " are not an options file and could not be kept aside ("
+                      << std::strerror(error) << "): not saved." << std::endl;
+            return false;
+        }
+        if (!aside.empty()) std::cout << "The options " << filePath << " that were not read are kept as " << aside << "." << std::endl;
+        foreign = false;
+    }
+    // A dotfile manager may keep the options as a link to the player's own file; whatever
+    // mode the old file had, the player can read and change the new one.
+    AtomicWrite rules;
+    rules.ownLinkAllowed = true;
+    rules.leastMode = 0600;
     std::string why;
-    if (!writeFileAtomically(filePath, text(options), why)) {
+    if (!writeFileAtomically(filePath, text(options), why, rules)) {
         std::cout << "The options " << filePath << " could not be saved: " << why << std::endl;
         return false;
     }

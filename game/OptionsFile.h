@@ -31,9 +31,12 @@ public:
 
     // The options in the file; defaults where it has none, or cannot be read (one line).
     // say: false reads without a word (the same file is read again, aloud, later).
-    Options load(bool say = true) const;
-    // Writes options atomically, making the folder when there is none. False (one line) on failure.
-    bool save(const Options& options) const;
+    Options load(bool say = true);
+    // Writes options atomically, making the folder when there is none. False (one line) on
+    // failure. A file load() found not to be an options file is first kept aside as
+    // "<file>.unreadable[-N]"; one it could not read at all (a FIFO, no permission) is
+    // never saved over. The file may be a link to a regular file the player owns.
+    bool save(const Options& options);
 
     // Reads text over out: options it cannot read stay as they are in out; why lists them.
     // False when the text is not an options file at all.
@@ -44,6 +47,8 @@ public:
 
 private:
     std::string filePath;
+    bool foreign = false;  // load() found a file that is not ours: kept aside before a save
+    std::string refused;   // why load() could not read the file at all: never saved over
 };
 
 }  // namespace pelk

@@ -40,21 +40,25 @@ const char* const frameRateNames[] = {"vsync", "at most 60", "at most 30", "unli
 
 const int OptionsScreen::windowSizes[][2] = {{1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}};
 
-OptionsScreen::OptionsScreen(Input* input) : keys(input), capture(input, screenKeys, screenKeyCount) {}
+OptionsScreen::OptionsScreen(Input* input) : keys(input), capture(screenKeys, screenKeyCount) {}
 
-bool OptionsScreen::pressed(int key) {
+bool OptionsScreen::pressed(const KeyFrame& frame, int key) {
     for (int i = 0; i < screenKeyCount; ++i) {
         if (screenKeys[i] != key) continue;
-        const bool now = keys && keys->isKeyPressed(key);
-        const bool edge = now && !down[i];
-        down[i] = now;
+        // A press begun in the frame counts, held still or not; so does a key that reads
+        // held now and did not last frame.
+        const bool edge = frame.pressed(key) || (frame.isHeld(key) && !down[i]);
+        down[i] = frame.isHeld(key);
         return edge;
     }
     return false;
 }
 
 bool OptionsScreen::update(bool mayOpen, Options& edited) {
-    // Every key is read every frame, so a key held while the screen opens acts only when pressed again.
+    const KeyFrame frame = keys ? keys->keys() : KeyFrame{};
+    const auto pressed = [&](int key) { return this->pressed(frame, key); };
+    // Every key is noted every frame, so a key held while the screen opens acts only when
+    // pressed again. Closed, the screen takes only O: the frame's other presses are the game's.
     const bool o = pressed(GLFW_KEY_O), escape = pressed(GLFW_KEY_ESCAPE);
     const bool up = pressed(GLFW_KEY_UP), downKey = pressed(GLFW_KEY_DOWN);
     const bool left = pressed(GLFW_KEY_LEFT), right = pressed(GLFW_KEY_RIGHT);
@@ -66,8 +70,7 @@ bool OptionsScreen::update(bool mayOpen, Options& edited) {
         }
         return false;
     }
-    // Enter is read only while the screen is open: a sticky tap reads as pressed once, and
-    // closed, the tap is the game's (it starts the race).
+    // Enter is noted only while the screen is open: closed, it is the game's (it starts the race).
     const bool enter = pressed(GLFW_KEY_ENTER);
     if (capture.waiting()) {
         // The screen's own keys, read above, are answers too (each the game's, so refused).
@@ -77,7 +80,7 @@ bool OptionsScreen::update(bool mayOpen, Options& edited) {
             if (own[i]) key = screenKeys[i];
         }
         if (escape) key = GLFW_KEY_ESCAPE;  // cancels, whatever else came with it
-        if (key == GLFW_KEY_UNKNOWN) key = capture.next();
+        if (key == GLFW_KEY_UNKNOWN) key = capture.next(frame);
         if (key == GLFW_KEY_ESCAPE) {
             capture.stop();
             message.clear();
@@ -87,7 +90,7 @@ bool OptionsScreen::update(bool mayOpen, Options& edited) {
         return false;
     }
     if (enter && line >= firstKeyLine) {
-        capture.start();
+        capture.start(frame);
         message.clear();
         return false;
     }

@@ -2,7 +2,7 @@
 // O on the start screen or over a paused race: the player's options, one per line.
 // Up and Down choose a line, Left and Right change its value; Escape or O closes the
 // screen and hands back what was chosen. While it is open it takes every key it reads,
-// and the game below it does not run. Reads the keys itself (each acts once per press).
+// and the game below it does not run. Takes the frame's keys (each acts once per press).
 // The race keys have a line each: Enter there waits for the new key, Escape cancels the wait.
 #include "game/KeyCapture.h"
 #include "game/Options.h"
@@ -39,7 +39,7 @@ public:
     static void change(Options& options, int index, int step);
 
 private:
-    bool pressed(int key);
+    bool pressed(const KeyFrame& frame, int key);
 
     // The key the player pressed for the binding on the chosen line: bound, or refused (message).
     void bind(Options& edited, int key);

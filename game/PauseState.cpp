@@ -16,8 +16,14 @@ void PauseState::toggle(bool editing) {
     events.push_back({GameEventKind::Paused});
 }
 
-void PauseState::settle(bool editing, bool restarted, GameEvents& into) {
-    if (on && (restarted || editing || !referee || referee->state != GameState::Playing)) resume(into);
+void PauseState::settle(GameEvents& happened) {
+    if (!on) return;
+    for (const GameEvent& event : happened) {
+        if (event.kind == GameEventKind::RaceStarted || event.kind == GameEventKind::WinScreenShown ||
+            event.kind == GameEventKind::EditorEntered) {
+            return resume(happened);
+        }
+    }
 }
 
 void PauseState::resume(GameEvents& into) {

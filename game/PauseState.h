@@ -19,9 +19,10 @@ public:
 
     // P: pauses a race being run (not in the editor), or resumes the paused one.
     void toggle(bool editing);
-    // After the keys of an update: a paused race that was restarted, ended or left for the
-    // editor goes on (Resumed is reported to into).
-    void settle(bool editing, bool restarted, GameEvents& into);
+    // After the keys of an update, with what they did so far: a paused race that was
+    // restarted (RaceStarted), ended by B (WinScreenShown) or left for the editor
+    // (EditorEntered) goes on; Resumed is appended to happened.
+    void settle(GameEvents& happened);
     bool paused() const { return on; }
 
     // The overlay's lines, top to bottom, naming the player's pause key.

@@ -52,6 +52,10 @@ bool createNew(const std::string& path, const std::string& content, int& error) 
     return whole;
 }
 
+std::string lineOf(const CourseEntry& entry) {
+    return entry.file + " " + std::to_string(entry.authorMs) + " " + entry.name;
+}
+
 }  // namespace
 
 PlayerCourses::PlayerCourses(std::string courseFolder, const platform::FolderLock* lock)
@@ -59,14 +63,23 @@ PlayerCourses::PlayerCourses(std::string courseFolder, const platform::FolderLoc
 
 void PlayerCourses::load() {
     listed.clear();
+    kept.clear();
     foreign = false;
+    refused.clear();
     std::string content;
     int error = 0;
     std::string why;
-    if (!platform::readRegularFile(path(), maxFileBytes, content, error, why)) {
+    if (!platform::readRegularFile(path(), maxFileBytes, content, error, why, platform::Links::Refuse)) {
         if (error == ENOENT) return;
-        foreign = true;
-        std::cout << "Your courses " << path() << " could not be read (" << why << "): none are listed." << std::endl;
+        if (error == EFBIG) {
+            foreign = true;
+            std::cout << "Your courses " << path() << " could not be read (" << why << "): none are listed." << std::endl;
+        } else {
+            // A link, a FIFO, a file this user may not read: the player's to mend, left as it is.
+            refused = why;
+            std::cout << "Your courses " << path() << " could not be read (" << why
+                      << "): none are listed, and the file is not saved over in this run." << std::endl;
+        }
         return;
     }
     std::string_view text = content;
@@ -79,27 +92,27 @@ void PlayerCourses::load() {
                   << "\"; none are listed." << std::endl;
         return;
     }
+    // A broken line is said and kept as it is, as the records keep theirs: the next save
+    // writes it back, so one bad line never drops the courses listed after it.
     std::vector<std::string> problems;
-    CourseCatalogue read =
-        CourseCatalogue::parse(firstEnd == std::string_view::npos ? std::string_view{} : text.substr(firstEnd + 1),
-                               problems);
-    if (!problems.empty()) {
-        foreign = true;
-        std::cout << "Your courses " << path() << " were not read (" << problems.front() << "): none are listed."
-                  << std::endl;
-        return;
-    }
+    CourseCatalogue::Source source{fileName, 2, &kept};
+    CourseCatalogue read = CourseCatalogue::parse(
+        firstEnd == std::string_view::npos ? std::string_view{} : text.substr(firstEnd + 1), problems, source);
+    for (const std::string& problem : problems) std::cout << "Your courses: " << problem << std::endl;
     for (CourseEntry& entry : read.courses) {
         if (!savedCourseFile(entry.file)) {
             std::cout << "Your course " << entry.file << " skipped: not a course the game saved (p1.track, p2.track, ...)"
                       << std::endl;
+            kept.push_back(lineOf(entry));
             continue;
         }
         int fileError = 0;
         std::string fileWhy;
-        const int fd = platform::openRegularFile(CourseCatalogue::pathIn(folder, entry), fileError, fileWhy);
+        const int fd =
+            platform::openRegularFile(CourseCatalogue::pathIn(folder, entry), fileError, fileWhy, platform::Links::Refuse);
         if (fd < 0) {
             std::cout << "Your course " << entry.file << " skipped: " << fileWhy << std::endl;
+            kept.push_back(lineOf(entry));
             continue;
         }
         ::close(fd);
@@ -109,15 +122,18 @@ void PlayerCourses::load() {
 
 std::string PlayerCourses::text() const {
     std::string out = std::string(header) + "\n";
-    for (const CourseEntry& entry : listed) {
-        out += entry.file + " " + std::to_string(entry.authorMs) + " " + entry.name + "\n";
-    }
+    for (const CourseEntry& entry : listed) out += lineOf(entry) + "\n";
+    for (const std::string& line : kept) out += line + "\n";
     return out;
 }
 
 std::optional<CourseEntry> PlayerCourses::add(const std::string& trackText, std::uint32_t authorMs, std::string& why) {
     if (folderLock && folderLock->takenByAnother()) {
         why = "another game is playing in this folder";
+        return std::nullopt;
+    }
+    if (!refused.empty()) {
+        why = path() + " could not be read (" + refused + ") and is not saved over";
         return std::nullopt;
     }
     if (authorMs == 0 || authorMs > CourseCatalogue::longestAuthorMs) {
@@ -131,6 +147,8 @@ std::optional<CourseEntry> PlayerCourses::add(const std::string& trackText, std:
         entry.name = "My course " + std::to_string(n);
         bool known = false;
         for (const CourseEntry& held : listed) known = known || held.file == entry.file;
+        // A kept line may name it too (its file missing for now): never listed twice.
+        for (const std::string& line : kept) known = known || line.rfind(entry.file + " ", 0) == 0 || line == entry.file;
         if (known) continue;
         int error = 0;
         if (createNew(CourseCatalogue::pathIn(folder, entry), trackText, error)) break;
@@ -139,17 +157,21 @@ std::optional<CourseEntry> PlayerCourses::add(const std::string& trackText, std:
         return std::nullopt;
     }
     if (foreign) {
-        const std::string aside = path() + ".unreadable";
-        if (std::rename(path().c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+        int error = 0;
+        const std::string aside = platform::keepAside(path(), error);
+        if (aside.empty() && error != ENOENT) {
             ::unlink(CourseCatalogue::pathIn(folder, entry).c_str());
-            why = path() + " is not ours and could not be kept aside";
+            why = path() + " is not ours and could not be kept aside (" + std::strerror(error) + ")";
             return std::nullopt;
         }
-        std::cout << "Your courses " << path() << " that could not be read are kept as " << aside << "." << std::endl;
+        if (!aside.empty()) {
+            std::cout << "Your courses " << path() << " that could not be read are kept as " << aside << "." << std::endl;
+        }
         foreign = false;
     }
     listed.push_back(entry);
     if (!writeFileAtomically(path(), text(), why)) {
+        why = "cannot write " + path() + ": " + why;
         listed.pop_back();
         ::unlink(CourseCatalogue::pathIn(folder, entry).c_str());
         return std::nullopt;

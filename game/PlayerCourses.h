@@ -4,8 +4,10 @@
 // beside their track files "p1.track", "p2.track", ... The file:
 //   zorvel-player-courses 1
 //   <file> <author time, ms> <name words...>
-// A file that is not ours or has a broken line is said in one line and counts as empty;
-// the next save first keeps it aside as "<file>.unreadable", never written over.
+// A file that is not ours is said in one line and counts as empty; the next save first
+// keeps it aside as "<file>.unreadable" (or "-2", ... beside an earlier one), never
+// written over. A broken line is said (naming this file and its line) and kept as it is;
+// a file that cannot be read at all (a link, a FIFO, no permission) is never saved over.
 #include "track/CourseCatalogue.h"
 
 #include <cstdint>
@@ -44,7 +46,9 @@ private:
     std::string folder;
     const platform::FolderLock* folderLock;
     std::vector<CourseEntry> listed;
+    std::vector<std::string> kept;  // lines not listed (broken, or their file missing): written back as they are
     bool foreign = false;  // the file there could not be read as ours: kept aside before a save
+    std::string refused;   // why the file there could not be read at all: never saved over
 };
 
 }  // namespace pelk

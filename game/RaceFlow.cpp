@@ -37,10 +37,20 @@ RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor&
     referee->bestTime = bestTime;
 }
 
-void RaceFlow::storeWin() {
-    if (referee->state != GameState::Won) return;
-    bestTime = referee->bestTime;
-    if (!trackPath.empty()) saveTrack(trackPath);
+void RaceFlow::follow(const GameEvents& happened) {
+    bool save = false;
+    for (const GameEvent& event : happened) {
+        if (event.kind == GameEventKind::RaceFinished && event.newBest) {
+            bestTime = event.raceTime;
+            save = true;
+        }
+        if (event.kind == GameEventKind::WinScreenShown) save = true;
+    }
+    if (save && !trackPath.empty()) saveOwed = !saveTrack(trackPath);
+}
+
+void RaceFlow::retryOwedSave() {
+    if (saveOwed && !trackPath.empty()) saveOwed = !saveTrack(trackPath);
 }
 
 void RaceFlow::startKeys(std::uint32_t now) {
@@ -48,7 +58,10 @@ void RaceFlow::startKeys(std::uint32_t now) {
         editor.leave();
         startRace(true);
     }
-    if (presses.oneShot(Action::ShowWinScreen, now)) referee->state = GameState::Won;
+    if (presses.oneShot(Action::ShowWinScreen, now)) {
+        referee->state = GameState::Won;
+        events.push_back({GameEventKind::WinScreenShown});
+    }
 }
 
 void RaceFlow::resetKey(std::uint32_t now) {
@@ -67,6 +80,7 @@ void RaceFlow::saveKey() {
 }
 
 void RaceFlow::startRace(bool copyBest) {
+    saveOwed = false;
     physicsWorld->resetMarble();
     if (copyBest) referee->bestTime = bestTime;
     referee->beginRace();
@@ -88,6 +102,8 @@ void RaceFlow::loadTrack(std::string path) {
     saveGuard.loaded(path, read, problem.missing, problem.why);
     if (!read) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
+        // Nothing came in: the course as it stands is what the editor starts from.
+        stored = course();
         return;
     }
     loadCourse(Course::fromTrack(data));
@@ -96,12 +112,22 @@ void RaceFlow::loadTrack(std::string path) {
 }
 
 void RaceFlow::loadCourse(const Course& course) {
+    addCourse(course);
+    stored = this->course();
+}
+
+void RaceFlow::addCourse(const Course& course) {
     // Piece i owns body i: each piece adds its body as it is built, in course order.
     for (const CoursePiece& piece : course.pieces) {
         trackList->push_back(new scene::Track(piece.placement, looks, physicsWorld, pieceBasePath(piece.kind)));
     }
     for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, looks));
     bestTime = course.bestTime;
+}
+
+bool RaceFlow::unsaved() const {
+    const Course now = course();
+    return now.pieces != stored.pieces || now.rings != stored.rings;
 }
 
 Course RaceFlow::course() const {
@@ -145,28 +171,33 @@ void RaceFlow::switchTrack(std::string path) {
 
 void RaceFlow::replaceCourse(const Course& course) {
     dropCourse();
-    loadCourse(course);
+    addCourse(course);
     referee->bestTime = bestTime;
     events.push_back({GameEventKind::CourseReplaced});
 }
 
-void RaceFlow::saveTrack(std::string path) {
+bool RaceFlow::saveTrack(std::string path) {
     std::string content = course().text();
-    // The win screen and a held Left Ctrl + S save every update: the bytes this controller
-    // already wrote to the same, untouched file would only cost two disk flushes again.
+    // A held Left Ctrl + S saves every update: the bytes this controller already wrote to
+    // the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);
-    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) return;
-    // A failure is said once and tried again now and then, not every update while Won.
+    if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) {
+        if (path == trackPath) stored = course();
+        return true;
+    }
+    // A failure is said once and tried again now and then, not every update.
     const std::uint32_t now = presses.now();
-    if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return;
+    if (!saveGuard.maySave(path, editor.editMode && presses.held(Action::SaveTrack), now)) return false;
     std::string why;
     const bool written = writeFileAtomically(path, content, why);
     saveGuard.saved(path, written, why, now);
     if (written) {
+        if (path == trackPath) stored = course();
         lastSavedPath = path;
         lastSavedContent = std::move(content);
         lastSavedStamp = FileStamp::of(path);
     }
+    return written;
 }
 
 }  // namespace pelk

@@ -33,9 +33,13 @@ public:
     // referee's time to beat is the loaded best time.
     RaceFlow(const ControlsWorld& world, ActionPresses& presses, TrackEditor& editor, GameEvents& events);
 
-    // A won race is stored every update until the next race leaves the win screen.
-    void storeWin();
-    // Enter (leaves the editor), then B.
+    // The step's events: a new best (RaceFinished) saves the track with it, B's win screen
+    // (WinScreenShown) saves it with the best time as it is; each once.
+    void follow(const GameEvents& happened);
+    // A save owed by a finish or B that failed is tried again (as often as the save guard
+    // allows) until it is written or the next race starts.
+    void retryOwedSave();
+    // Enter (leaves the editor), then B: the win screen, no time taken.
     void startKeys(std::uint32_t now);
     // C: the best time back to the reset time.
     void resetKey(std::uint32_t now);
@@ -46,13 +50,19 @@ public:
 
     void startRace(bool copyBest);
     void loadTrack(std::string path);
+    // Adds the course as loading a file does: what it holds counts as saved.
     void loadCourse(const Course& course);
+    // In place of the course; unsaved until saved.
     void replaceCourse(const Course& course);
+    // The pieces or rings differ from those last loaded or saved to the track file (the
+    // best time is no edit; nothing is read from the disk to tell).
+    bool unsaved() const;
     // Another course file in place of the course: its pieces, rings and best time come in
     // as they do at start, and wins and Left Ctrl + S save there from now on.
     void switchTrack(std::string path);
     Course course() const;
-    void saveTrack(std::string path);
+    // False when nothing was written (refused, or the write failed).
+    bool saveTrack(std::string path);
 
     double bestTime = 0.0;
     std::string trackPath;
@@ -72,8 +82,12 @@ private:
     FileStamp lastSavedStamp;
     TrackSaveGuard saveGuard;
     const platform::FolderLock* lock;
+    bool saveOwed = false;
 
     void dropCourse();
+    void addCourse(const Course& course);
+
+    Course stored;  // as last loaded or saved
 };
 
 }  // namespace pelk

@@ -59,7 +59,8 @@ void RaceRules::checkRace() {
         pending.push_back(finished);
         return;
     }
-    if (!marble) return;
+    // Off a race (start, win and lose screens) the marble rolls on, but takes no ring.
+    if (!marble || state != GameState::Playing) return;
     const glm::vec3 marblePosition(marble->modelMatrix[3]);
     for (std::size_t i = 0; i < rings->size(); ++i) {
         const int index = static_cast<int>(i);

@@ -25,8 +25,9 @@ public:
     RaceRules(const RaceRules&) = delete;
     RaceRules& operator=(const RaceRules&) = delete;
 
-    // Ring pickup within 1.0 of the marble; the race ends on the first check after a sub-step
-    // past the last ring. Each ring taken and the race's end are reported to takeEvents.
+    // Ring pickup within 1.0 of the marble, in a race only; the race ends on the first check
+    // after a sub-step past the last ring. Each ring taken and the race's end are reported
+    // to takeEvents.
     void checkRace();
     // Marks a race as begun now (the controller resets the marble): reports RaceStarted.
     void beginRace();

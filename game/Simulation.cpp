@@ -13,6 +13,14 @@
 
 namespace pelk {
 
+namespace {
+
+bool has(const GameEvents& events, GameEventKind kind) {
+    return std::any_of(events.begin(), events.end(), [kind](const GameEvent& event) { return event.kind == kind; });
+}
+
+}  // namespace
+
 Simulation::Simulation(Controls* controller, PhysicsWorld* world, scene::SceneObject* marbleObject,
                        RaceRules* rules, Rotationposition* circle)
     : controls(controller),
@@ -44,10 +52,8 @@ const GameEvents& Simulation::step(double dt) {
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
-    const bool restarted = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
-        return event.kind == GameEventKind::RaceStarted;
-    });
-    controls->pausing().settle(controls->editMode, restarted, events);
+    const bool restarted = has(events, GameEventKind::RaceStarted);
+    controls->pausing().settle(events);
     // A race counts its sub-steps from its start, wherever the frames before left them:
     // the same input races the same race (a replay is raced from the same first sub-step).
     if (restarted) {
@@ -56,6 +62,7 @@ const GameEvents& Simulation::step(double dt) {
     }
     if (wasPaused && !restarted) {
         if (physics->marbleBody) physics->marbleBody->clearForces();
+        controls->follow(events);
         return events;
     }
     // The frame goes in pieces that each end where Bullet takes a sub-step (the first
@@ -91,16 +98,17 @@ const GameEvents& Simulation::step(double dt) {
     referee->takeEvents(events);
     if (lightCircle) lightCircle->advance(dt);
 
-    const bool started = std::any_of(events.begin(), events.end(), [](const GameEvent& event) {
-        return event.kind == GameEventKind::RaceStarted;
-    });
-    // The editor may have moved the course's lowest piece since the last race.
-    if (started) fallWatch = FallWatch(fallHeight(*controls->trackList));
+    // The editor may have moved the course's lowest piece since the last race; a marble
+    // put back is above the course again, and a later fall is told again.
+    if (has(events, GameEventKind::RaceStarted) || has(events, GameEventKind::MarblePutBack)) {
+        fallWatch = FallWatch(fallHeight(*controls->trackList));
+    }
     const bool racing = referee->state == GameState::Playing && !controls->editMode;
     if (racing && fallWatch.update(marble->modelMatrix[3].y)) {
         events.push_back({GameEventKind::MarbleFell});
     }
     controls->respawning().showFall(racing && fallWatch.below());
+    controls->follow(events);
     return events;
 }
 

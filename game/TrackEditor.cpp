@@ -26,13 +26,13 @@ bool TrackEditor::toggleKey(std::uint32_t now) {
     if (!presses.oneShot(Action::ToggleEditor, now)) return false;
     settleSelection();
     editMode = !editMode;
-    events.push_back({editMode ? GameEventKind::EditorEntered : GameEventKind::EditorLeft});
+    // Leaving restarts the race: its RaceStarted says so.
+    if (editMode) events.push_back({GameEventKind::EditorEntered});
     return !editMode;
 }
 
 void TrackEditor::leave() {
     settleSelection();
-    if (editMode) events.push_back({GameEventKind::EditorLeft});
     editMode = false;
     selectedRing = 0;
     selectedPiece = 0;

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,10 +44,15 @@ std::string notRegularFile(const std::string& path) {
     return notRegular(info.st_mode);
 }
 
-int openRegularFile(const std::string& path, int& error, std::string& why) {
+int openRegularFile(const std::string& path, int& error, std::string& why, Links links) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
+        if (errno == ELOOP && links == Links::Refuse) {
+            error = 0;
+            why = "a link, not a regular file";
+            return -1;
+        }
         error = errno;
         why = std::strerror(error);
         return -1;
@@ -64,8 +70,9 @@ int openRegularFile(const std::string& path, int& error, std::string& why) {
     return fd;
 }
 
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, int& error, std::string& why) {
-    const int fd = openRegularFile(path, error, why);
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, int& error, std::string& why,
+                     Links links) {
+    const int fd = openRegularFile(path, error, why, links);
     if (fd < 0) return false;
     std::string text;
     char buffer[65536];
@@ -91,6 +98,38 @@ bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string&
     }
     if (ok) out = std::move(text);
     return ok;
+}
+
+bool isReadableRegularFile(const std::string& path) {
+    int error = 0;
+    std::string why;
+    const int fd = openRegularFile(path, error, why);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::string keepAside(const std::string& path, int& error) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".unreadable" + (n == 1 ? "" : "-" + std::to_string(n));
+        // RENAME_NOREPLACE: a copy put aside before is never replaced, even by a race.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = errno;
+            return "";
+        }
+        // A file system without it: a second name made exclusively, then the first dropped.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        error = errno;
+        return "";
+    }
+    error = EEXIST;
+    return "";
 }
 
 int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& bases, std::time_t before) {

@@ -1,6 +1,7 @@
 #pragma once
 // Data files the game reads and writes must be ordinary files: a FIFO blocks an open
 // forever, a device node never ends or turns into a file when saved over.
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -12,13 +13,31 @@ namespace pelk::platform {
 // names, e.g. "a FIFO, not a regular file".
 std::string notRegularFile(const std::string& path);
 
+// Whether a link at the path itself is followed: the player's own records and lists are
+// never links (a save could not replace them), the shipped data may be.
+enum class Links { Follow, Refuse };
+
 // Opens path for reading without ever blocking. -1 when it cannot be opened or is not a
-// regular file; then error holds the errno (0 for a file of the wrong type) and why a phrase.
-int openRegularFile(const std::string& path, int& error, std::string& why);
+// regular file; then error holds the errno (0 for a file of the wrong type or a refused
+// link) and why a phrase.
+int openRegularFile(const std::string& path, int& error, std::string& why, Links links = Links::Follow);
 
 // Reads a whole regular file of at most maxBytes. False with why (and error, as above;
 // EFBIG when it is too large) when it cannot.
-bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, int& error, std::string& why);
+bool readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out, int& error, std::string& why,
+                     Links links = Links::Follow);
+
+// Whether path can be opened as a regular file (without blocking, links followed).
+bool isReadableRegularFile(const std::string& path);
+
+// Whether the file could be read but this user may not: it is the player's to mend, so it
+// is neither put aside nor saved over.
+inline bool deniedByPermission(int error) { return error == EACCES || error == EPERM; }
+
+// Moves path aside to the first free "<path>.unreadable", "<path>.unreadable-2", ...
+// never over anything there (an earlier copy stays). The name it went to, or "" with
+// error set when it could not be moved.
+std::string keepAside(const std::string& path, int& error);
 
 // Removes leftovers of saves killed midway: in folder, regular files of ours named
 // "." + base + "." and six more characters (mkstemp), for each base, last changed before

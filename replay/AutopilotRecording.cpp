@@ -1,6 +1,5 @@
 #include "replay/AutopilotRecording.h"
 
-#include "replay/RecordingActions.h"
 #include "replay/ReplayRace.h"
 #include "replay/ReplayRecorder.h"
 
@@ -8,14 +7,13 @@ namespace pelk::replay {
 
 std::optional<ReplayRun> AutopilotRecording::record(const Course& course, long long frameLimit) {
     ReplayRace race(course);
-    RecordingActions actions(&race.world.autopilot, race.world.controls);
-    race.world.controls.setActionSource(&actions);
+    race.world.controls.setActionSource(&race.world.autopilot);
     ReplayRecorder recorder(race.world.pieces, race.world.rings);
     race.world.autopilot.pressStart();
     constexpr double dt = 1.0 / 60.0;
     for (long long frame = 0; frame < frameLimit; ++frame) {
         const GameEvents& events = race.step(dt);
-        recorder.stepped(actions.step(dt), events, race.racing(), race.marblePosition());
+        recorder.stepped(dt, race.world.controls, events, race.racing(), race.marblePosition());
         if (recorder.hasFinishedRun()) return recorder.finishedRun();
         if (!recorder.recording()) return std::nullopt;
     }

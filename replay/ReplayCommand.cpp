@@ -1,18 +1,16 @@
 #include "replay/ReplayCommand.h"
 
+#include "platform/RegularFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
+#include "zorvel/Version.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
-#ifndef ZORVEL_VERSION
-#define ZORVEL_VERSION "0"
-#endif
 
 namespace pelk::replay {
 
@@ -21,27 +19,28 @@ std::string ReplayCommand::usage() {
            "  --verify TRACK REPLAY  race the replay file on the course in the track file without a\n"
            "                         window; prints the finish time in milliseconds and exits 0 when\n"
            "                         the replay wins the course, 1 when it does not or a file is unusable\n"
-           "  --help                 this text\n"
-           "  --version              the program's version\n"
+           "  --help                 print this help and exit\n"
+           "  --version              print the version and exit\n"
            "Run it in the game's folder: the course's pieces come from PELK_Zorvel/ there.\n";
 }
 
 int ReplayCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && args[0] == "--help") {
-        out << usage();
-        return kWins;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        out << "zorvel-replay " << ZORVEL_VERSION << "\n";
-        return kWins;
+    // --help or --version anywhere: answered alone, as by every program of the game.
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << usage();
+            return kWins;
+        }
+        if (arg == "--version") {
+            out << "zorvel-replay " << gameVersion << "\n";
+            return kWins;
+        }
     }
     if (args.size() == 3 && args[0] == "--verify") return verify(args[1], args[2], out, err);
     if (args.empty()) {
         err << "zorvel-replay: nothing to do\n";
     } else if (args[0] == "--verify") {
         err << "zorvel-replay: --verify needs a track file and a replay file\n";
-    } else if (args[0] == "--help" || args[0] == "--version") {
-        err << "zorvel-replay: " << args[0] << " takes nothing after it\n";
     } else {
         err << "zorvel-replay: unknown option " << args[0] << "\n";
     }
@@ -59,7 +58,7 @@ int ReplayCommand::verify(const std::string& trackPath, const std::string& repla
         return kRefused;
     }
     // The race needs the pieces' collision meshes of the game's data tree.
-    if (!std::ifstream(pieceBasePath(PieceKind::Ramp) + ".stl").good()) {
+    if (!platform::isReadableRegularFile(pieceBasePath(PieceKind::Ramp) + ".stl")) {
         err << "zorvel-replay: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n";
         return kRefused;
     }

@@ -1,5 +1,6 @@
 #include "replay/ReplayRecorder.h"
 
+#include "game/Controls.h"
 #include "ghost/CourseDigest.h"
 
 namespace pelk::replay {
@@ -36,9 +37,23 @@ void ReplayRecorder::start(const ReplayStep& step) {
     active = true;
 }
 
-void ReplayRecorder::stepped(const ReplayStep& step, const GameEvents& events, bool racing, const glm::vec3& marble) {
+ReplayStep ReplayRecorder::takenStep(double dt, const Controls& controls, std::uint64_t heldBefore) {
+    ReplayStep step;
+    step.dt = dt;
+    step.held = actionBits(controls.takenActions().held);
+    step.pressed = step.held & ~heldBefore;
+    step.yaw = controls.takenYaw();
+    step.pitch = controls.takenPitch();
+    step.options = (controls.autoPuttingBack().on ? kAutoPutBack : 0u) | (controls.following().on ? kFollowCamera : 0u);
+    return step;
+}
+
+void ReplayRecorder::stepped(double dt, const Controls& controls, const GameEvents& events, bool racing,
+                             const glm::vec3& marble) {
+    const ReplayStep step = takenStep(dt, controls, previousHeld);
     bool started = false;
     bool ended = false;
+    justFinished = false;
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::RaceStarted:
@@ -77,6 +92,7 @@ void ReplayRecorder::stepped(const ReplayStep& step, const GameEvents& events, b
     if (ended) {
         finished = current;
         haveFinished = true;
+        justFinished = true;
         active = false;
     } else if (!racing) {
         active = false;  // the editor, the win-screen key or another course ended it

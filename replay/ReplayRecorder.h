@@ -1,6 +1,8 @@
 #pragma once
-// Builds the run of the race being driven from the steps the game takes: a race starts a
-// run with the step it started in, each later step is added, and the finish completes it.
+// Builds the run of the race being driven from the steps the game takes: what the
+// controller took for each step (its actions, the camera's angles after the look, the
+// options in force), with the step's dt. A race starts a run with the step it started in,
+// each later step is added, and the finish completes it.
 // A run given up on (the editor, another course, the win-screen key, too many steps) is
 // dropped; the next race starts a new one.
 //
@@ -16,6 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace pelk {
+class Controls;
+}  // namespace pelk
+
 namespace pelk::scene {
 class SceneObject;
 class Ring;
@@ -28,16 +34,21 @@ public:
     // The course raced (not owned): its digest and ring count are taken as a race starts.
     ReplayRecorder(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings);
 
-    // After every Simulation::step: the step as the actions were polled for it, its events,
-    // whether a race by the rules runs after it (not the editor's, not a shown win screen)
-    // and where the marble is.
-    void stepped(const ReplayStep& step, const GameEvents& events, bool racing, const glm::vec3& marble);
+    // After every Simulation::step of dt, with the controller it updated and the step's
+    // events: whether a race by the rules runs after it (not the editor's, not a shown win
+    // screen) and where the marble is.
+    void stepped(double dt, const Controls& controls, const GameEvents& events, bool racing, const glm::vec3& marble);
 
+    // What the controller took for its last update, as a step of dt; pressed: the actions
+    // held now and not in the step before.
+    static ReplayStep takenStep(double dt, const Controls& controls, std::uint64_t heldBefore);
     // A run is being recorded now.
     bool recording() const { return active; }
     // The last run that reached the finish (kept until the next finish); valid when
     // hasFinishedRun().
     bool hasFinishedRun() const { return haveFinished; }
+    // The last step given finished the run being recorded.
+    bool finishedThisStep() const { return justFinished; }
     const ReplayRun& finishedRun() const { return finished; }
 
 private:
@@ -49,6 +60,7 @@ private:
     ReplayRun finished;
     bool active = false;
     bool haveFinished = false;
+    bool justFinished = false;
     std::uint64_t previousHeld = 0;  // the step before, as polled
     std::uint64_t keptOut = 0;       // keys held since before the race, until let go
 };

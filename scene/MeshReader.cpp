@@ -1,10 +1,11 @@
 #include "scene/MeshReader.h"
 
+#include "platform/RegularFile.h"
 #include "scene/MeshFileCache.h"
 #include "scene/TextScanner.h"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <utility>
@@ -50,13 +51,20 @@ bool inRange(long long index, std::size_t count) {
 }
 
 // Reads the whole file; false when it cannot be opened.
+// Far beyond any mesh of ours (the largest is a few MiB): a link to /dev/zero or a huge
+// file is refused instead of filling memory.
+constexpr std::size_t maxMeshBytes = 64u << 20;
+
 bool slurp(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        std::cout << "Impossible to open the file !\n" << path << std::flush;
+    int error = 0;
+    std::string why;
+    if (!platform::readRegularFile(path, maxMeshBytes, text, error, why)) {
+        std::cout << "Impossible to open the file !\n" << path;
+        // A missing file says what it always has; anything else says why besides.
+        if (error != ENOENT) std::cout << " (" << why << ")\n";
+        std::cout << std::flush;
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "scene/ShaderProgram.h"
 
 #include "platform/Console.h"
+#include "platform/RegularFile.h"
 
-#include <fstream>
+#include <cerrno>
 #include <iostream>
 #include <iterator>
 #include <string_view>
@@ -63,12 +64,14 @@ GLint ShaderProgram::uniform(const char* name) const {
 void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GLuint& handle) {
     std::string source;
     {
-        std::ifstream file(path);
-        if (!file.good()) {
-            std::cout << "Failed to open shader file: " << path << std::endl;
+        // A shader is a few kB; a FIFO or a device in its place must not hang or fill memory.
+        constexpr std::size_t maxShaderBytes = 1u << 20;
+        int error = 0;
+        std::string why;
+        if (!platform::readRegularFile(path, maxShaderBytes, source, error, why)) {
+            std::cout << "Failed to open shader file: " << path << (error == ENOENT ? "" : " (" + why + ")") << std::endl;
             platform::fatalExit(-1);
         }
-        source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     handle = glCreateShader(shaderType);

@@ -1,5 +1,6 @@
 #include "scene/Texture.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SharedCache.h"
 #include "scene/AssetCache.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace pelk {
@@ -111,8 +113,18 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
     width = 0;
     height = 0;
 
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-    FIBITMAP* loaded = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), 0);
+    // Read through the bounded reader: a FIFO or device in a picture's place must neither
+    // block nor fill memory; FreeImage then decodes from memory.
+    constexpr std::size_t maxPictureBytes = 64u << 20;
+    std::string bytes;
+    int error = 0;
+    std::string why;
+    if (!platform::readRegularFile(path, maxPictureBytes, bytes, error, why) || bytes.empty()) return nullptr;
+    FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    if (!memory) return nullptr;
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);
+    FIBITMAP* loaded = format == FIF_UNKNOWN ? nullptr : FreeImage_LoadFromMemory(format, memory, 0);
+    FreeImage_CloseMemory(memory);
     if (!loaded) return nullptr;
     // 24- and 32-bit pictures (every shipped one) are read as they are: converting
     // them to 32 bits first would only allocate, clear and copy a second bitmap.

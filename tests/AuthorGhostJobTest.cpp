@@ -4,14 +4,16 @@
 
 #include "game/AutopilotRace.h"
 #include "ghost/Ghost.h"
+#include "tests/support/HeldRaces.h"
 #include "track/TrackFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
+#include <memory>
+#include <vector>
 #include <string>
-#include <thread>
 
 namespace pelk {
 namespace {
@@ -25,11 +27,8 @@ Course shippedCourse() {
 }
 
 std::optional<ghost::GhostRun> waitFor(AuthorGhostJob& job) {
-    for (int i = 0; i < 3000; ++i) {
-        if (auto run = job.take()) return run;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
+    job.wait();
+    return job.take();
 }
 
 TEST(AuthorGhost, ReplaysTheAutopilotsRacePoseForPose) {
@@ -97,9 +96,33 @@ TEST(AuthorGhost, JobHandsOutTheRecordedRunOncePerRequest) {
     const std::optional<ghost::GhostRun> again = job.take();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->finishTime, run->finishTime);
-    // Another course: the old run is not handed out for it; leaving mid-race stops it.
+    // Another course: the old run is not handed out for it.
     job.start(course, kDigest + 1);
     EXPECT_EQ(job.requested(), kDigest + 1);
+    EXPECT_FALSE(job.take().has_value());
+}
+
+// Another course asked mid-race abandons the race running, and so does leaving: each
+// race ends at the frame it was left at, far short of the won race.
+TEST(AuthorGhost, AnotherCourseOrLeavingMidRaceStopsTheRace) {
+    const Course course = shippedCourse();
+    const AutopilotResult won = AutopilotRace(course).run();
+    ASSERT_EQ(won.state, GameState::Won);
+    ASSERT_GT(won.frames, 2 * test::HeldRaces::heldFrame);
+
+    test::HeldRaces races(2);
+    auto job = std::make_unique<AuthorGhostJob>(
+        [&](const Course& raced, std::uint64_t, const std::atomic<bool>* stop) -> std::optional<ghost::GhostRun> {
+            races.race(raced, *stop);
+            return std::nullopt;
+        });
+    job->start(course, kDigest);
+    races.waitUntilHeld(0);
+    job->start(course, kDigest + 1);  // the editor changed the course
+    races.waitUntilHeld(1);
+    job.reset();  // the game ends mid-race
+    EXPECT_EQ(races.frames(), (std::vector<long long>{test::HeldRaces::heldFrame, test::HeldRaces::heldFrame}))
+        << "each race ended at the frame it was left at";
 }
 
 TEST(AuthorGhost, ShownOnlyOnTheCourseItWasRecordedOn) {

@@ -450,22 +450,26 @@ TEST_F(ControlsTest, BWinsWithoutTimeAndCSetsBothBestTimes) {
     EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
 }
 
-TEST_F(ControlsTest, WhileWonEveryUpdateStoresTheBestTimeInTheTrackFile) {
+TEST_F(ControlsTest, AFinishWithANewBestStoresItInTheTrackFileOnce) {
+    GameEvent finished{GameEventKind::RaceFinished};
+    finished.raceTime = 1234.0;
+    finished.won = true;
+    finished.newBest = true;
     referee->state = GameState::Won;
-    referee->bestTime = 1234.0;
-    update();
+    controls->follow({finished});
     EXPECT_DOUBLE_EQ(controls->bestTime, 1234.0);
     EXPECT_NE(readTrackText().find("besttime 1234\n"), std::string::npos);
-    ASSERT_EQ(std::remove(trackPath().c_str()), 0);
-    update();
-    EXPECT_NE(readTrackText().find("besttime 1234\n"), std::string::npos) << "rewritten in the next update";
     TrackFileData data;
     ASSERT_TRUE(readTrackFile(trackPath(), data));
     EXPECT_EQ(data.records.size(), 3u) << "the whole course is written";
-    // A new race leaves Won and the saving stops.
-    tap({GLFW_KEY_N});
+    // The win screen stays, but the finish was saved: nothing writes the file again.
     ASSERT_EQ(std::remove(trackPath().c_str()), 0);
-    update();
+    for (int i = 0; i < 5; ++i) update();
+    EXPECT_FALSE(std::ifstream(trackPath()).good());
+    // A lost race is no new best and saves nothing.
+    finished.won = false;
+    finished.newBest = false;
+    controls->follow({finished});
     EXPECT_FALSE(std::ifstream(trackPath()).good());
 }
 

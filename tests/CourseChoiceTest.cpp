@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(CourseChoice, RightEnterBRacesTheSecondCourseAndOnlyItsRecordsChange) {
+TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsChange) {
     ASSERT_NE(controls->courses, nullptr);
     const CourseSet& courses = *controls->courses;
     ASSERT_GE(courses.size(), 2u) << "the shipped set has one course";
@@ -77,8 +77,13 @@ TEST_F(CourseChoice, RightEnterBRacesTheSecondCourseAndOnlyItsRecordsChange) {
         tap(GLFW_KEY_C);
         secondCourse.bestTime = resetBestTime;
     }
-    tap(GLFW_KEY_B);
+    // Every ring taken: the next frame ends the race, faster than the best time.
+    myCollision->collectedRings.clear();
+    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->collectedRings.push_back(static_cast<int>(i));
+    game->frame(0.0);
     ASSERT_EQ(myCollision->state, GameState::Won);
+    ASSERT_TRUE(myCollision->hasResult);
+    secondCourse.bestTime = myCollision->resultTime;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // The win saved the second course's file and its record, as a win saves the first's.

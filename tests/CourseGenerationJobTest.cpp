@@ -7,25 +7,26 @@
 #include "coursegen/CourseProver.h"
 #include "game/Controls.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/HeldRaces.h"
 #include "tests/support/StagedGame.h"
 #include "track/TrackFile.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace pelk {
 namespace {
 
-// Waits (bounded) for the job to finish and takes its outcome.
-std::optional<CourseGenerationJob::Outcome> waitFor(CourseGenerationJob& job) {
-    for (int i = 0; i < 6000; ++i) {
-        if (auto outcome = job.take()) return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
+// A generated course as the game loads it.
+Course loaded(const coursegen::GeneratedCourse& course, double bestTime) {
+    TrackFileData file;
+    parseTrack(course.toTrackText(bestTime), file);
+    return Course::fromTrack(file);
 }
 
 TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMeanwhile) {
@@ -34,14 +35,13 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     const auto expected = coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces),
                                                       coursegen::defaultCandidateLimit, coursegen::autopilotProver);
     ASSERT_TRUE(expected.has_value());
-    TrackFileData expectedFile;
-    parseTrack(expected->course.toTrackText(expected->bestTime), expectedFile);
-    const Course expectedCourse = Course::fromTrack(expectedFile);
+    const Course expectedCourse = loaded(expected->course, expected->bestTime);
 
     CourseGenerationJob job;
     ASSERT_TRUE(job.start(seed, pieces));
     EXPECT_FALSE(job.start(seed + 1, pieces)) << "a second request while one runs is ignored";
-    const auto outcome = waitFor(job);
+    job.wait();
+    const auto outcome = job.take();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->seed, seed);
     ASSERT_TRUE(outcome->proven);
@@ -50,7 +50,27 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     EXPECT_EQ(outcome->course.pieces.size(), static_cast<std::size_t>(pieces));
     EXPECT_FALSE(job.take().has_value()) << "an outcome is taken once";
     EXPECT_TRUE(job.start(seed, pieces)) << "a finished job takes the next request";
-    // Leaving with a race still being proven abandons it.
+}
+
+// Leaving while a candidate is raced abandons it at the frame it was left at, and the
+// candidates after it are not raced to their end.
+TEST(CourseGenerationJob, LeavingMidRaceStopsTheProof) {
+    test::HeldRaces races(1);
+    {
+        CourseGenerationJob job([&](const std::atomic<bool>& stop) -> coursegen::CourseProver {
+            return [&races, flag = &stop](const coursegen::GeneratedCourse& candidate) -> std::optional<double> {
+                const AutopilotResult result = races.race(loaded(candidate, 0.0), *flag);
+                if (result.state != GameState::Won) return std::nullopt;
+                return static_cast<double>(result.raceMilliseconds);
+            };
+        });
+        ASSERT_TRUE(job.start(7, coursegen::CourseGenerator::minPieces));
+        races.waitUntilHeld(0);
+    }  // the game ends
+    const std::vector<long long> frames = races.frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), test::HeldRaces::heldFrame) << "the race ended at the frame it was left at";
+    for (const long long raced : frames) EXPECT_LE(raced, test::HeldRaces::heldFrame) << "a later candidate raced on";
 }
 
 class GenerateInGameTest : public test::SharedGameTest {};

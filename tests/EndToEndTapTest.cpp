@@ -93,6 +93,33 @@ TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
     EXPECT_EQ(std::string::npos, game.output().find("GL ERROR DETECTED!!!")) << game.output();
 }
 
+// Right tapped on the start screen (xdotool key: press and release at once, well inside
+// one frame) chooses the next course, which the screen shows; a second tap the next.
+TEST(EndToEndTap, ATappedRightOnTheStartScreenChoosesTheNextCourse) {
+    const test::PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    StagedTree tree;
+    ASSERT_TRUE(tree.ok());
+    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
+    ASSERT_TRUE(game.started());
+    const unsigned long window = display.findGameWindow(game.id(), 30.0);
+    ASSERT_NE(0ul, window) << game.output();
+    test::WindowWatch watch(display.name());
+    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
+    ASSERT_TRUE(display.focus(window));
+    for (int tapNumber = 1; tapNumber <= 2; ++tapNumber) {
+        SCOPED_TRACE("tap " + std::to_string(tapNumber));
+        const std::vector<std::uint32_t> before = watch.grab(window);
+        ASSERT_TRUE(display.xdotool({"key", "Right"}));
+        bool answered = false;
+        for (int i = 0; i < 100 && !answered; ++i, std::this_thread::sleep_for(100ms)) answered = watch.grab(window) != before;
+        ASSERT_TRUE(answered) << "a tapped Right was lost; output:\n" << game.output();
+        std::this_thread::sleep_for(500ms);  // the screen settles on the new course
+    }
+    ASSERT_TRUE(quit(display, game)) << game.output();
+    EXPECT_EQ(0, game.exitCode()) << game.output();
+}
+
 // O on the start screen opens the options; Escape there, even held past a second, only
 // closes them (saving what changed); the next Escape quits as ever.
 TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {

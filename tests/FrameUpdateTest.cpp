@@ -1,5 +1,5 @@
-// The frame update simulates on every screen: the physics, the referee's ring pickup and
-// the circling light run on the start, win and lose screens as in a race.
+// The frame update simulates on every screen: the physics and the circling light run on
+// the start, win and lose screens as in a race; rings are taken in a race only.
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "effects/MyCollision.h"
@@ -46,11 +46,12 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         EXPECT_EQ(murble->modelMatrix, physicsWorld->getMarbleModelMatrix());
         EXPECT_FLOAT_EQ(rotationPosition->angle, angle + 10.0f);
 
-        // A marble at ring 1 takes it.
+        // A marble at ring 1 takes it in a race; on the other screens it rolls on and takes none.
         myCollision->collectedRings.clear();
         test::parkMarble(glm::vec3(ringList[1]->modelMatrix[3]));
         game->update(1.0 / 60.0);
-        EXPECT_EQ(myCollision->collectedRings, std::vector<int>{1});
+        EXPECT_EQ(myCollision->collectedRings,
+                  screen.state == GameState::Playing ? std::vector<int>{1} : std::vector<int>{});
         EXPECT_EQ(myCollision->state, screen.state);
     }
     myCollision->state = GameState::Start;

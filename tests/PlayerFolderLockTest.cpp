@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,9 +126,17 @@ struct Player {
         return ::testing::AssertionSuccess();
     }
     // B: the win screen, which saves the track as a win would; true once it shows.
+    // The picture is taken before the key: a game answering within the frame is seen too.
     bool win() {
+        const std::vector<std::uint32_t> before = watch.grab(window);
         if (!display.xdotool({"key", "b"})) return false;
-        return watch.waitForChange(window, 30.0);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::uint32_t> now = watch.grab(window);
+            if (!now.empty() && now != before) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
     }
     bool quit() {
         display.keysDown({"Escape"});

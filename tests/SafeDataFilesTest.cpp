@@ -80,7 +80,7 @@ TEST_F(SpecialDataFile, ANewBestIsNotSavedOntoADeviceAndSaysWhy) {
     bool written = true;
     const std::string said = printedBy([&] { written = ghost.finishRace(1000, glm::mat4(1.0f), true); });
     EXPECT_FALSE(written);
-    EXPECT_EQ(said, "Ghost " + at("1.ghost") + " could not be saved: it links to /dev/null, a character device, not a regular file\n");
+    EXPECT_EQ(said, "Ghost " + at("1.ghost") + " could not be saved: it is a link to /dev/null (a character device), not a regular file: left as it is\n");
     struct stat info {};
     ASSERT_EQ(stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));

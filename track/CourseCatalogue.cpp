@@ -46,8 +46,13 @@ std::string firstWords(std::string_view line) {
 }  // namespace
 
 CourseCatalogue CourseCatalogue::parse(std::string_view text, std::vector<std::string>& problems) {
+    return parse(text, problems, Source{});
+}
+
+CourseCatalogue CourseCatalogue::parse(std::string_view text, std::vector<std::string>& problems,
+                                       const Source& source) {
     CourseCatalogue catalogue;
-    int lineNumber = 0;
+    int lineNumber = source.firstLine - 1;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -74,8 +79,9 @@ CourseCatalogue CourseCatalogue::parse(std::string_view text, std::vector<std::s
             why = entry.file + " is listed twice";
         }
         if (!why.empty()) {
-            problems.push_back(std::string(listName) + " line " + std::to_string(lineNumber) + " (" +
-                               firstWords(line) + ") skipped: " + why);
+            problems.push_back(source.name + " line " + std::to_string(lineNumber) + " (" + firstWords(line) +
+                               ") skipped: " + why);
+            if (source.broken) source.broken->emplace_back(line);
             continue;
         }
         catalogue.courses.push_back(std::move(entry));
@@ -105,7 +111,7 @@ CourseCatalogue CourseCatalogue::load(const std::string& folder) {
         const std::string path = pathIn(folder, entry);
         int fileError = 0;
         std::string fileWhy;
-        const int fd = platform::openRegularFile(path, fileError, fileWhy);
+        const int fd = platform::openRegularFile(path, fileError, fileWhy, platform::Links::Refuse);
         if (fd < 0) {
             problems.push_back(std::string(listName) + ": " + entry.file + " skipped: " + fileWhy);
             continue;

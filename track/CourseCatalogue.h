@@ -30,9 +30,17 @@ public:
     // plain "*.track", a time that is not a whole number of ms in 1..longestAuthorMs, no
     // name, a file listed twice) adds one line to problems and is skipped.
     static CourseCatalogue parse(std::string_view text, std::vector<std::string>& problems);
+    // Where a text parsed came from, for its problems, and where its broken lines go.
+    struct Source {
+        std::string name = "courses.list";        // the file the problems name
+        int firstLine = 1;                        // the number of the text's first line there
+        std::vector<std::string>* broken = nullptr;  // each skipped line as it is, when given
+    };
+    static CourseCatalogue parse(std::string_view text, std::vector<std::string>& problems, const Source& source);
     // folder's courses.list; each problem printed in one line on standard output. A
     // listed course whose file is not there is said and skipped. 1.track is always in
     // the set: first, with its own name and time, when the list lacks it (or is missing).
+    // A listed file that is a link is refused too: a save would not write through it.
     static CourseCatalogue load(const std::string& folder);
 
     // The course file's path in folder.

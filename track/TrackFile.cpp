@@ -182,40 +182,55 @@ bool writeFileAtomically(const std::string& path, const std::string& content) {
     return writeFileAtomically(path, content, why);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why) {
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why,
+                         const AtomicWrite& rules) {
     auto fail = [&why](std::string reason) {
         why = std::move(reason);
         return false;
     };
-    // Replace the file a link points at, not the link.
     std::string target = path;
-    struct stat linkInfo {};
-    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
+    struct stat oldInfo {};
+    bool existed = ::lstat(path.c_str(), &oldInfo) == 0;
+    if (existed && S_ISLNK(oldInfo.st_mode)) {
+        // A link could send the save anywhere the player may write (a shared course set
+        // holding links, say): refused, unless it is the one kind a dotfile manager makes.
+        std::string pointsAt(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), pointsAt.data(), pointsAt.size() - 1);
+        pointsAt.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        struct stat linked {};
+        const bool own = ::stat(path.c_str(), &linked) == 0 && S_ISREG(linked.st_mode) && linked.st_uid == ::geteuid();
+        if (!rules.ownLinkAllowed || !own) {
+            const std::string kind = platform::notRegularFile(path);
+            return fail("it is a link to " + pointsAt + (kind.empty() ? "" : " (" + kind.substr(0, kind.find(',')) + ")") +
+                        ", not a regular file: left as it is");
         }
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) return fail("it is a link that cannot be followed (" + std::string(std::strerror(errno)) + ")");
+        target = resolved;
+        std::free(resolved);
+        oldInfo = linked;
+    } else if (existed && !S_ISREG(oldInfo.st_mode)) {
+        // A rename over a device node, FIFO or socket would turn it into a file.
+        return fail("it is " + platform::notRegularFile(path) + ": left as it is");
     }
-    // A rename over a device node, FIFO or socket would turn it into a file.
-    std::string notRegular = platform::notRegularFile(target);
-    if (!notRegular.empty()) return fail(target == path ? "it is " + notRegular : "it links to " + target + ", " + notRegular);
 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Same folder, so the rename cannot cross file systems; mkstemp makes the name unique.
+    // Same folder, so the rename cannot cross file systems; mkstemp creates it exclusively
+    // (O_EXCL: never through a link planted under its name).
     std::string temp = folder + "/." + base.substr(0, 200) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail("cannot create a file in " + folder + " (" + std::strerror(errno) + ")");
 
-    struct stat oldInfo {};
-    const mode_t mode = ::stat(target.c_str(), &oldInfo) == 0 ? (oldInfo.st_mode & 07777) : defaultFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    const mode_t mode = static_cast<mode_t>((existed ? (oldInfo.st_mode & 07777) : defaultFileMode()) | rules.leastMode);
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && (!rules.flush || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
+    // rename replaces whatever entry is at target by now, never what a link there points at.
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -224,6 +239,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
         ::unlink(temp.c_str());
         return fail(std::string(std::strerror(error)));
     }
+    if (!rules.flush) return true;
 
     // Make the rename itself survive a power cut.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

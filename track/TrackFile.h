@@ -44,11 +44,22 @@ struct TrackElement {
 };
 // The whole file as saveTrack writes it: first line, pieces, rings, best time.
 std::string formatTrack(const std::vector<TrackElement>& pieces, const std::vector<glm::mat4>& rings, double bestTime);
-// Writes a temporary file beside path and renames it over path, so a crash
-// never leaves a truncated track. False (old file untouched) on any failure,
-// and when path (or what its link points at) is there but not a regular file.
+// How writeFileAtomically treats what is at the path and the disk.
+struct AtomicWrite {
+    // fsync the file and its folder: false for a file that is only made again if lost.
+    bool flush = true;
+    // The path may be a link to a regular file this user owns, written through (the
+    // options file in a dotfile manager's care); any other link is refused.
+    bool ownLinkAllowed = false;
+    // Permission bits always given to the file written (besides the old file's own).
+    unsigned leastMode = 0;
+};
+// Writes a temporary file (created exclusively) beside path and renames it over path, so a
+// crash never leaves a truncated file. Never writes through a link: false (what is there
+// untouched) on any failure, and when path is a link, FIFO, device, socket or folder.
 bool writeFileAtomically(const std::string& path, const std::string& content);
 // The same; on failure why says why in a phrase.
-bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why);
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& why,
+                         const AtomicWrite& rules = {});
 
 }  // namespace pelk

@@ -1,6 +1,7 @@
 #include "track/TrackSaveGuard.h"
 
 #include "platform/FolderLock.h"
+#include "platform/RegularFile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -33,10 +34,10 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
         return false;
     }
     // The first free "<path>.unreadable[-N]": never over anything that is there.
-    std::string aside = path + ".unreadable";
-    struct stat info {};
-    for (int n = 2; ::lstat(aside.c_str(), &info) == 0 && n < 1000; ++n) aside = path + ".unreadable-" + std::to_string(n);
-    if (::lstat(aside.c_str(), &info) == 0 || std::rename(path.c_str(), aside.c_str()) != 0) {
+    int error = 0;
+    const std::string aside = platform::keepAside(path, error);
+    if (aside.empty()) {
+        struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             unreadable = false;  // gone meanwhile: nothing left to keep
             return true;

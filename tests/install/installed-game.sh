@@ -6,7 +6,8 @@
 #     what is installed where, nothing else (no tests, no tools), the data tree as
 #     committed and read-only, and a desktop entry that desktop-file-validate accepts
 #     and that starts the installed launcher; bin/zorvel-coursegen, started in another
-#     folder, writes a relative --out there and nothing into the prefix.
+#     folder, writes a relative --out and --replay there and nothing into the prefix, and
+#     bin/zorvel-replay started there verifies that replay on that course.
 #   installed-game.sh launcher BUILD_DIR SOURCE_DIR
 #     the launcher alone, with stand-ins for the programs: it picks the program by its
 #     name (also through a symlink), passes arguments on untouched, runs it in the
@@ -75,14 +76,12 @@ if [ "$mode" = layout ]; then
   expected="$work/expected" actual="$work/actual"
   {
     printf '%s\n' ./bin/zorvel ./bin/zorvel-fullscreen ./libexec/zorvel/zorvel ./libexec/zorvel/zorvel-fullscreen \
-      ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen \
+      ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen ./bin/zorvel-replay ./libexec/zorvel/zorvel-replay \
       ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png \
       ./share/icons/hicolor/48x48/apps/zorvel.png ./share/icons/hicolor/64x64/apps/zorvel.png \
       ./share/icons/hicolor/128x128/apps/zorvel.png ./share/metainfo/org.example.zorvel.metainfo.xml \
-      ./share/man/man6/zorvel.6.gz ./share/man/man6/zorvel-coursegen.6.gz \
+      ./share/man/man6/zorvel.6.gz ./share/man/man6/zorvel-coursegen.6.gz ./share/man/man6/zorvel-replay.6.gz \
       ./share/doc/zorvel/copyright ./share/doc/zorvel/changelog.gz
-    [ -e "$build/replay/zorvel-replay" ] &&
-      printf '%s\n' ./bin/zorvel-replay ./libexec/zorvel/zorvel-replay ./share/man/man6/zorvel-replay.6.gz
     (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
   } | sort >"$expected"
   (cd "$prefix" && find . -type f) | sort >"$actual"
@@ -91,7 +90,7 @@ if [ "$mode" = layout ]; then
     fail "the prefix holds other files than the programs, launchers, data tree, desktop entry, icons, AppStream file, manuals and documents"
   }
   for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen \
-    bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen; do
+    bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen bin/zorvel-replay libexec/zorvel/zorvel-replay; do
     [ -x "$prefix/$f" ] || fail "$f is not executable"
   done
   head -n 1 "$prefix/bin/zorvel" | grep -q '^#!' || fail "bin/zorvel is not a script"
@@ -109,8 +108,14 @@ if [ "$mode" = layout ]; then
   checksums "$prefix" >"$work/prefix-before"
   mkdir -p "$work/courses" "$work/path"
   ln -s "$prefix/bin/zorvel-coursegen" "$work/path/zorvel-coursegen"
-  (cd "$work/courses" && PATH="$work/path:$PATH" zorvel-coursegen --seed 7 --pieces 8 --out "my course.track") \
-    >"$work/coursegen.log" 2>&1 || { cat "$work/coursegen.log"; fail "the installed zorvel-coursegen failed"; }
+  ln -s "$prefix/bin/zorvel-replay" "$work/path/zorvel-replay"
+  (cd "$work/courses" && PATH="$work/path:$PATH" zorvel-coursegen --seed 7 --pieces 8 --out "my course.track" \
+    --replay "my run.replay") >"$work/coursegen.log" 2>&1 ||
+    { cat "$work/coursegen.log"; fail "the installed zorvel-coursegen failed"; }
+  [ -f "$work/courses/my run.replay" ] || fail "zorvel-coursegen wrote no replay into the folder it was started in"
+  verified="$(cd "$work/courses" && PATH="$work/path:$PATH" zorvel-replay --verify "my course.track" "my run.replay" \
+    2>"$work/replay.log")" || { cat "$work/replay.log"; fail "the installed zorvel-replay did not verify the replay"; }
+  [[ "$verified" =~ ^[0-9]+$ ]] || fail "zorvel-replay printed \"$verified\", not a finish time in ms"
   grep -q '^besttime ' "$work/courses/my course.track" 2>/dev/null ||
     fail "zorvel-coursegen wrote no course with a best time into the folder it was started in"
   (cd "$work/courses" && "$prefix/bin/zorvel-coursegen" --seed 7 --pieces 8 --out "$work/abs.track") \
@@ -118,16 +123,7 @@ if [ "$mode" = layout ]; then
   cmp -s "$work/abs.track" "$work/courses/my course.track" || fail "the same seed gave another course"
   "$prefix/bin/zorvel-coursegen" --pieces 8 >"$work/coursegen.log" 2>&1
   [ $? -eq 2 ] || fail "zorvel-coursegen without --seed and --out did not end with the usage status 2"
-  # The replay checker, when built, also runs in the installed data tree and reads the files
-  # named where it was started: the course just made is read, the replay it lacks is named.
-  if [ -x "$prefix/bin/zorvel-replay" ]; then
-    (cd "$work/courses" && PATH="$work/path:$PATH" "$prefix/bin/zorvel-replay" --verify "my course.track" "my run.replay") \
-      >"$work/replay.log" 2>&1
-    [ $? -eq 1 ] || fail "zorvel-replay without its replay file did not end with status 1"
-    grep -qF "$work/courses/my run.replay not used" "$work/replay.log" ||
-      { cat "$work/replay.log"; fail "zorvel-replay did not read the course and name the replay where it was started"; }
-  fi
-  checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen changed the prefix"
+  checksums "$prefix" | cmp -s - "$work/prefix-before" || fail "zorvel-coursegen or zorvel-replay changed the prefix"
 
   entry="$prefix/share/applications/zorvel.desktop"
   desktop-file-validate "$entry" >"$work/validate.log" 2>&1 || {
@@ -214,6 +210,53 @@ STUB
   [ "$(cat "$earlier_home/.local/share/zorvel/player/PELK_Zorvel/Tracks/1.track")" = "besttime 777" ] &&
     [ "$(cat "$earlier_home/.local/share/zorvel/player/PELK_Zorvel/Tracks/1.ghost")" = "earlier ghost" ] ||
     fail "the earlier player's track and ghost were not taken along"
+
+  # Four first starts at once: one refreshes, the others wait for it, none fails.
+  for round in 1 2 3; do
+    together_home="$work/together $round"
+    mkdir -p "$together_home"
+    for i in 1 2 3 4; do
+      (cd "$work/somewhere else" && exec env -u XDG_DATA_HOME HOME="$together_home" STUB_LOG="$work/together-$i.log" \
+        "$prefix/bin/zorvel") >"$work/together-$i.txt" 2>&1 </dev/null &
+    done
+    for i in 1 2 3 4; do
+      wait -n || fail "one of four first starts at once failed: $(cat "$work"/together-*.txt)"
+    done
+    grep -q . "$work"/together-*.txt && fail "a start at once with others said: $(cat "$work"/together-*.txt)"
+    diff -r "$prefix/share/zorvel/PELK_Zorvel" "$together_home/.local/share/zorvel/player/PELK_Zorvel" >/dev/null ||
+      fail "four starts at once left an incomplete copy"
+  done
+
+  # A link in the player's copy (here Tracks, to a folder outside) is never refreshed
+  # through: said in one line, the copy played as it is, the folder outside untouched.
+  linked_home="$work/linked"
+  mkdir -p "$linked_home"
+  player_home="$linked_home" launch "$prefix/bin/zorvel" || fail "the first start for the link case failed"
+  linked_data="$linked_home/.local/share/zorvel/player"
+  mv "$linked_data/PELK_Zorvel/Tracks" "$work/tracks-elsewhere"
+  ln -s "$work/tracks-elsewhere" "$linked_data/PELK_Zorvel/Tracks"
+  rm "$work/tracks-elsewhere/2.track"
+  echo "an older version" >"$linked_data/.shipped"
+  player_home="$linked_home" launch "$prefix/bin/zorvel" || fail "a start with Tracks a link failed: $(cat "$work/launch.txt")"
+  grep -q "is a link: the copy in .* is not refreshed through it" "$work/launch.txt" ||
+    fail "a link in the copy was not said: $(cat "$work/launch.txt")"
+  [ -e "$work/tracks-elsewhere/2.track" ] && fail "the refresh wrote through the link"
+  grep -qxF "cwd=$linked_data" "$log" || fail "the copy with a link was not played"
+
+  # A data folder the player cannot write (here: the launcher runs as another user) that
+  # holds an older complete copy still plays it; with no copy at all it says why.
+  if [ "$(id -u)" = 0 ]; then
+    readonly_home="$work/read only"
+    mkdir -p "$readonly_home"
+    player_home="$readonly_home" launch "$prefix/bin/zorvel" || fail "the first start for the read-only case failed"
+    echo "an older version" >"$readonly_home/.local/share/zorvel/player/.shipped"
+    chmod -R a+rX "$work" && chmod a+w "$work" && touch "$log" && chmod a+w "$log"
+    (cd / && exec setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_DATA_HOME HOME="$readonly_home" \
+      STUB_LOG="$log" "$prefix/bin/zorvel") >"$work/launch.txt" 2>&1 </dev/null ||
+      fail "a read-only folder with an older copy did not start: $(cat "$work/launch.txt")"
+    grep -qxF "cwd=$readonly_home/.local/share/zorvel/player" "$log" || fail "the older copy was not played"
+    grep -q "playing the copy in" "$work/launch.txt" || fail "no line for the copy played as it is: $(cat "$work/launch.txt")"
+  fi
 
   checksums "$prefix" >"$work/prefix-after"
   diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the launcher changed the installed prefix"
@@ -340,7 +383,7 @@ status=$?
 [ -n "$saved" ] || fail "B never saved the player's track in $track: keys do not reach the game"
 grep -q "GL ERROR DETECTED!!!" "$work/first.txt" && fail "GL errors in the first run"
 # Only the track the game saved may differ, beside the game's lock on the player's folder,
-# the player's records the win wrote and the course of the day made in the background.
+# and the course of the day made in the background.
 diff -rq "$prefix/share/zorvel/PELK_Zorvel" "$default_data" |
   grep -v -e "/Tracks/1.track differ$" -e "/Tracks: \.zorvel\.lock$" -e "/Tracks: records$" \
     -e "/Tracks: day\.track$" >"$work/first.diff"
@@ -353,7 +396,8 @@ diff -u "$work/prefix-before" "$work/prefix-after" >/dev/null || fail "the first
 shipped="$prefix/share/zorvel/PELK_Zorvel"
 echo "my ghost" >"$default_data/Tracks/1.ghost"
 cp "$track" "$work/players-track"
-[ -f "$default_data/Tracks/records" ] || fail "B's win kept no record in the player's folder"
+[ -f "$default_data/Tracks/records" ] && fail "B's win screen wrote a record: it raced nothing"
+printf 'zorvel-records 1\n1.track 21000 gold\n' >"$default_data/Tracks/records"
 cp "$default_data/Tracks/records" "$work/players-records"
 printf 'zorvel-player-courses 1\np1.track 30000 My course 1\n' >"$default_data/Tracks/player.list"
 cp "$track" "$default_data/Tracks/p1.track"

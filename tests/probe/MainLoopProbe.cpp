@@ -3,6 +3,7 @@
 // a GL error, and the sixth closes the window. The stand-ins replace the game's stages
 // at link time (the linker takes no archive member for a symbol already defined), so
 // they are declared here rather than taken from the program entry's header.
+#include "game/KeyFrame.h"
 #include "platform/Display.h"
 
 #include <GL/glew.h>
@@ -21,6 +22,7 @@ void renderFrame();
 void paceFrame();
 bool mayQuit();
 bool optionsScreenOpen();
+KeyFrame beginInputFrame();
 int runGame(int argc, char** argv, bool fullscreen);
 
 namespace {
@@ -45,6 +47,8 @@ bool mayQuit() { return true; }
 bool optionsScreenOpen() { return false; }
 
 void paceFrame() {}
+
+KeyFrame beginInputFrame() { return {}; }
 
 void renderFrame() {
     if (frames == 3) glBindTexture(0x1234, 0);  // GL_INVALID_ENUM, left pending

@@ -59,28 +59,49 @@ TEST_F(Records, ABrokenOrForeignFileIsSaidInOneLineAndGivesNoRecords) {
     }
 }
 
-// A FIFO never blocks the game, a folder is no file; either is kept aside by the first save.
-TEST_F(Records, AFifoOrAFolderInItsPlaceIsSaidInOneLineAndKeptAside) {
+// A FIFO never blocks the game, a folder or a link is no file of ours: said in one line,
+// neither moved nor saved over (the player mends it), and every save says so.
+TEST_F(Records, AFifoFolderOrLinkInItsPlaceIsSaidAndNeverMovedNorSavedOver) {
+    put("elsewhere", "zorvel-records 1\n2.track 40000 bronze\n");
     const struct {
         const char* name;
+        std::filesystem::file_type type;
         int (*make)(const char* path);
     } cases[] = {
-        {"a FIFO", [](const char* path) { return mkfifo(path, 0600); }},
-        {"a folder", [](const char* path) { return mkdir(path, 0700); }},
+        {"a FIFO", std::filesystem::file_type::fifo, [](const char* path) { return mkfifo(path, 0600); }},
+        {"a folder", std::filesystem::file_type::directory, [](const char* path) { return mkdir(path, 0700); }},
+        {"a link", std::filesystem::file_type::symlink, [](const char* path) { return symlink("elsewhere", path); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(at("records"));
-        std::filesystem::remove_all(at("records.unreadable"));
         ASSERT_EQ(c.make(at("records").c_str()), 0);
         CourseRecords records(at("records"));
         test::CoutCapture out;
         records.load();
         EXPECT_EQ(lines(out.text()), 1) << out.text();
+        EXPECT_FALSE(records.find("2.track")) << "not read through a link either";
         ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
-        EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n2.track 30000 gold\n");
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(at("records.unreadable"))));
+        EXPECT_EQ(lines(out.text()), 2) << out.text();
+        EXPECT_NE(out.text().find("The records " + at("records") + " are not saved"), std::string::npos) << out.text();
+        EXPECT_EQ(std::filesystem::symlink_status(at("records")).type(), c.type);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(at("records.unreadable"))));
     }
+    EXPECT_EQ(slurp(at("elsewhere")), "zorvel-records 1\n2.track 40000 bronze\n");
+}
+
+// Each file put aside keeps its own name: a second one never replaces the first.
+TEST_F(Records, TwoForeignFilesPutAsideInTurnAreBothKept) {
+    for (const char* text : {"first foreign\n", "second foreign\n"}) {
+        put("records", text);
+        CourseRecords records(at("records"));
+        test::CoutCapture out;
+        records.load();
+        ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
+    }
+    EXPECT_EQ(slurp(at("records.unreadable")), "first foreign\n");
+    EXPECT_EQ(slurp(at("records.unreadable-2")), "second foreign\n");
+    EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n2.track 30000 gold\n");
 }
 
 TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {

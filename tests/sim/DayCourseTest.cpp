@@ -9,11 +9,12 @@
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef ZORVEL_STAGE_DIR
@@ -63,14 +64,6 @@ TEST(DayCourse, EachDateHasItsFixedSeed) {
 
 std::string bytesOf(const ProvenCourse& proven) { return proven.course.toTrackText(proven.bestTime); }
 
-std::optional<DayCourseJob::Outcome> waitFor(DayCourseJob& job) {
-    for (int i = 0; i < 6000; ++i) {
-        if (auto outcome = job.take()) return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
-}
-
 class DayCourseFolder : public test::TempFolderTest {};
 
 // The same date gives the same bytes (on the worker as in a direct search), the next date
@@ -86,7 +79,8 @@ TEST_F(DayCourseFolder, TheSameDateGivesTheSameCourseTheJobHandsItOutOnceAndItsF
     DayCourseJob job;
     ASSERT_TRUE(job.start(today));
     EXPECT_FALSE(job.start(tomorrow)) << "a second start while one runs is refused";
-    const std::optional<DayCourseJob::Outcome> outcome = waitFor(job);
+    job.wait();
+    const std::optional<DayCourseJob::Outcome> outcome = job.take();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->date, today);
     ASSERT_TRUE(outcome->course.has_value());
@@ -153,6 +147,41 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     before.dayReady(20000);
     before.choose(before.dayIndex());
     EXPECT_EQ(before.record(), (CourseRecord{21000, Medal::Gold}));
+}
+
+// A course of the day that cannot be stored (a folder in its place, a FIFO where the old
+// temporary went) leaves what is there, and the screens say so instead of "being made".
+TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
+    const std::optional<ProvenCourse> proven = DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver);
+    ASSERT_TRUE(proven.has_value());
+    ASSERT_EQ(mkfifo(at("day.track.new").c_str(), 0600), 0);
+    std::string why;
+    ASSERT_TRUE(DayCourse::store(at(DayCourse::fileName), *proven, why)) << "a FIFO beside it is no obstacle: " << why;
+    std::filesystem::remove(at(DayCourse::fileName));
+    ASSERT_EQ(mkdir(at(DayCourse::fileName).c_str(), 0700), 0);
+    EXPECT_FALSE(DayCourse::store(at(DayCourse::fileName), *proven, why));
+    EXPECT_EQ(why, "it is a folder, not a regular file: left as it is");
+    EXPECT_TRUE(std::filesystem::is_directory(at(DayCourse::fileName)));
+
+    std::ofstream(at("1.track")) << "";
+    std::ofstream(at("courses.list")) << "1.track 40000 Meadow Run\n";
+    const struct {
+        std::string failure;
+        std::string shown;
+    } cases[] = {
+        {"", CourseSet::dayBeingMade},
+        {std::string(CourseSet::dayNotSaved) + why, "Course of the day: could not be saved - " + why},
+        {CourseSet::dayNotMade, "Course of the day: could not be made"},
+    };
+    for (const auto& c : cases) {
+        CourseSet courses(folder);
+        courses.offerDay(DayCourse::fileName, DayCourse::name({2026, 12, 14}), "day-2026-12-14");
+        if (!c.failure.empty()) courses.dayFailed(c.failure);
+        courses.choose(courses.dayIndex());
+        EXPECT_FALSE(courses.chosenReady());
+        EXPECT_EQ(courses.startLines()[0], c.shown);
+        EXPECT_EQ(courses.listLines().back(), "> 2 " + c.shown);
+    }
 }
 
 // Chosen while it is being made, the course of the day is not raced: Enter and N leave the

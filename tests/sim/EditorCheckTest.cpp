@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pelk {
@@ -19,14 +17,12 @@ namespace {
 
 using test::shippedCourse;
 
-// The check's line, once the worker has given it (the game goes on updating meanwhile).
+// The check's line, once the worker has ended: the next update shows it.
 std::string verdictLine(test::EditorWorld& world) {
-    for (int i = 0; i < 6000; ++i) {
-        world.update(16, {});
-        for (const std::string& line : world.controls->editorTools().statusLines(world.controls->ticks())) {
-            if (line.rfind("Check: ", 0) == 0) return line;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    world.controls->editorTools().checkJob.wait();
+    world.update(16, {});
+    for (const std::string& line : world.controls->editorTools().statusLines(world.controls->ticks())) {
+        if (line.rfind("Check: ", 0) == 0) return line;
     }
     return "no verdict";
 }

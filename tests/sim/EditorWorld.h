@@ -15,17 +15,23 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace pelk::test {
 
 class EditorKeys : public Input {
 public:
-    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    // Mouse buttons share the frame's numbering below the key codes.
+    KeyFrame keys() override {
+        KeyFrame frame = KeyFrame::of(held, tapped);
+        for (int button : buttons) frame.hold(button);
+        return frame;
+    }
     void getCursorPos(double& x, double& y) override { x = cursorX, y = cursorY; }
     void setCursorPos(double x, double y) override { cursorX = x, cursorY = y; }
-    bool isMouseButtonPressed(int button) override { return buttons.count(button) != 0; }
     std::set<int> held;
+    std::set<int> tapped;  // pressed and let go within the frame
     std::set<int> buttons;
     double cursorX = 0.0, cursorY = 0.0;  // the window's centre: the view does not turn
 };
@@ -34,17 +40,13 @@ class EditorWorld {
 public:
     // courses: the start screen's set (not owned), or none.
     explicit EditorWorld(const Course& course, CourseSet* courses = nullptr) {
-        physics.createGroundBody();
-        physics.createMarbleBody();
-        ControlsWorld world;
-        world.trackList = &pieces;
-        world.ringList = &rings;
-        world.physicsWorld = &physics;
-        world.referee = &referee;
-        world.courses = courses;
-        controls = std::make_unique<Controls>(nullptr, world);
-        controls->setInput(&keys);
+        build("", courses);
         controls->loadCourse(course);
+        controls->update(0.0);
+    }
+    // The controller loads the track file at trackPath as the game does at start.
+    explicit EditorWorld(const std::string& trackPath) {
+        build(trackPath, nullptr);
         controls->update(0.0);
     }
     ~EditorWorld() {
@@ -69,6 +71,23 @@ public:
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;
     PhysicsWorld physics;
+
+private:
+    void build(const std::string& trackPath, CourseSet* courses) {
+        physics.createGroundBody();
+        physics.createMarbleBody();
+        ControlsWorld world;
+        world.trackList = &pieces;
+        world.ringList = &rings;
+        world.physicsWorld = &physics;
+        world.referee = &referee;
+        world.trackPath = trackPath;
+        world.courses = courses;
+        controls = std::make_unique<Controls>(nullptr, world);
+        controls->setInput(&keys);
+    }
+
+public:
     MarbleStandIn marble;
     RaceRules referee{&marble, &rings};
     EditorKeys keys;

@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,31 @@ TEST_F(WriteFolder, WritesLandInTheOrderAskedAndAreCompleteAfterFinish) {
     EXPECT_EQ(contents(path), last);
     // Only the file itself: no temporary left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// The worker held in its first write: the writes asked meanwhile return at once and are
+// queued; a file asked again before its turn is written once, with its latest content,
+// where its latest request stands.
+TEST(FileWriteQueue, AWriteDoesNotWaitForTheOneBeforeAndTheLatestContentOfAFileWins) {
+    std::promise<void> firstBegun, release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::vector<std::string> landed;  // the worker's alone until finish()
+    pelk::FileWriteJob job([&](const std::string& path, const std::string& content, std::string&) {
+        if (landed.empty()) {
+            firstBegun.set_value();
+            gate.wait();
+        }
+        landed.push_back(path + "=" + content);
+        return true;
+    });
+    job.write("a", "1", "");
+    firstBegun.get_future().wait();
+    const std::vector<std::pair<std::string, std::string>> meanwhile{{"b", "1"}, {"a", "2"}, {"c", "1"}, {"b", "2"}, {"a", "3"}};
+    for (const auto& [path, content] : meanwhile) job.write(path, content, "");
+    release.set_value();
+    job.finish();
+    EXPECT_EQ(landed, (std::vector<std::string>{"a=1", "c=1", "b=2", "a=3"}));
+    EXPECT_EQ(job.failures(), 0);
 }
 
 TEST_F(WriteFolder, AFailedWriteIsSaidOnceInTheCallersWords) {

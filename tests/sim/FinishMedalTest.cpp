@@ -59,6 +59,10 @@ struct NewcomerGame {
         // The race clock reads the start of the last sub-step taken.
         referee.stepped(subSteps + 1);
         referee.checkRace();
+        // The records follow the finish the step reports.
+        GameEvents happened;
+        referee.takeEvents(happened);
+        controls->follow(happened);
         controls->update(1.0 / 60.0);
     }
 

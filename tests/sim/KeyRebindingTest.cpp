@@ -73,7 +73,8 @@ TEST_F(Rebinding, FreeKeysBindAndTakenOnesAreRefusedSayingByWhat) {
         {"the ghost's key", mute, GLFW_KEY_G, false, "G is taken by show/hide ghost"},
         {"Enter", pause, GLFW_KEY_ENTER, false, "Enter is taken by start race"},
         {"E", pause, GLFW_KEY_E, false, "E is taken by the editor"},
-        {"an unused F key of the test switches", ghost, GLFW_KEY_F6, false, "F6 is taken by test switches"},
+        {"an F key nothing uses", ghost, GLFW_KEY_F6, true, "Enter: choose another key"},
+        {"a drawing switch", ghost, GLFW_KEY_F8, false, "F8 is taken by culling"},
         {"an editor key", forward, GLFW_KEY_U, false, "U is taken by the editor"},
         {"O, the screen's own key", forward, GLFW_KEY_O, false, "O is taken by options"},
         {"an arrow", back, GLFW_KEY_DOWN, false, "Down is taken by the options lines"},
@@ -190,7 +191,7 @@ TEST_F(BindingsFile, MovedKeysSurviveAWriteAndARead) {
     Options options;
     options.keys.keys = {GLFW_KEY_KP_ADD, GLFW_KEY_W,      GLFW_KEY_Q, GLFW_KEY_SEMICOLON, GLFW_KEY_TAB,
                          GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_INSERT, GLFW_KEY_Y, GLFW_KEY_F12};
-    const OptionsFile file(at("options"));
+    OptionsFile file(at("options"));
     ASSERT_TRUE(file.save(options));
     test::CoutCapture out;
     EXPECT_EQ(file.load(), options);

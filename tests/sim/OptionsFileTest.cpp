@@ -40,7 +40,7 @@ Options chosen() {
 
 TEST_F(OptionsFileTest, WhatIsSavedReadsBackTheSameAndSilently) {
     const std::string path = at("deeper/zorvel/options");  // the folders are made
-    const OptionsFile file(path);
+    OptionsFile file(path);
     ASSERT_TRUE(file.save(chosen()));
     test::CoutCapture out;
     EXPECT_EQ(file.load(), chosen());
@@ -120,7 +120,7 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
 
 TEST_F(OptionsFileTest, AFolderInThePlaceOfTheFileIsSaidAndNeitherReadNorWritten) {
     ASSERT_EQ(mkdir(at("options").c_str(), 0755), 0);
-    const OptionsFile file(at("options"));
+    OptionsFile file(at("options"));
     {
         test::CoutCapture out;
         EXPECT_EQ(file.load(), Options{});
@@ -152,6 +152,39 @@ TEST(OptionsPath, InstalledUsesTheConfigFolderAndTheStagedRunItsData) {
         EXPECT_EQ(OptionsFile::pathFor(c.installed, c.xdg, c.home, "PELK_Zorvel"), c.expected)
             << c.installed << " " << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
+}
+
+}  // namespace
+}  // namespace pelk
+
+namespace pelk {
+namespace {
+
+// A size the file allows but no screen holds is shrunk, keeping its shape, to at most two
+// screens a side; what fits is left as asked.
+TEST(WindowBound, TheWindowIsAtMostTwoScreensASideKeepingItsShape) {
+    const struct {
+        WindowSize asked, screen, opened;
+    } cases[] = {
+        {{16384, 16384}, {1680, 1050}, {2100, 2100}},
+        {{8192, 8192}, {1920, 1080}, {2160, 2160}},
+        {{16384, 1024}, {1680, 1050}, {3360, 320}},
+        {{3360, 2100}, {1680, 1050}, {3360, 2100}},
+        {{1680, 1050}, {1680, 1050}, {1680, 1050}},
+        {{2560, 1600}, {1024, 768}, {2048, 1280}},
+        {{16384, 16384}, {0, 0}, {16384, 16384}},
+    };
+    for (const auto& c : cases) {
+        const WindowSize opened = Options::fitToScreen(c.asked, c.screen);
+        EXPECT_EQ(opened.width, c.opened.width) << c.asked.width << " x " << c.asked.height;
+        EXPECT_EQ(opened.height, c.opened.height) << c.asked.width << " x " << c.asked.height;
+    }
+    // What the options file may hold at most is read, and bounded only when opened.
+    Options read;
+    std::string why;
+    ASSERT_TRUE(OptionsFile::parse("zorvel-options 1\nwindow width = 16384\nwindow height = 16384\n", read, why));
+    EXPECT_EQ(read.windowWidth, 16384);
+    EXPECT_TRUE(why.empty()) << why;
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ TEST_F(PausedRace, TheDesignedKeysKeepWhatTheyDoAndEndThePause) {
         bool editing;
     };
     for (const Case& test : {Case{"Enter restarts", Action::StartRace, GameEventKind::RaceStarted, false},
+                             Case{"B shows the win screen", Action::ShowWinScreen, GameEventKind::WinScreenShown, false},
                              Case{"E enters the editor", Action::ToggleEditor, GameEventKind::EditorEntered, true}}) {
         SCOPED_TRACE(test.name);
         if (race.controls.editMode) tap(Action::ToggleEditor);

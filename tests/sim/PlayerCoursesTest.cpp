@@ -16,11 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #ifndef ZORVEL_STAGE_DIR
 #error "ZORVEL_STAGE_DIR must name the staged data tree"
@@ -39,13 +37,10 @@ protected:
         put("courses.list", "1.track 40000 Meadow Run\n");
     }
     void put(const std::string& name, const std::string& text) { std::ofstream(at(name), std::ios::binary) << text; }
-    // The saver's line once its worker has raced (the caller goes on meanwhile).
+    // The saver's line once its worker has raced.
     static std::string lineOf(NewCourseSaver& saver) {
-        for (int i = 0; i < 6000; ++i) {
-            if (std::optional<std::string> line = saver.poll()) return *line;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return "no line";
+        saver.wait();
+        return saver.poll().value_or("no line");
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -141,10 +136,7 @@ TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTh
         std::string text;  // empty: a folder in its place
     } cases[] = {
         {"no header", "p1.track 30000 My course 1\n"},
-        {"a broken line", std::string(PlayerCourses::header) + "\np1.track soon My course 1\n"},
-        {"a listed file twice", std::string(PlayerCourses::header) + "\np1.track 1 A\np1.track 2 B\n"},
         {"binary", std::string("\0\xff\x01zorvel\n", 10)},
-        {"a folder", ""},
     };
     const Course course = shippedCourse();
     CourseCheckJob::Verdict won;
@@ -157,27 +149,51 @@ TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTh
         std::filesystem::remove(at("p1.track"));
         std::filesystem::remove(at("p2.track"));
         put("p1.track", "");
-        if (c.text.empty()) {
-            ASSERT_EQ(mkdir(at(PlayerCourses::fileName).c_str(), 0700), 0);
-        } else {
-            put(PlayerCourses::fileName, c.text);
-        }
+        put(PlayerCourses::fileName, c.text);
         test::CoutCapture out;
         CourseSet courses(folder);
         const std::string said = out.text();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(courses.size(), 1u) << "treated as empty";
-        if (!c.text.empty()) {
-            EXPECT_EQ(slurp(at(PlayerCourses::fileName)), c.text) << "reading changed the file";
-        }
+        EXPECT_EQ(slurp(at(PlayerCourses::fileName)), c.text) << "reading changed the file";
 
         NewCourseSaver saver(&courses);
         EXPECT_EQ(saver.finish(course, won).rfind("Saved as My course 2 (p2.track)", 0), 0u);
         EXPECT_EQ(slurp(at(PlayerCourses::fileName)),
                   std::string(PlayerCourses::header) + "\np2.track 30000 My course 2\n");
-        EXPECT_TRUE(std::filesystem::exists(at(std::string(PlayerCourses::fileName) + ".unreadable")))
+        EXPECT_EQ(slurp(at(std::string(PlayerCourses::fileName) + ".unreadable")), c.text)
             << "the broken catalogue is kept aside";
     }
+}
+
+// One bad line drops nothing: it is said naming this file and its own line, kept as it is
+// through the next save, and the courses after it stay listed.
+TEST_F(PlayerSet, ABrokenLineIsNamedByItsFileAndLineAndKeptThroughTheNextSave) {
+    put("p1.track", "");
+    put("p3.track", "");
+    const std::string broken = "p2.track 0 Zero time";
+    const std::string twice = "p1.track 2 B";
+    put(PlayerCourses::fileName, std::string(PlayerCourses::header) + "\np1.track 30000 My course 1\n" + broken +
+                                     "\n" + twice + "\np3.track 31000 My course 3\n");
+    test::CoutCapture out;
+    CourseSet courses(folder);
+    const std::string said = out.text();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("player.list line 3 (" + broken + ") skipped"), std::string::npos) << said;
+    EXPECT_NE(said.find("player.list line 4 (" + twice + ") skipped"), std::string::npos) << said;
+    EXPECT_EQ(said.find("courses.list"), std::string::npos) << said;
+    EXPECT_EQ(courses.size(), 3u) << "the shipped course, p1.track and p3.track";
+
+    CourseCheckJob::Verdict won;
+    won.won = true;
+    won.raceMilliseconds = 29000;
+    NewCourseSaver saver(&courses);
+    // p2.track is named by the kept line: the save takes the next free name.
+    EXPECT_EQ(saver.finish(shippedCourse(), won).rfind("Saved as My course 4 (p4.track)", 0), 0u);
+    EXPECT_EQ(slurp(at(PlayerCourses::fileName)), std::string(PlayerCourses::header) +
+                                                      "\np1.track 30000 My course 1\np3.track 31000 My course 3\n"
+                                                      "p4.track 29000 My course 4\n" + broken + "\n" + twice + "\n");
+    EXPECT_FALSE(std::filesystem::exists(at(std::string(PlayerCourses::fileName) + ".unreadable")));
 }
 
 // Left Ctrl + N asks for the save; its N restarts nothing (plain N still does).

@@ -164,16 +164,24 @@ TEST_F(RaceRulesTest, ARaceWithoutRingsNeverEnds) {
     EXPECT_EQ(referee->ringCountText(), "0/0");
 }
 
-TEST_F(RaceRulesTest, OnlyAPlayingRaceEnds) {
+TEST_F(RaceRulesTest, OffARaceNoRingIsTakenAndNothingEnds) {
     addRing({0, 0, 0});
     putMarble({0, 0, 0});
     for (GameState state : {GameState::Start, GameState::Won, GameState::Lost}) {
+        SCOPED_TRACE(static_cast<int>(state));
         referee->state = state;
         referee->collectedRings.clear();
         referee->bestTime = 1e9;
         referee->checkRace();
-        EXPECT_TRUE(referee->isCollected(0)) << "pickups run in every state";
+        EXPECT_FALSE(referee->isCollected(0)) << "the marble rolls on the screens, but takes no ring";
+        GameEvents events;
+        referee->takeEvents(events);
+        EXPECT_TRUE(events.empty());
+        // Even with every ring somehow taken, only a race ends.
+        referee->collectedRings = {0};
         referee->checkRace();
+        referee->takeEvents(events);
+        EXPECT_TRUE(events.empty());
         EXPECT_EQ(referee->state, state);
         EXPECT_DOUBLE_EQ(referee->bestTime, 1e9);
     }

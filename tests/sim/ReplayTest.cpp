@@ -1,11 +1,11 @@
 // A race recorded step by step races again, without a window, to the bit: the same ring
 // times, finish time and final marble position, also from the file.
 #include "ghost/CourseDigest.h"
-#include "replay/RecordingActions.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRace.h"
 #include "replay/ReplayRecorder.h"
+#include "tests/sim/ReplayHands.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
 
@@ -14,33 +14,13 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <set>
 
 namespace pelk::replay {
 namespace {
 
 using test::shippedCourse;
 
-// A player as the devices give one: the autopilot's steering read once a frame (a
-// player's keys do not change between the sub-steps of a frame), and keys of its own.
-class PlayerHands : public ActionSource {
-public:
-    explicit PlayerHands(Autopilot& pilot) : autopilot(pilot) {}
-    void poll(ActionState& state) override {
-        state = ActionState{};
-        if (steering) autopilot.poll(state);
-        for (Action action : keys) state.set(action);
-    }
-    Autopilot& autopilot;
-    bool steering = false;
-    std::set<Action> keys;
-};
-
-// Frames as a busy machine gives them: uneven, some holding several sub-steps.
-double frameDt(int frame) {
-    static const double pattern[] = {1.0 / 60.0, 0.0123, 0.031, 1.0 / 60.0, 0.02, 0.007, 0.045};
-    return pattern[frame % 7];
-}
+using test::PlayerHands;
 
 // What a test does before and around the start of the recorded race: the hands and the
 // frame number (0 = the first frame of the game).
@@ -50,14 +30,13 @@ using Script = std::function<void(PlayerHands&, int frame)>;
 std::optional<ReplayRun> recordRace(const Course& course, const Script& script, int frameLimit = 60 * 120) {
     ReplayRace race(course);
     PlayerHands hands(race.world.autopilot);
-    RecordingActions actions(&hands, race.world.controls);
-    race.world.controls.setActionSource(&actions);
+    race.world.controls.setActionSource(&hands);
     ReplayRecorder recorder(race.world.pieces, race.world.rings);
     for (int frame = 0; frame < frameLimit; ++frame) {
         script(hands, frame);
-        const double dt = frameDt(frame);
+        const double dt = test::unevenFrame(frame);
         const GameEvents& events = race.step(dt);
-        recorder.stepped(actions.step(dt), events, race.racing(), race.marblePosition());
+        recorder.stepped(dt, race.world.controls, events, race.racing(), race.marblePosition());
         if (recorder.hasFinishedRun()) return recorder.finishedRun();
     }
     return std::nullopt;

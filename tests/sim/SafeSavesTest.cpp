@@ -76,8 +76,8 @@ TEST_F(SafeSave, RefusesAnythingButARegularFileAndSaysWhy) {
         {"full", "a character device", S_IFCHR, "full"},
         {"fifo", "a FIFO", S_IFIFO, "fifo"},
         {"folder", "a folder", S_IFDIR, "folder"},
-        {"1.track", "a character device", S_IFCHR, "null"},
-        {"1.ghost", "a FIFO", S_IFIFO, "fifo"},
+        {"1.track", "a link to null (a character device)", S_IFLNK, "1.track"},
+        {"1.ghost", "a link to fifo (a FIFO)", S_IFLNK, "1.ghost"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,11 +87,13 @@ TEST_F(SafeSave, RefusesAnythingButARegularFileAndSaysWhy) {
         EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
         EXPECT_EQ(typeOf(at(c.targetName)), c.target);
     }
-    // A link to a regular file is still saved through.
+    EXPECT_EQ(typeOf(at("null")), static_cast<mode_t>(S_IFCHR));
+    EXPECT_EQ(typeOf(at("fifo")), static_cast<mode_t>(S_IFIFO));
+    // Nor is a link to a regular file saved through.
     write(at("real.track"), "old");
     ASSERT_EQ(symlink("real.track", at("link.track").c_str()), 0);
-    EXPECT_TRUE(writeFileAtomically(at("link.track"), "new"));
-    EXPECT_EQ(slurp(at("real.track")), "new");
+    EXPECT_FALSE(writeFileAtomically(at("link.track"), "new"));
+    EXPECT_EQ(slurp(at("real.track")), "old");
     EXPECT_EQ(typeOf(at("link.track")), static_cast<mode_t>(S_IFLNK));
 }
 
@@ -204,9 +206,21 @@ protected:
         std::cout.rdbuf(old);
         return captured.str();
     }
-    // One update after ms of simulated time.
+    // One update after ms of simulated time; what it did is followed as the step does.
     std::string step(std::uint32_t ms) {
-        return printed([&] { controls->update(ms / 1000.0); });
+        return printed([&] {
+            controls->update(ms / 1000.0);
+            GameEvents happened;
+            controls->takeEvents(happened);
+            controls->follow(happened);
+        });
+    }
+    // B: the win screen, saved as a win is.
+    std::string showWinScreen() {
+        keys.held = {Action::ShowWinScreen};
+        std::string said = step(40);
+        keys.held.clear();
+        return said;
     }
     static int count(const std::string& text, const std::string& what) {
         int n = 0;
@@ -240,8 +254,7 @@ TEST_F(ControllerOnFile, AnUnreadableTrackIsNeverSavedOverUnlessThePlayerSavesAn
     EXPECT_NE(loading.find("could not be read (more than 10000 pieces and rings)"), std::string::npos) << loading;
     EXPECT_TRUE(rings.empty());
 
-    referee.state = GameState::Won;
-    std::string won;
+    std::string won = showWinScreen();
     for (int i = 0; i < 10; ++i) won += step(40);
     EXPECT_EQ(slurp(path), original) << "a win saved over the unreadable course";
     EXPECT_EQ(count(won, "Track not saved: " + path + " could not be read at start"), 1) << won;
@@ -270,8 +283,7 @@ TEST_F(ControllerOnFile, AFailedSaveSaysWhyOnceAndIsRetriedOnlyNowAndThen) {
     const std::string removeFolder = "rm -rf '" + at("gone") + "'";
     ASSERT_EQ(std::system(removeFolder.c_str()), 0);  // as a full or vanished disk would
 
-    referee.state = GameState::Won;
-    std::string said;
+    std::string said = showWinScreen();
     for (int i = 0; i < 30; ++i) said += step(33);
     EXPECT_EQ(count(said, "The track and best time could not be saved to " + path + ": "), 1) << said;
     EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;

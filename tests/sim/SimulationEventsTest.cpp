@@ -23,12 +23,12 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::RaceStarted: return "RaceStarted";
         case GameEventKind::RingTaken: return "RingTaken";
         case GameEventKind::RaceFinished: return "RaceFinished";
+        case GameEventKind::WinScreenShown: return "WinScreenShown";
         case GameEventKind::BestTimeReset: return "BestTimeReset";
         case GameEventKind::CourseReplaced: return "CourseReplaced";
         case GameEventKind::CourseRequested: return "CourseRequested";
         case GameEventKind::CourseChosen: return "CourseChosen";
         case GameEventKind::EditorEntered: return "EditorEntered";
-        case GameEventKind::EditorLeft: return "EditorLeft";
         case GameEventKind::MarbleFell: return "MarbleFell";
         case GameEventKind::MuteToggled: return "MuteToggled";
         case GameEventKind::TextureFiltersChanged: return "TextureFiltersChanged";
@@ -123,8 +123,8 @@ TEST(SimulationEvents, TheControllersKeysReportWhatTheyDid) {
     const KeyCase cases[] = {
         {"Enter starts a race", {{Action::StartRace}}, "RaceStarted"},
         {"E enters the editor", {{Action::ToggleEditor}}, "EditorEntered"},
-        {"E again leaves it and restarts", {{Action::ToggleEditor}, {}, {Action::ToggleEditor}}, "EditorLeft RaceStarted"},
-        {"Enter leaves the editor too", {{Action::ToggleEditor}, {}, {Action::StartRace}}, "EditorLeft RaceStarted"},
+        {"E again leaves it and restarts", {{Action::ToggleEditor}, {}, {Action::ToggleEditor}}, "RaceStarted"},
+        {"Enter leaves the editor too", {{Action::ToggleEditor}, {}, {Action::StartRace}}, "RaceStarted"},
         {"Enter outside the editor leaves nothing", {{Action::StartRace}, {}, {Action::StartRace}}, "RaceStarted"},
         {"C resets the best time", {{Action::ResetBestTime}}, "BestTimeReset"},
         {"M mutes", {{Action::ToggleMute}}, "MuteToggled"},
@@ -135,7 +135,7 @@ TEST(SimulationEvents, TheControllersKeysReportWhatTheyDid) {
         {"F5 too", {{Action::ToggleNearestMinification}}, "TextureFiltersChanged"},
         {"the switches report in key order",
          {{Action::ToggleEditor}, {}, {Action::ToggleMute, Action::ResetBestTime, Action::ToggleNearestMinification, Action::ToggleEditor}},
-         "TextureFiltersChanged EditorLeft BestTimeReset MuteToggled RaceStarted"},
+         "TextureFiltersChanged BestTimeReset MuteToggled RaceStarted"},
         {"F2 F3 F8 F9 and G report nothing",
          {{Action::ToggleStats, Action::ToggleWireframe, Action::ToggleFrustumCulling, Action::ToggleParticleBlending,
            Action::ToggleGhost}},

@@ -269,7 +269,7 @@ TEST_F(TrackFileOnDisk, ReadsAFileAndRejectsWhatCannotBeRead) {
     EXPECT_EQ(data.bestTime, 8.0);
 }
 
-TEST_F(TrackFileOnDisk, SaveReplacesTheFileKeepingItsModeAndLinks) {
+TEST_F(TrackFileOnDisk, SaveReplacesTheFileKeepingItsModeAndRefusesLinks) {
     ASSERT_TRUE(pelk::writeFileAtomically(path, "first"));
     EXPECT_EQ(slurp(path), "first");
     const mode_t mask = umask(0);
@@ -284,14 +284,16 @@ TEST_F(TrackFileOnDisk, SaveReplacesTheFileKeepingItsModeAndLinks) {
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
-    // Saving through a link updates what it points at and keeps the link.
+    // A link is never saved through, even to a file of ours beside it: link and file stay.
     const std::string link = folder + "/link.track";
     ASSERT_EQ(symlink("1.track", link.c_str()), 0);
-    ASSERT_TRUE(pelk::writeFileAtomically(link, "third"));
+    std::string why;
+    EXPECT_FALSE(pelk::writeFileAtomically(link, "third", why));
+    EXPECT_EQ(why, "it is a link to 1.track, not a regular file: left as it is");
     struct stat linkInfo {};
     ASSERT_EQ(lstat(link.c_str(), &linkInfo), 0);
     EXPECT_TRUE(S_ISLNK(linkInfo.st_mode));
-    EXPECT_EQ(slurp(path), "third");
+    EXPECT_EQ(slurp(path), "second");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"1.track", "link.track"}));  // no temporary left behind
 }

@@ -30,7 +30,7 @@ namespace pelk::test {
 // Keys held and the cursor as the test sets them; records where the controller puts the cursor.
 class ScriptedInput : public Input {
 public:
-    bool isKeyPressed(int key) override { return held.count(key) != 0; }
+    KeyFrame keys() override { return KeyFrame::of(held, tapped); }
     void getCursorPos(double& x, double& y) override {
         x = cursorX;
         y = cursorY;
@@ -42,6 +42,7 @@ public:
     }
 
     std::set<int> held;
+    std::set<int> tapped;  // pressed and let go within the frame
     double cursorX = 840.0;
     double cursorY = 525.0;
     std::vector<std::pair<double, double>> cursorMoves;
