@@ -17,6 +17,7 @@
 #include "game/KeyHelp.h"
 #include "game/PauseState.h"
 #include "game/Respawn.h"
+#include "game/TrackEditor.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -30,6 +31,8 @@
 #include "track/Track.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -49,6 +52,8 @@ constexpr int noticeSize = 24;
 
 // Bright cyan: nothing else in the scene comes near it.
 constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
+// Magenta: where the marble starts, and the way it sets off.
+constexpr glm::vec3 startMarkerColour(1.0f, 0.25f, 0.9f);
 // Warm yellow: where J would put the next piece.
 constexpr glm::vec3 joinPreviewColour(1.0f, 0.85f, 0.2f);
 
@@ -298,6 +303,27 @@ const scene::ObjectLook* lookOfKind(PieceKind kind) {
     return nullptr;
 }
 
+// Where Enter drops the marble, in the editor: a flat magenta ring round the start and,
+// when a piece lies under it, three smaller ones ahead the way the marble sets off.
+void drawStartMarker() {
+    if (!controls->editMode) return;
+    const scene::ObjectLook* ring = controls->startMarkerLook();
+    if (!ring) return;
+    const glm::vec3 start = TrackEditor::startPoint();
+    // The ring mesh stands up along +y: laid flat, it rings the start from above.
+    const glm::mat4 flat = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    drawOutline(*ring, glm::translate(glm::mat4(1.0f), start) * flat, startMarkerColour);
+    const std::optional<float> heading = controls->startHeading();
+    if (!heading) return;
+    const glm::vec3 along(std::sin(*heading), 0.0f, std::cos(*heading));
+    for (int i = 1; i <= 3; ++i) {
+        const float size = 0.7f - 0.15f * static_cast<float>(i);
+        const glm::mat4 ahead = glm::translate(glm::mat4(1.0f), start + along * (0.9f * static_cast<float>(i))) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(size)) * flat;
+        drawOutline(*ring, ahead, startMarkerColour);
+    }
+}
+
 // The editor's selection in cyan lines, seen from across the course (the bob alone is
 // 0.03 high); with a piece selected, the piece J would join to it in yellow lines.
 void drawSelection() {
@@ -415,6 +441,7 @@ void drawRaceFrame() {
     passDone("rings");
     drawn += drawPiecesAndLights();
     drawSelection();
+    drawStartMarker();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
     passDone("pieces");
     drawSky();

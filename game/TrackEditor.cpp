@@ -2,6 +2,7 @@
 
 #include "game/ActionPresses.h"
 #include "game/ControlsWorld.h"
+#include "game/CourseFloor.h"
 #include "physics/PhysicsWorld.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
@@ -9,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <iostream>
 
 namespace pelk {
@@ -27,7 +29,11 @@ bool TrackEditor::toggleKey(std::uint32_t now) {
     settleSelection();
     editMode = !editMode;
     // Leaving restarts the race: its RaceStarted says so.
-    if (editMode) events.push_back({GameEventKind::EditorEntered});
+    if (editMode) {
+        events.push_back({GameEventKind::EditorEntered});
+        // The editor opens looking at what it edits, not wherever the race camera was.
+        frameSelection();
+    }
     return !editMode;
 }
 
@@ -53,6 +59,7 @@ void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
     if (presses.oneShot(Action::GenerateCourse, ticks)) events.push_back({GameEventKind::CourseRequested});
     if (presses.oneShot(Action::SaveAsNewCourse, ticks)) events.push_back({GameEventKind::SaveAsNewRequested});
     select(ticks);
+    if (presses.oneShot(Action::FrameSelection, ticks)) frameSelection();
     shape(deltaTime);
 
     camera.lookAlong(axes);
@@ -163,6 +170,46 @@ void TrackEditor::dropSelection() {
     selectedPiece = 0;
     selectedRing = 0;
 }
+
+void TrackEditor::frameSelection() {
+    const std::vector<CoursePiece> pieces = CourseFloor::of(*trackList);
+    glm::vec3 target = startPoint();
+    float yaw = camera.horizontalAngle;
+    if (selectRings && selectedRing < ringList->size()) {
+        target = glm::vec3((*ringList)[selectedRing]->modelMatrix[3]);
+        if (const std::optional<FloorPoint> floor = CourseFloor::nearest(pieces, target)) yaw = floor->yaw;
+    } else if (!pieces.empty()) {
+        // The middle of the piece, along the way the course runs there.
+        const CoursePiece& piece = pieces[selectedPiece < pieces.size() ? selectedPiece : 0];
+        const glm::vec3 centre(piece.placement * glm::vec4(glm::vec3(pieceCentreLine(piece.kind, 0.5)), 1.0f));
+        const std::optional<FloorPoint> middle = CourseFloor::nearest({piece}, centre);
+        if (middle) {
+            target = middle->at;
+            yaw = middle->yaw;
+        }
+    } else if (const std::optional<float> heading = startHeading()) {
+        yaw = *heading;
+    }
+    // Behind and above, far enough that a whole piece and its neighbours are in view.
+    constexpr float back = 14.0f, up = 9.0f;
+    const glm::vec3 along(std::sin(yaw), 0.0f, std::cos(yaw));
+    camera.position = target - along * back + glm::vec3(0.0f, up, 0.0f);
+    const glm::vec3 look = glm::normalize(target - camera.position);
+    camera.horizontalAngle = std::atan2(look.x, look.z);
+    camera.verticalAngle = std::asin(look.y);
+}
+
+glm::vec3 TrackEditor::startPoint() {
+    return glm::vec3(PhysicsWorld::restartX, PhysicsWorld::restartY, PhysicsWorld::restartZ);
+}
+
+std::optional<float> TrackEditor::startHeading() const {
+    const std::optional<FloorPoint> floor = CourseFloor::below(CourseFloor::of(*trackList), startPoint());
+    if (!floor) return std::nullopt;
+    return floor->yaw;
+}
+
+bool TrackEditor::startOnPiece() const { return startHeading().has_value(); }
 
 glm::mat4 TrackEditor::restPose(const scene::SceneObject* object) const {
     glm::mat4 pose = object->modelMatrix;
