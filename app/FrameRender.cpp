@@ -14,6 +14,7 @@
 #include "game/Controls.h"
 #include "game/PieceJoint.h"
 #include "game/CourseSet.h"
+#include "game/KeyBindings.h"
 #include "game/KeyHelp.h"
 #include "game/PauseState.h"
 #include "game/Respawn.h"
@@ -125,6 +126,33 @@ void drawLines(const std::vector<std::string>& lines, int x, int top, int size) 
     drawPlaced(TextFit::column(lines, x, top, size));
 }
 
+// The start picture paints the default keys on their caps: a race key the player moved is
+// written over its row's caps instead, on a dark patch, before the row's words.
+struct PaintedRow {
+    int bottom;           // in drawText's units
+    std::string painted;  // what the picture shows
+    std::string bound;    // what the player has
+};
+
+void drawBoundKeys() {
+    const KeyBindings& keys = controls->raceKeys();
+    const auto name = [&keys](Action action) { return KeyBindings::keyName(keys.key(action)); };
+    // The caps as the picture lays them out: forward, left, back, right in a row, and N.
+    const PaintedRow rows[] = {
+        {243, "W A S D",
+         name(Action::SteerForward) + " " + name(Action::SteerLeft) + " " + name(Action::SteerBack) + " " +
+             name(Action::SteerRight)},
+        {144, "N", name(Action::QuickRestart)},
+    };
+    constexpr int left = 70, right = 196, height = 26;
+    for (const PaintedRow& row : rows) {
+        if (row.bound == row.painted) continue;
+        myCollision->drawDarkBand(left, row.bottom - 1, right - left, height, 0.92f);
+        const int size = std::clamp((right - left - 6) / std::max(1, static_cast<int>(row.bound.size())), 6, 16);
+        textRenderer->drawText(row.bound.c_str(), left + 4, row.bottom + (height - size) / 2, size);
+    }
+}
+
 // Over the start picture, right of the title: the chosen course, its number in the set,
 // the player's record of it and the keys that choose and list. L's course list or H's keys
 // take the whole screen while shown.
@@ -140,6 +168,7 @@ void drawCourseChoice() {
         drawLines(controls->courses->listLines(), 20, 570, 16);
         return;
     }
+    drawBoundKeys();
     std::vector<std::string> lines;
     if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
