@@ -271,7 +271,9 @@ int drawRings() {
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
         if (!ring->look || outOfSight(ring->modelMatrix, ring->look->radius())) continue;
-        ring->look->draw(ring->modelMatrix, glm::vec3(ring->modelMatrix[3]));
+        // The editor's bob is drawn only: the pickup stays where the course has the ring.
+        const glm::mat4 pose = ring->drawnPose();
+        ring->look->draw(pose, glm::vec3(pose[3]));
         addGlowing(gaussBlur->glowTiles, ring->modelMatrix, ring->look->radius());
     }
     return drawn;
@@ -289,7 +291,7 @@ int drawPiecesAndLights() {
         glm::mat4 lamp = piece->modelMatrix;
         lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
         if (piece->look && !outOfSight(piece->modelMatrix, piece->look->radius())) {
-            piece->look->draw(piece->modelMatrix, glm::vec3(lamp[3]));
+            piece->look->draw(piece->drawnPose(), glm::vec3(lamp[3]));
         }
         if (outOfSight(lamp, light->mesh.radius)) continue;
 

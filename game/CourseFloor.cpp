@@ -1,7 +1,6 @@
 #include "game/CourseFloor.h"
 
 #include "track/PieceKinds.h"
-#include "track/Track.h"
 
 #include <cmath>
 
@@ -52,18 +51,6 @@ std::optional<FloorPoint> CourseFloor::below(const std::vector<CoursePiece>& pie
         }
     }
     return best;
-}
-
-std::vector<CoursePiece> CourseFloor::of(const std::vector<scene::SceneObject*>& objects) {
-    std::vector<CoursePiece> pieces;
-    for (const scene::SceneObject* object : objects) {
-        const auto* piece = dynamic_cast<const scene::Track*>(object);
-        if (!piece) continue;
-        if (const std::optional<PieceKind> kind = pieceKindFromKeyword(piece->getName())) {
-            pieces.push_back({*kind, piece->modelMatrix});
-        }
-    }
-    return pieces;
 }
 
 }  // namespace pelk

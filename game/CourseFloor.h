@@ -10,10 +10,6 @@
 
 namespace pelk {
 
-namespace scene {
-class SceneObject;
-}  // namespace scene
-
 // A point of the floor's centre line and the way the course runs there: yaw 0 faces +z,
 // positive toward +x.
 struct FloorPoint {
@@ -36,8 +32,6 @@ public:
     // The first floor a marble dropped at point lands on: the highest centre line point
     // at or below it within the floor's half width across; nothing when none lies there.
     static std::optional<FloorPoint> below(const std::vector<CoursePiece>& pieces, const glm::vec3& point);
-    // The track pieces among objects, as the course holds them.
-    static std::vector<CoursePiece> of(const std::vector<scene::SceneObject*>& objects);
 };
 
 }  // namespace pelk

@@ -2,6 +2,7 @@
 
 #include "game/ChaseCamera.h"
 #include "game/CourseFloor.h"
+#include "game/LiveCourse.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "track/Ring.h"
@@ -15,9 +16,9 @@ namespace {
 constexpr float pi = 3.14159265f;
 }  // namespace
 
-Respawn::Respawn(PhysicsWorld* world, const std::vector<scene::SceneObject*>* coursePieces, RaceRules* rules,
-                 ChaseCamera& chase, GameEvents& pending)
-    : physics(world), pieces(coursePieces), referee(rules), camera(chase), events(pending) {}
+Respawn::Respawn(PhysicsWorld* world, const LiveCourse& live, RaceRules* rules, ChaseCamera& chase,
+                 GameEvents& pending)
+    : physics(world), course(live), referee(rules), camera(chase), events(pending) {}
 
 Respawn::Pose Respawn::pose() const {
     const float behindCamera = camera.horizontalAngle + pi;
@@ -30,7 +31,7 @@ Respawn::Pose Respawn::pose() const {
     // Never at a piece's very end, where a marble at the course's open end tips over.
     constexpr int endSamples = CourseFloor::samples / 8;
     const std::optional<FloorPoint> floor =
-        CourseFloor::nearest(CourseFloor::of(pieces ? *pieces : std::vector<scene::SceneObject*>{}), ring, endSamples);
+        CourseFloor::nearest(course.layout().pieces, ring, endSamples);
     if (!floor) return {ring, behindCamera};
     // Resting on the floor: the marble's radius above it, and a hair more so it settles.
     return {floor->at + floor->up * (PhysicsWorld::marbleRadius + 0.02f), floor->yaw};

@@ -179,8 +179,7 @@ public:
     ~EditorCamera() {
         controls->editMode = false;
         controls->bobDown = false;
-        trackList[0]->modelMatrix = piece;
-        physicsWorld->setTrackTransform(0, piece);
+        controls->editCourse(CourseEdit::placePiece(0, piece));
     }
 
 private:
