@@ -14,9 +14,11 @@
 #include "game/Controls.h"
 #include "game/PieceJoint.h"
 #include "game/CourseSet.h"
+#include "game/KeyBindings.h"
 #include "game/KeyHelp.h"
 #include "game/PauseState.h"
 #include "game/Respawn.h"
+#include "game/TrackEditor.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -30,6 +32,8 @@
 #include "track/Track.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -49,6 +53,8 @@ constexpr int noticeSize = 24;
 
 // Bright cyan: nothing else in the scene comes near it.
 constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
+// Magenta: where the marble starts, and the way it sets off.
+constexpr glm::vec3 startMarkerColour(1.0f, 0.25f, 0.9f);
 // Warm yellow: where J would put the next piece.
 constexpr glm::vec3 joinPreviewColour(1.0f, 0.85f, 0.2f);
 
@@ -120,6 +126,33 @@ void drawLines(const std::vector<std::string>& lines, int x, int top, int size) 
     drawPlaced(TextFit::column(lines, x, top, size));
 }
 
+// The start picture paints the default keys on their caps: a race key the player moved is
+// written over its row's caps instead, on a dark patch, before the row's words.
+struct PaintedRow {
+    int bottom;           // in drawText's units
+    std::string painted;  // what the picture shows
+    std::string bound;    // what the player has
+};
+
+void drawBoundKeys() {
+    const KeyBindings& keys = controls->raceKeys();
+    const auto name = [&keys](Action action) { return KeyBindings::keyName(keys.key(action)); };
+    // The caps as the picture lays them out: forward, left, back, right in a row, and N.
+    const PaintedRow rows[] = {
+        {243, "W A S D",
+         name(Action::SteerForward) + " " + name(Action::SteerLeft) + " " + name(Action::SteerBack) + " " +
+             name(Action::SteerRight)},
+        {144, "N", name(Action::QuickRestart)},
+    };
+    constexpr int left = 70, right = 196, height = 26;
+    for (const PaintedRow& row : rows) {
+        if (row.bound == row.painted) continue;
+        myCollision->drawDarkBand(left, row.bottom - 1, right - left, height, 0.92f);
+        const int size = std::clamp((right - left - 6) / std::max(1, static_cast<int>(row.bound.size())), 6, 16);
+        textRenderer->drawText(row.bound.c_str(), left + 4, row.bottom + (height - size) / 2, size);
+    }
+}
+
 // Over the start picture, right of the title: the chosen course, its number in the set,
 // the player's record of it and the keys that choose and list. L's course list or H's keys
 // take the whole screen while shown.
@@ -135,6 +168,7 @@ void drawCourseChoice() {
         drawLines(controls->courses->listLines(), 20, 570, 16);
         return;
     }
+    drawBoundKeys();
     std::vector<std::string> lines;
     if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
@@ -303,6 +337,27 @@ const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
     return nullptr;
 }
 
+// Where Enter drops the marble, in the editor: a flat magenta ring round the start and,
+// when a piece lies under it, three smaller ones ahead the way the marble sets off.
+void drawStartMarker() {
+    if (!controls->editMode) return;
+    const scene::ObjectLook* ring = controls->startMarkerLook();
+    if (!ring) return;
+    const glm::vec3 start = TrackEditor::startPoint();
+    // The ring mesh stands up along +y: laid flat, it rings the start from above.
+    const glm::mat4 flat = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    drawOutline(*ring, glm::translate(glm::mat4(1.0f), start) * flat, startMarkerColour);
+    const std::optional<float> heading = controls->startHeading();
+    if (!heading) return;
+    const glm::vec3 along(std::sin(*heading), 0.0f, std::cos(*heading));
+    for (int i = 1; i <= 3; ++i) {
+        const float size = 0.7f - 0.15f * static_cast<float>(i);
+        const glm::mat4 ahead = glm::translate(glm::mat4(1.0f), start + along * (0.9f * static_cast<float>(i))) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(size)) * flat;
+        drawOutline(*ring, ahead, startMarkerColour);
+    }
+}
+
 // The editor's selection in cyan lines, seen from across the course (the bob alone is
 // 0.03 high); with a piece selected, the piece J would join to it in yellow lines.
 void drawSelection() {
@@ -421,6 +476,7 @@ void drawRaceFrame() {
     passDone("rings");
     drawn += drawPiecesAndLights();
     drawSelection();
+    drawStartMarker();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
     passDone("pieces");
     drawSky();

@@ -25,7 +25,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       switches(presses, pending),
       steering(world.physicsWorld),
       pause(world.referee, pending),
-      respawn(world.physicsWorld, world.trackList, world.referee, camera, pending),
+      respawn(world.physicsWorld, live, world.referee, camera, pending),
       previewLooks(world.looks),
       window(glfwWindow),
       trackList(world.trackList),

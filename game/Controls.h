@@ -25,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,10 @@ public:
     EditorTools& editorTools() { return tools; }
     // How J's preview draws a kind the course holds no piece of; null without looks.
     const scene::ObjectLook* joinPreviewLook(PieceKind kind) { return previewLooks.look(kind); }
+    // The look the editor's start marker is drawn with.
+    const scene::ObjectLook* startMarkerLook() { return previewLooks.ringLook(); }
+    // Where the marble starts, and the way it sets off (nothing: no piece under the start).
+    std::optional<float> startHeading() const { return editor.startHeading(); }
 
     // What the world gave; the parts hold the same.
     GLFWwindow* window = nullptr;

@@ -82,6 +82,7 @@ const KeyUse table[] = {
     {Action::DeleteSelection, GLFW_KEY_DELETE, none, editor},
     {Action::JoinPiece, GLFW_KEY_J, none, editor},
     {Action::CheckCourse, GLFW_KEY_X, none, editor},
+    {Action::FrameSelection, GLFW_KEY_PERIOD, none, editor},
     // G chooses J's kind in the editor: only the ghost, whose key it is, may have it (KeyBindings).
     {Action::ChooseJoinKind, GLFW_KEY_G, none, nullptr},
     {Action::PickInView, GLFW_MOUSE_BUTTON_LEFT, none, nullptr},
