@@ -76,10 +76,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
         monitor = glfwGetPrimaryMonitor();
         glfwWindowHint(GLFW_REFRESH_RATE, 60);
     }
-    // Never more than a few screens: the render targets follow the window.
-    const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
-    windowWidth = fitted.width;
-    windowHeight = fitted.height;
+    // The options file's size is never more than a few screens (the render targets follow
+    // the window); one asked for on the command line is taken as asked.
+    if (argc < 3) {
+        const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
+        windowWidth = fitted.width;
+        windowHeight = fitted.height;
+    }
     // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
     GLFWwindow* window = windowWidth > 0 && windowHeight > 0
                              ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)

@@ -7,6 +7,8 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <iostream>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -119,7 +121,12 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
     std::string bytes;
     int error = 0;
     std::string why;
-    if (!platform::readRegularFile(path, maxPictureBytes, bytes, error, why) || bytes.empty()) return nullptr;
+    if (!platform::readRegularFile(path, maxPictureBytes, bytes, error, why)) {
+        // A missing picture leaves its texture blank, as it always has; anything else is said.
+        if (error != ENOENT) std::cout << "Picture " << path << " not used: " << why << std::endl;
+        return nullptr;
+    }
+    if (bytes.empty()) return nullptr;
     FIMEMORY* memory = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
     if (!memory) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory, 0);

@@ -413,7 +413,7 @@ TEST_F(CourseGenProgram, BadOptionsPrintUsageAndExitWithTwo) {
 }
 
 // As root a rename would turn a device node into a file: it is refused with the reason,
-// on standard error, and the node stays what it was.
+// on standard error, and the node stays what it was; a link is never written through.
 TEST_F(CourseGenProgram, OutputThatIsNotARegularFileIsRefused) {
     ASSERT_EQ(geteuid(), 0u) << "making device nodes needs root (CI runs as root)";
     ASSERT_EQ(mknod((dir + "/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
@@ -426,7 +426,7 @@ TEST_F(CourseGenProgram, OutputThatIsNotARegularFileIsRefused) {
         mode_t type;
     } cases[] = {
         {"full", "it is a character device, not a regular file", "full", S_IFCHR},
-        {"linked.track", "a FIFO, not a regular file", "fifo", S_IFIFO},
+        {"linked.track", "it is a link to fifo (a FIFO), not a regular file", "fifo", S_IFIFO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out);

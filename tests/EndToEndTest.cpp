@@ -168,20 +168,28 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, GameWindow,
                                            WindowCase{"FullScreen", true, {}, "1680x1050"}),
                          [](const ::testing::TestParamInfo<WindowCase>& testCase) { return testCase.param.name; });
 
-// The player's options file (beside the data in a staged run) sizes the window; a size
-// on the command line wins for that run.
-TEST(OptionsWindow, TheOptionsFileSizesTheWindowAndTheCommandLineWins) {
+// The player's options file (beside the data in a staged run) sizes the window, never
+// beyond two screens a side (the private screen is 1680 x 1050, so 16384 x 16384 opens as
+// 2100 x 2100, not 9.7 GB of render targets); a size on the command line wins for that run.
+TEST(OptionsWindow, TheOptionsFileSizesTheWindowBoundedByTheScreenAndTheCommandLineWins) {
     const struct {
+        int width, height;
         std::vector<std::string> arguments;
         const char* geometry;
-    } cases[] = {{{}, "1024x640"}, {{"800", "600", "1"}, "800x600"}};
+    } cases[] = {
+        {1024, 640, {}, "1024x640"},
+        {1024, 640, {"800", "600", "1"}, "800x600"},
+        {16384, 16384, {}, "2100x2100"},
+    };
     const test::PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
     XClient x(display.name());
     ASSERT_TRUE(x.connected()) << "cannot open " << display.name();
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const std::string dir = test::makeStagedCopy();
-        std::ofstream(dir + "/PELK_Zorvel/options") << "zorvel-options 1\nwindow width = 1024\nwindow height = 640\n";
+        std::ofstream(dir + "/PELK_Zorvel/options") << "zorvel-options 1\nwindow width = " << c.width
+                                                     << "\nwindow height = " << c.height << "\n";
         std::vector<std::string> argv = {test::zorvelBinary()};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         test::BackgroundProcess process(display.command(argv), dir, dir + "/output.txt");

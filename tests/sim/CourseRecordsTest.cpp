@@ -90,20 +90,6 @@ TEST_F(Records, AFifoFolderOrLinkInItsPlaceIsSaidAndNeverMovedNorSavedOver) {
     EXPECT_EQ(slurp(at("elsewhere")), "zorvel-records 1\n2.track 40000 bronze\n");
 }
 
-// Each file put aside keeps its own name: a second one never replaces the first.
-TEST_F(Records, TwoForeignFilesPutAsideInTurnAreBothKept) {
-    for (const char* text : {"first foreign\n", "second foreign\n"}) {
-        put("records", text);
-        CourseRecords records(at("records"));
-        test::CoutCapture out;
-        records.load();
-        ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
-    }
-    EXPECT_EQ(slurp(at("records.unreadable")), "first foreign\n");
-    EXPECT_EQ(slurp(at("records.unreadable-2")), "second foreign\n");
-    EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n2.track 30000 gold\n");
-}
-
 TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
     const std::string broken[] = {
         "3.track", "3.track 41234", "3.track 4x gold", "3.track -1 gold", "3.track 41234 platinum",

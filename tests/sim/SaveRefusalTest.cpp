@@ -197,6 +197,50 @@ TEST_F(PlayerFolder, TheOptionsFileMayLinkToTheOwnersRegularFileAndIsLeftReadabl
     EXPECT_EQ(typeOf(at("fifo")), static_cast<mode_t>(S_IFIFO));
 }
 
+// Each file that is not ours is put aside under its own name: a second one, later, never
+// replaces the first.
+TEST_F(PlayerFolder, TwoFilesPutAsideInTurnAreBothKept) {
+    const struct {
+        const char* file;
+        std::function<void(const std::string& player)> loadAndSave;
+    } cases[] = {
+        {"records",
+         [](const std::string& player) {
+             CourseRecords records(player + "/records");
+             records.load();
+             records.offer("1.track", 20000.0, Medal::Gold);
+         }},
+        {"player.list",
+         [](const std::string& player) {
+             PlayerCourses courses(player);
+             courses.load();
+             std::string why;
+             EXPECT_TRUE(courses.add("besttime 9000\n", 9000, why)) << why;
+         }},
+        {"options",
+         [](const std::string& player) {
+             OptionsFile file(player + "/options");
+             file.load();
+             Options changed;
+             changed.musicVolume = 0.5f;
+             file.save(changed);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = inPlayer(c.file);
+        for (const char* text : {"first foreign\n", "second foreign\n"}) {
+            put(path, text);
+            const test::CoutCapture capture;
+            c.loadAndSave(at("player"));
+            EXPECT_NE(capture.text().find("kept as " + path + ".unreadable"), std::string::npos) << capture.text();
+        }
+        EXPECT_EQ(slurp(path + ".unreadable"), "first foreign\n");
+        EXPECT_EQ(slurp(path + ".unreadable-2"), "second foreign\n");
+        EXPECT_NE(slurp(path), "second foreign\n");
+    }
+}
+
 // A file the player may not read is theirs to mend: said, neither moved aside nor saved
 // over. Run as another user in a child, since root reads every file.
 TEST_F(PlayerFolder, AFileUnreadableByPermissionIsSaidAndNeitherMovedNorSavedOver) {
