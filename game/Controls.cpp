@@ -2,6 +2,7 @@
 
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
+
 #include <cmath>
 #include <utility>
 

@@ -41,7 +41,8 @@ ReplayStep ReplayRecorder::takenStep(double dt, const Controls& controls, std::u
     ReplayStep step;
     step.dt = dt;
     step.held = actionBits(controls.takenActions().held);
-    step.pressed = step.held & ~heldBefore;
+    // A press begun in the step: held from it on, or a tap already let go.
+    step.pressed = (step.held & ~heldBefore) | actionBits(controls.takenActions().began);
     step.yaw = controls.takenYaw();
     step.pitch = controls.takenPitch();
     step.options = (controls.autoPuttingBack().on ? kAutoPutBack : 0u) | (controls.following().on ? kFollowCamera : 0u);
