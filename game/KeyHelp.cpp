@@ -33,7 +33,7 @@ std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
         "keypad 0 or Left Alt held  ten times faster",
         "Delete  remove   Ctrl+Z / Ctrl+Y  undo / redo",
         "X  check   K  generate a new course",
-        "Left Ctrl + S  save the track",
+        "Left Ctrl + S  save   .  look at the selection",
         "Left Ctrl + N  save as a new course",
     };
 }
