@@ -45,7 +45,7 @@ void StartSplash::draw() const {
     glViewport(0, 0, window.width, window.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindVertexArray(vertexArray);
-    glUseProgram(program->programHandle);
+    glUseProgram(program->programHandle());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
     glUniform1i(program->uniform("renderedTexture"), 0);

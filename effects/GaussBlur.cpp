@@ -180,7 +180,7 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
     }
     glBindVertexArray(vertexArray);
     horizontal = true;
-    glUseProgram(gaussProgram.programHandle);
+    glUseProgram(gaussProgram.programHandle());
     // The glow is blended onto the cleared targets whatever the particles left
     // switched: their blending key must not change the glow of everything else.
     glEnable(GL_BLEND);
@@ -246,7 +246,7 @@ void GaussBlur::composite(const ShaderProgram& textureProgram) {
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(textureProgram.programHandle);
+    glUseProgram(textureProgram.programHandle());
     const GLint renderedLocation = textureProgram.uniform("renderedTexture");
     const GLint gaussianLocation = textureProgram.uniform("gaussianTexture");
 

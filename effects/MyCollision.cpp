@@ -75,7 +75,7 @@ void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClear(clearMask);
-    glUseProgram(screenProgram->programHandle);
+    glUseProgram(screenProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->handle : 0);
     glUniform1i(screenProgram->uniform("renderedTexture"), 0);
@@ -95,7 +95,7 @@ void MyCollision::drawDarkBand(int x, int y, int width, int height, float opacit
     const glm::mat4 placed = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f)),
                                         glm::vec3(scale, 1.0f));
     glBindVertexArray(vertexArray);
-    glUseProgram(bandProgram->programHandle);
+    glUseProgram(bandProgram->programHandle());
     glUniformMatrix4fv(bandProgram->uniform("MVP"), 1, GL_FALSE, glm::value_ptr(placed));
     glUniform3f(bandProgram->uniform("color"), 0.0f, 0.0f, 0.0f);
     glEnable(GL_BLEND);

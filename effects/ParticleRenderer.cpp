@@ -68,7 +68,7 @@ void ParticleRenderer::simulate(float dt, const glm::vec3& emitterPosition) {
 }
 
 void ParticleRenderer::draw() {
-    glUseProgram(particleProgram->programHandle);
+    glUseProgram(particleProgram->programHandle());
     // Particles are never hidden by the scene, only by each other.
     glClear(GL_DEPTH_BUFFER_BIT);
 

@@ -56,7 +56,7 @@ ShadowMap::ShadowMap(WindowSize window, Options::Shadows shadows)
     viewportHeight = window.height;
 
     depthProgram = std::make_unique<ShaderProgram>(data::shader("death.vert"), data::shader("death.frag"));
-    glUseProgram(depthProgram->programHandle);
+    glUseProgram(depthProgram->programHandle());
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -116,7 +116,7 @@ void ShadowMap::renderDepthPass(const std::vector<scene::SceneObject*>& casters)
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(depthProgram->programHandle);
+        glUseProgram(depthProgram->programHandle());
         for (scene::SceneObject* caster : casters) {
             // A course reaching far beyond the light's box costs nothing there.
             if (!reachesMap(caster->modelMatrix, caster->boundingRadius())) continue;

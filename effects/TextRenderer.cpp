@@ -64,7 +64,7 @@ void TextRenderer::drawText(const char* text, int x, int y, int size) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(glm::vec2)), uvs.data(),
                  GL_STATIC_DRAW);
 
-    glUseProgram(textProgram->programHandle);
+    glUseProgram(textProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture->handle);
     glUniform1i(samplerLocation, 0);

@@ -58,7 +58,7 @@ void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vec
 
 void drawNormalMapped(const ShaderProgram& program, const Texture& diffuse, const Texture& normalMap,
                       const glm::vec3& lightPosWorld, const glm::mat4& model, const MeshBuffers& mesh) {
-    glUseProgram(program.programHandle);
+    glUseProgram(program.programHandle());
     glUniform1i(program.uniform("DiffuseTextureSampler"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, diffuse.handle);

@@ -206,7 +206,7 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(glInt(GL_CULL_FACE_MODE), GL_BACK);
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
-    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(shadow.depthProgram->programHandle));
+    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(shadow.depthProgram->programHandle()));
     expectMatrixNear(shadow.depthBiasVP,
                      ShadowMap::biasMatrix() * ShadowMap::lightProjection() * ShadowMap::lightView());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -345,7 +345,7 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
     glEnable(GL_BLEND);
     blur.composite(*composite);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
-    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle));
+    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle()));
     EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
     EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTextures[1]));
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
@@ -573,11 +573,11 @@ TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, as the race frame draws it
-        glUseProgram(program.programHandle);
+        glUseProgram(program.programHandle());
         const glm::mat4 view = glm::mat4(glm::mat3(glm::lookAt(glm::vec3(0.0f), c.direction, c.up)));
         const glm::mat4 projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f);
-        glUniformMatrix4fv(glGetUniformLocation(program.programHandle, "view"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(glGetUniformLocation(program.programHandle, "projection"), 1, GL_FALSE,
+        glUniformMatrix4fv(glGetUniformLocation(program.programHandle(), "view"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(glGetUniformLocation(program.programHandle(), "projection"), 1, GL_FALSE,
                            glm::value_ptr(projection));
         glActiveTexture(GL_TEXTURE0);
         sky.draw();
@@ -619,7 +619,7 @@ TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
         EXPECT_EQ(glInt(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
         EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(text.fontTexture->handle));
-        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(text.textProgram->programHandle));
+        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(text.textProgram->programHandle()));
         EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -769,7 +769,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
         if (c.blendBefore) glEnable(GL_BLEND); else glDisable(GL_BLEND);
         renderer->draw();
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
-        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(renderer->particleProgram->programHandle));
+        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(renderer->particleProgram->programHandle()));
         EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -784,7 +784,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (size_t i = 0; i < uploaded.size(); ++i) ASSERT_EQ(uploaded[i], renderer->pool.positionSizeData[i]) << i;
 
-    const GLuint program = renderer->particleProgram->programHandle;
+    const GLuint program = renderer->particleProgram->programHandle();
     glm::vec3 right(0.0f), up(0.0f);
     glGetUniformfv(program, renderer->camRightLocation, glm::value_ptr(right));
     glGetUniformfv(program, renderer->camUpLocation, glm::value_ptr(up));

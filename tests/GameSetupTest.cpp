@@ -320,10 +320,10 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
         game.finish();
         FAIL() << error;
     }
-    const std::vector<GLuint> programs = {textureProgram->programHandle,      gaussProgram->programHandle,
-                                          colorProgram->programHandle,        defaultProgram->programHandle,
-                                          normalmapProgram->programHandle,    lampertPhongProgram->programHandle,
-                                          skyBoxProgram->programHandle,       shadowMap->depthProgram->programHandle};
+    const std::vector<GLuint> programs = {textureProgram->programHandle(),      gaussProgram->programHandle(),
+                                          colorProgram->programHandle(),        defaultProgram->programHandle(),
+                                          normalmapProgram->programHandle(),    lampertPhongProgram->programHandle(),
+                                          skyBoxProgram->programHandle(),       shadowMap->depthProgram->programHandle()};
     const GLuint depthTexture = shadowMap->depthTexture;
     const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer;
     // One per picture file: 19 pieces and 16 rings share three.

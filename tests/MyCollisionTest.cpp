@@ -75,7 +75,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
     EXPECT_NE(fresh.vertexArray, 0u);
     EXPECT_NE(fresh.quadBuffer, 0u);
     ASSERT_NE(fresh.screenProgram, nullptr);
-    EXPECT_NE(fresh.screenProgram->programHandle, 0u);
+    EXPECT_NE(fresh.screenProgram->programHandle(), 0u);
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
