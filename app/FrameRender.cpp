@@ -87,7 +87,7 @@ void bindLitFrameUniforms(const ShaderProgram* program) {
     setMatrix(program, "depthBiasVP", shadowMap->depthBiasVP);
     const GLint sampler = program->uniform("shadowMap");
     glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture());
     glUniform1i(sampler, 4);
     setMatrix(program, "P", projectionMatrix);
     setMatrix(program, "V", viewMatrix);
@@ -314,7 +314,7 @@ void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const gl
     glUseProgram(colorProgram->programHandle());
     setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * model);
     glUniform3f(colorProgram->uniform("color"), colour.r, colour.g, colour.b);
-    glBindVertexArray(shadowMap->vertexArray);
+    glBindVertexArray(shadowMap->vertexArray());
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glPolygonOffset(-1.0f, -1.0f);  // the lines win over the faces they lie on

@@ -182,10 +182,10 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
     EXPECT_NE(shadow.depthMvpLocation, -1);
     expectMatrixNear(shadow.depthBiasVP, glm::mat4(1.0f));
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer());
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture());
     GLint compareMode = 0, width = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compareMode);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -262,14 +262,14 @@ TEST_F(ShadowMapTest, CastersWriteTheirDepthFromTheLight) {
     const glm::mat4 lightVP = ShadowMap::lightProjection() * ShadowMap::lightView();
     for (SquareCaster* caster : {&facingUp, &facingDown}) {
         EXPECT_EQ(caster->depthDraws, 1);
-        EXPECT_EQ(caster->seenFramebuffer, static_cast<GLint>(shadow.framebuffer));
+        EXPECT_EQ(caster->seenFramebuffer, static_cast<GLint>(shadow.framebuffer()));
         EXPECT_EQ(caster->seenViewport[2], 2048);
         EXPECT_EQ(caster->seenViewport[3], 2048);
         expectMatrixNear(caster->seenDepthMvp, lightVP * caster->modelMatrix);
     }
 
     std::vector<float> depth(2048u * 2048u);
-    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     auto depthAt = [&](const glm::vec3& world) {
         const glm::vec4 c = shadow.depthBiasVP * glm::vec4(world, 1.0f);
@@ -312,7 +312,7 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
     GaussBlur blur(size);
     EXPECT_EQ(blur.width, size.width);
     EXPECT_EQ(blur.height, size.height);
-    for (GLuint texture : {blur.sceneTexture, blur.blurSourceTexture, blur.pingPongTextures[0], blur.pingPongTextures[1]}) {
+    for (GLuint texture : {blur.sceneTexture(), blur.blurSourceTexture(), blur.pingPongTexture(0), blur.pingPongTexture(1)}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         GLint width = 0, height = 0, format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -322,15 +322,15 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
         EXPECT_EQ(height, size.height);
         EXPECT_EQ(format, GL_RGBA8);
     }
-    for (GLuint framebuffer : {blur.sceneFramebuffer, blur.pingPongFramebuffers[0], blur.pingPongFramebuffers[1]}) {
+    for (GLuint framebuffer : {blur.sceneFramebuffer(), blur.pingPongFramebuffer(0), blur.pingPongFramebuffer(1)}) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-    EXPECT_EQ(attached, static_cast<GLint>(blur.blurSourceTexture));
+    EXPECT_EQ(attached, static_cast<GLint>(blur.blurSourceTexture()));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -347,7 +347,7 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle()));
     EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
-    EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTextures[1]));
+    EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTexture(1)));
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glActiveTexture(GL_TEXTURE0);
@@ -357,7 +357,7 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
 // image. The blur blends each pass onto black by its alpha: an opaque glow
 // image shows the kernel's spread as it is.
 void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     glViewport(0, 0, blur.width, blur.height);
     glDrawBuffer(GL_COLOR_ATTACHMENT1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -378,7 +378,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     glViewport(0, 0, w, h);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
@@ -387,7 +387,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     writeGlowSquare(blur, cx, cy, 4);
 
     blur.blur(*gauss);
-    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
+    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTexture(1), w, h);
     auto red = [&](const std::vector<unsigned char>& p, int x, int y) { return static_cast<int>(p[(static_cast<size_t>(y) * w + x) * 4]); };
     EXPECT_GT(red(blurred, cx, cy), 60);
     EXPECT_LT(red(blurred, cx, cy), 250) << "the square was not blurred";
@@ -423,7 +423,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     writeGlowSquare(blur, cx, cy, 1);
 
     blur.blur(*gauss);
-    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
+    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTexture(1), w, h);
     // Red summed over the column through cx (or the row through cy), and its spread.
     double across = 0.0, acrossWeight = 0.0, upDown = 0.0, upDownWeight = 0.0;
     int gaps = 0;

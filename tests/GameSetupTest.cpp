@@ -324,8 +324,8 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
                                           colorProgram->programHandle(),        defaultProgram->programHandle(),
                                           normalmapProgram->programHandle(),    lampertPhongProgram->programHandle(),
                                           skyBoxProgram->programHandle(),       shadowMap->depthProgram->programHandle()};
-    const GLuint depthTexture = shadowMap->depthTexture;
-    const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer;
+    const GLuint depthTexture = shadowMap->depthTexture();
+    const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer();
     // One per picture file: 19 pieces and 16 rings share three.
     EXPECT_EQ(texturesSince(texturesBefore).size(), 13u);
 

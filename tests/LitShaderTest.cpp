@@ -297,7 +297,7 @@ protected:
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, flat);
         glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, shadow->depthTexture);
+        glBindTexture(GL_TEXTURE_2D, shadow->depthTexture());
         for (Shape* shape : receivers) shape->draw();
         std::vector<unsigned char> rgba(kSize * kSize * 4);
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

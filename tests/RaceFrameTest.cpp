@@ -99,7 +99,7 @@ Picture readScenePicture() {
     Picture picture{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
                     gaussBlur->width, gaussBlur->height};
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     return picture;
@@ -775,7 +775,7 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
     for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
     for (int y = y0; y < y0 + side; ++y)
         for (int x = x0; x < x0 + side; ++x) std::fill_n(&source[(static_cast<size_t>(y) * width + x) * 4], 3, 255);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, source.data());
     const auto blurred = [&](bool blendingBefore) {
@@ -789,7 +789,7 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
         gaussBlur->shadeEverywhere = false;
         glEnable(GL_BLEND);
         Picture picture{std::vector<unsigned char>(source.size()), width, height};
-        glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTextures[1]);
+        glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTexture(1));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
         return picture;
@@ -833,7 +833,7 @@ TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
     Picture glow{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
                  gaussBlur->width, gaussBlur->height};
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow.rgba.data());
     const Picture scene = readScenePicture();
     EXPECT_LT(scene.share(0, 0, windowWidth, windowHeight, skyBlue), 0.9) << "nothing but sky in view";
