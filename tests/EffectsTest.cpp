@@ -497,8 +497,8 @@ const glm::u8vec3 kFaceColours[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255
 
 TEST_F(SkyBoxTest, ShippedFacesMakeACompleteCubeMap) {
     SkyBox sky;
-    ASSERT_NE(sky.cubeTexture, 0u);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture);
+    ASSERT_NE(sky.cubeTexture(), 0u);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture());
     GLint firstWidth = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, GL_TEXTURE_WIDTH, &firstWidth);
     EXPECT_GT(firstWidth, 0) << "PELK_Zorvel/Textures/right.png missing or unreadable";
@@ -521,8 +521,8 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 4, kFaceColours[face]));
     paths[3] = folder + "/missing.png";
 
-    const GLuint cube = SkyBox::loadCubeMap(paths);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    const GlTexture cube = SkyBox::loadCubeMap(paths);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube.get());
     for (int face = 0; face < 6; ++face) {
         GLint width = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_TEXTURE_WIDTH, &width);
@@ -538,7 +538,6 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
         EXPECT_EQ(texels[2], kFaceColours[face].b) << "face " << face;
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    glDeleteTextures(1, &cube);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -547,9 +546,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
 TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
     std::vector<std::string> paths;
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 8, kFaceColours[face]));
-    SkyBox sky;
-    glDeleteTextures(1, &sky.cubeTexture);
-    sky.cubeTexture = SkyBox::loadCubeMap(paths);
+    SkyBox sky(paths);
     ShaderProgram program("PELK_Zorvel/Shader/SkyBox.vert", "PELK_Zorvel/Shader/SkyBox.frag");
 
     struct Case {
@@ -728,10 +725,10 @@ TEST_F(ParticleRendererTest, ConstructionFindsItsUniforms) {
     EXPECT_NE(renderer->vpLocation, -1);
     EXPECT_NE(renderer->samplerLocation, -1);
     GLint bytes = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     EXPECT_EQ(bytes, ParticlePool::maxParticles * 16);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->colourBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->colourBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     EXPECT_EQ(bytes, ParticlePool::maxParticles * 4);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -779,7 +776,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
     const int count = renderer->pool.particleCount;
     ASSERT_EQ(count, 40);
     std::vector<float> uploaded(static_cast<size_t>(count) * 4);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uploaded.size() * sizeof(float)), uploaded.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (size_t i = 0; i < uploaded.size(); ++i) ASSERT_EQ(uploaded[i], renderer->pool.positionSizeData[i]) << i;
