@@ -72,8 +72,8 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
     EXPECT_EQ(fresh.viewportWidth, 800);
     EXPECT_EQ(fresh.viewportHeight, 600);
     EXPECT_TRUE(fresh.collectedRings.empty());
-    EXPECT_NE(fresh.vertexArray, 0u);
-    EXPECT_NE(fresh.quadBuffer, 0u);
+    EXPECT_NE(fresh.vertexArray(), 0u);
+    EXPECT_NE(fresh.quadBuffer(), 0u);
     ASSERT_NE(fresh.screenProgram, nullptr);
     EXPECT_NE(fresh.screenProgram->programHandle(), 0u);
 }
