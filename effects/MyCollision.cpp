@@ -75,7 +75,7 @@ void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
     glClear(clearMask);
     glUseProgram(screenProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->handle : 0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->handle() : 0);
     glUniform1i(screenProgram->uniform("renderedTexture"), 0);
     scene::VertexLayout::feed(0, quadBuffer(), 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);

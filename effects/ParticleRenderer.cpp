@@ -87,7 +87,7 @@ void ParticleRenderer::draw() {
     const glm::mat4 viewProjection = cameraProjection * cameraView;
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, particleTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, particleTexture->handle());
     glUniform1i(samplerLocation, 0);
 
     // Rows 0 and 1 of the view's rotation: the camera's right and up in world space.

@@ -27,7 +27,7 @@ void RingLook::draw(const glm::mat4& model, const glm::vec3&) const {
     glUseProgram(program->programHandle());
     glUniform1i(program->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colorTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, colorTexture->handle());
     glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
     mesh->draw();
 }

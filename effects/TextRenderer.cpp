@@ -66,7 +66,7 @@ void TextRenderer::drawText(const char* text, int x, int y, int size) {
 
     glUseProgram(textProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, fontTexture->handle());
     glUniform1i(samplerLocation, 0);
 
     scene::VertexLayout::feed(0, positionBuffer, 2);

@@ -25,7 +25,7 @@ void Light::draw() {
     glUseProgram(shader->programHandle());
     glUniform1i(shader->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->handle);
+    glBindTexture(GL_TEXTURE_2D, texture->handle());
     mesh.draw();
 }
 

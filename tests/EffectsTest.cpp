@@ -615,7 +615,7 @@ TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
         EXPECT_EQ(glInt(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
         EXPECT_EQ(glInt(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
-        EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(text.fontTexture->handle));
+        EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(text.fontTexture->handle()));
         EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(text.textProgram->programHandle()));
         EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -679,7 +679,7 @@ TEST_F(TextRendererTest, ScreenUnitsPutTheRaceDisplayTopLeft) {
     TextRenderer text;
     // A plain white, opaque font: every cell is a full block.
     const std::vector<unsigned char> white(16 * 16 * 4, 255);
-    glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glGenerateMipmap(GL_TEXTURE_2D);
 

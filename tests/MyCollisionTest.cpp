@@ -84,7 +84,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
         ASSERT_NE(texture, nullptr);
-        glBindTexture(GL_TEXTURE_2D, texture->handle);
+        glBindTexture(GL_TEXTURE_2D, texture->handle());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, halfBlue);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -148,7 +148,7 @@ TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     EXPECT_GT(look->mesh->indexCount, 0);
     EXPECT_EQ(look->mesh->indexCount % 3, 0);
     EXPECT_NE(look->mesh->tangentBuffer(), 0u) << "laid out for normal mapping";
-    EXPECT_NE(look->diffuseTexture->handle, look->normalTexture->handle);
+    EXPECT_NE(look->diffuseTexture->handle(), look->normalTexture->handle());
 
     piece.update(0.5f);  // only the editor moves a piece
     EXPECT_EQ(piece.modelMatrix, place);
@@ -305,7 +305,7 @@ TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
     EXPECT_EQ(activeUnit, GL_TEXTURE0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), lamp.texture->handle);
+    EXPECT_EQ(static_cast<GLuint>(bound), lamp.texture->handle());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
