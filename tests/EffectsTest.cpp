@@ -642,18 +642,18 @@ TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
         text.drawText(c.line.c_str(), c.x, c.y, c.size);
         const size_t vertices = c.line.size() * 6;
         GLint positionBytes = -1, uvBytes = -1;
-        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer());
         glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &positionBytes);
-        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer());
         glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &uvBytes);
         EXPECT_EQ(positionBytes, static_cast<GLint>(vertices * 8));
         EXPECT_EQ(uvBytes, static_cast<GLint>(vertices * 8));
         if (vertices == 0) continue;
 
         std::vector<glm::vec2> positions(vertices), uvs(vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer());
         glGetBufferSubData(GL_ARRAY_BUFFER, 0, positionBytes, positions.data());
-        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer());
         glGetBufferSubData(GL_ARRAY_BUFFER, 0, uvBytes, uvs.data());
 
         const size_t last = c.line.size() - 1;
