@@ -28,13 +28,13 @@ std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
         "0 1 2 3 4  add ring, ramp, straight, curves",
         "J  join a piece at the exit   G  its kind",
         "U / I (d-pad up/down)  select piece / ring",
-        ".  look at the selection again",
         "T R Z + keypad  move / rotate / scale",
         "  or arrows PgUp PgDn Home End; pad triggers",
         "keypad 0 or Left Alt held  ten times faster",
         "Delete  remove   Ctrl+Z / Ctrl+Y  undo / redo",
         "X  check   K  generate a new course",
-        "Left Ctrl + S / N  save / save as a new course",
+        "Left Ctrl + S  save   .  look at the selection",
+        "Left Ctrl + N  save as a new course",
     };
 }
 
