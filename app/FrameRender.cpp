@@ -218,6 +218,8 @@ void drawRaceDisplay() {
         if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
         textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+        const std::string watching = replayWatchingLabel();
+        if (!watching.empty()) textRenderer->drawText(watching.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {
@@ -325,11 +327,12 @@ void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const gl
     gaussBlur->drawPictureAndGlow();
 }
 
-// Any piece of a kind lends its look: they all draw the same mesh.
-const scene::ObjectLook* lookOfKind(PieceKind kind) {
-    for (const scene::SceneObject* object : trackList) {
-        const auto* piece = dynamic_cast<const scene::Track*>(object);
-        if (piece && piece->look && pieceKindFromKeyword(piece->getName()) == kind) return piece->look.get();
+// Any piece of a kind lends its look: they all draw the same mesh. Piece i of the course
+// is drawn by trackList[i].
+const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
+    for (std::size_t i = 0; i < course.pieces.size() && i < trackList.size(); ++i) {
+        const auto* piece = static_cast<const scene::Track*>(trackList[i]);
+        if (piece->look && course.pieces[i].kind == kind) return piece->look.get();
     }
     return nullptr;
 }
@@ -365,15 +368,16 @@ void drawSelection() {
         if (ring->look) drawOutline(*ring->look, ring->modelMatrix, selectionColour);
         return;
     }
-    if (controls->selectedPiece >= trackList.size()) return;
-    const auto* piece = dynamic_cast<const scene::Track*>(trackList[controls->selectedPiece]);
-    if (!piece || !piece->look) return;
-    drawOutline(*piece->look, piece->modelMatrix, selectionColour);
-    const std::optional<PieceKind> kind = pieceKindFromKeyword(piece->getName());
+    const Course& course = controls->layout();
+    if (controls->selectedPiece >= course.pieces.size() || controls->selectedPiece >= trackList.size()) return;
+    const auto* piece = static_cast<const scene::Track*>(trackList[controls->selectedPiece]);
+    if (!piece->look) return;
+    const CoursePiece& selected = course.pieces[controls->selectedPiece];
+    drawOutline(*piece->look, selected.placement, selectionColour);
     const PieceKind next = controls->editorTools().joinKind;
-    const scene::ObjectLook* nextLook = lookOfKind(next);
+    const scene::ObjectLook* nextLook = lookOfKind(course, next);
     if (!nextLook) nextLook = controls->joinPreviewLook(next);
-    if (kind && nextLook) drawOutline(*nextLook, joinedPlacement(piece->modelMatrix, *kind), joinPreviewColour);
+    if (nextLook) drawOutline(*nextLook, joinedPlacement(selected.placement, selected.kind), joinPreviewColour);
 }
 
 // A ghost's marble: no head, no shadow, no body; see-through (the constant blend colour's

@@ -34,6 +34,7 @@ const KeyUse table[] = {
     {Action::ShowKeys, GLFW_KEY_H, none, "key help"},
     {Action::ToggleFollowCamera, GLFW_KEY_V, none, "follow camera"},
     {Action::ToggleAuthorGhost, GLFW_KEY_F, none, "author's ghost"},
+    {Action::WatchReplay, GLFW_KEY_R, none, "the replay"},
     // The race keys the player may move (KeyBindings): their own clashes are the bindings'.
     {Action::QuickRestart, GLFW_KEY_N, none, nullptr},
     {Action::SteerForward, GLFW_KEY_W, none, nullptr},
