@@ -41,48 +41,35 @@ private:
     GLuint name = 0;
 };
 
+// One name from a glGen* call.
+inline GLuint genOne(void(GLAPIENTRY* gen)(GLsizei, GLuint*)) {
+    GLuint n = 0;
+    gen(1, &n);
+    return n;
+}
+
 struct GlBufferKind {
-    static GLuint make() {
-        GLuint n = 0;
-        glGenBuffers(1, &n);
-        return n;
-    }
+    static GLuint make() { return genOne(glGenBuffers); }
     static void free(GLuint n) { glDeleteBuffers(1, &n); }
 };
 
 struct GlVertexArrayKind {
-    static GLuint make() {
-        GLuint n = 0;
-        glGenVertexArrays(1, &n);
-        return n;
-    }
+    static GLuint make() { return genOne(glGenVertexArrays); }
     static void free(GLuint n) { glDeleteVertexArrays(1, &n); }
 };
 
 struct GlTextureKind {
-    static GLuint make() {
-        GLuint n = 0;
-        glGenTextures(1, &n);
-        return n;
-    }
+    static GLuint make() { return genOne(glGenTextures); }
     static void free(GLuint n) { glDeleteTextures(1, &n); }
 };
 
 struct GlFramebufferKind {
-    static GLuint make() {
-        GLuint n = 0;
-        glGenFramebuffers(1, &n);
-        return n;
-    }
+    static GLuint make() { return genOne(glGenFramebuffers); }
     static void free(GLuint n) { glDeleteFramebuffers(1, &n); }
 };
 
 struct GlRenderbufferKind {
-    static GLuint make() {
-        GLuint n = 0;
-        glGenRenderbuffers(1, &n);
-        return n;
-    }
+    static GLuint make() { return genOne(glGenRenderbuffers); }
     static void free(GLuint n) { glDeleteRenderbuffers(1, &n); }
 };
 
