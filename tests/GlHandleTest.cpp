@@ -55,7 +55,8 @@ TEST_F(GlHandleTest, AssigningOrResettingDeletesTheNameHeldBefore) {
     EXPECT_NE(first, second);
     EXPECT_FALSE(glIsTexture(first));
     EXPECT_TRUE(glIsTexture(second));
-    texture = std::move(texture);  // onto itself: keeps the name
+    GlTexture& same = texture;
+    texture = std::move(same);  // onto itself: keeps the name
     EXPECT_TRUE(glIsTexture(second));
     EXPECT_EQ(texture.get(), second);
     texture.reset();
