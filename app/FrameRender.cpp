@@ -2,6 +2,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/RaceResultLines.h"
+#include "app/TextFit.h"
 #include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -40,6 +41,11 @@
 namespace pelk {
 
 namespace {
+
+// Where the pause and fall notices stand, when they fit from there.
+constexpr int noticeX = 250;
+constexpr int noticeTop = 340;
+constexpr int noticeSize = 24;
 
 // Bright cyan: nothing else in the scene comes near it.
 constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
@@ -81,23 +87,37 @@ void bindLitFrameUniforms(const ShaderProgram* program) {
     setMatrix(program, "V", viewMatrix);
 }
 
-// In the editor, in place of the race lines: what is edited and how, the notes, the keys.
-void drawEditorDisplay() {
-    int y = 580;
-    for (const std::string& line : controls->editorTools().statusLines(controls->ticks())) {
-        textRenderer->drawText(line.c_str(), 10, y, EditorDisplay::statusSize);
-        y -= EditorDisplay::statusSize + 4;
-    }
-    textRenderer->drawText(EditorTools::helpLine().c_str(), 10, 6, EditorDisplay::helpSize);
+void drawPlaced(const std::vector<ResultLine>& lines) {
+    for (const ResultLine& line : lines) textRenderer->drawText(line.text.c_str(), line.x, line.y, line.size);
 }
 
-// Lines from the top down, a quarter of their size apart.
-void drawLines(const std::vector<std::string>& lines, int x, int top, int size) {
-    int y = top;
-    for (const std::string& line : lines) {
-        textRenderer->drawText(line.c_str(), x, y, size);
-        y -= size + size / 4;
+// Overlay text stands on a dark see-through panel, so the scene behind never swallows it.
+// The panel darkens the picture only: it adds no glow. across: as wide as the window, so
+// that the panel stays put while the lines on it change.
+void drawOnPanel(const std::vector<ResultLine>& lines, bool across = false) {
+    if (lines.empty()) return;
+    ResultBand band = RaceResultLines::band(lines);
+    if (across) {
+        band.x = 0;
+        band.width = TextFit::screenWidth;
     }
+    if (gaussBlur) gaussBlur->drawPictureOnly();
+    myCollision->drawDarkBand(band.x, band.y, band.width, band.height, 0.6f);
+    if (gaussBlur) gaussBlur->drawPictureAndGlow();
+    drawPlaced(lines);
+}
+
+// In the editor, in place of the race lines: what is edited and how, the notes, the keys.
+void drawEditorDisplay() {
+    drawOnPanel(TextFit::column(controls->editorTools().statusLines(controls->ticks()), 10, 580,
+                                EditorDisplay::statusSize),
+                true);
+    drawOnPanel({TextFit::single(EditorTools::helpLine(), 10, 6, EditorDisplay::helpSize)}, true);
+}
+
+// Lines from the top down, a quarter of their size apart, wrapped to fit.
+void drawLines(const std::vector<std::string>& lines, int x, int top, int size) {
+    drawPlaced(TextFit::column(lines, x, top, size));
 }
 
 // Over the start picture, right of the title: the chosen course, its number in the set,
@@ -131,37 +151,37 @@ bool drawOptions() {
 }
 
 // Lines in the middle of the race: what the player can do now.
-void drawNotice(const std::vector<std::string>& lines) {
-    int y = 340;
-    for (const std::string& line : lines) {
-        textRenderer->drawText(line.c_str(), 250, y, 24);
-        y -= 32;
-    }
+std::vector<ResultLine> noticeLines(const std::vector<std::string>& lines) {
+    return TextFit::centred(lines, noticeX, noticeTop, noticeSize);
 }
 
-// Over everything the scene drew: what to do now never hides behind a piece.
+// Over everything the scene drew: what to do now never hides behind a piece, and the
+// editor's display never stands straight on the scene.
 void drawNotices() {
     const bool paused = racePausedShown();
-    if (!paused && !controls->respawning().fallNoticeShown()) return;
+    const bool editing = controls->editMode;
+    if (!editing && !paused && !controls->respawning().fallNoticeShown()) return;
     glDisable(GL_DEPTH_TEST);
     const std::vector<std::string> options = optionsScreenLines();
-    if (!options.empty()) {
-        drawLines(options, 20, 470, 16);
+    if (editing) {
+        drawEditorDisplay();
+    } else if (!options.empty()) {
+        drawOnPanel(TextFit::column(options, 20, 470, 16));
     } else {
         std::vector<std::string> lines = paused ? PauseState::overlayLines(controls->raceKeys())
                                                   : Respawn::fallNoticeLines(controls->raceKeys());
         if (paused) lines.push_back("O: options");
-        drawNotice(lines);
+        if (paused && controls->courses && controls->courses->size() > 1) lines.push_back(RaceResultLines::courseHint);
+        drawOnPanel(noticeLines(lines));
     }
     glEnable(GL_DEPTH_TEST);
 }
 
 void drawRaceDisplay() {
-    if (controls->editMode) {
-        drawEditorDisplay();
-    } else {
+    // The editor's display comes over the scene, with the notices.
+    if (!controls->editMode) {
         textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
-        if (controls->courses) textRenderer->drawText(controls->courses->chosenCourse().name.c_str(), 420, 575, 20);
+        if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
         textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
     }
@@ -217,7 +237,9 @@ int drawRings() {
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
         if (!ring->look || outOfSight(ring->modelMatrix, ring->look->radius())) continue;
-        ring->look->draw(ring->modelMatrix, glm::vec3(ring->modelMatrix[3]));
+        // The editor's bob is drawn only: the pickup stays where the course has the ring.
+        const glm::mat4 pose = ring->drawnPose();
+        ring->look->draw(pose, glm::vec3(pose[3]));
         addGlowing(gaussBlur->glowTiles, ring->modelMatrix, ring->look->radius());
     }
     return drawn;
@@ -235,7 +257,7 @@ int drawPiecesAndLights() {
         glm::mat4 lamp = piece->modelMatrix;
         lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
         if (piece->look && !outOfSight(piece->modelMatrix, piece->look->radius())) {
-            piece->look->draw(piece->modelMatrix, glm::vec3(lamp[3]));
+            piece->look->draw(piece->drawnPose(), glm::vec3(lamp[3]));
         }
         if (outOfSight(lamp, light->mesh.radius)) continue;
 
@@ -343,6 +365,11 @@ void drawRaceResult() {
         const bool won = myCollision->state == GameState::Won;
         result.medalLine = controls->courses->medalLine(
             won || myCollision->hasResult, myCollision->hasResult ? myCollision->resultTime : controls->bestTime);
+    }
+    // Left and Right lead on to the other courses: after a win, the next one first.
+    if (controls->courses && controls->courses->size() > 1) {
+        result.courseHint = myCollision->state == GameState::Won ? RaceResultLines::winCourseHint
+                                                                 : RaceResultLines::courseHint;
     }
     result.hasResult = myCollision->hasResult;
     result.time = myCollision->resultTime;

@@ -13,6 +13,7 @@ namespace pelk {
 std::vector<ResultLine> RaceResultLines::lines(const RaceResult& result) {
     std::vector<ResultLine> out;
     if (!result.medalLine.empty()) out.push_back({result.medalLine, 40, 140, 20});
+    if (!result.courseHint.empty()) out.push_back({result.courseHint, 40, 166, 16});
     if (!result.hasResult) return out;
     const double time = result.time;
     const double best = result.bestBefore;

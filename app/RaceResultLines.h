@@ -31,15 +31,19 @@ struct RaceResult {
     bool lost = false;
     bool hasGhost = false;
     double ghostTime = 0.0;     // the ghost's finish, ms
+    std::string courseHint;     // where Left and Right lead; empty: no other course
 };
 
 class RaceResultLines {
 public:
     static constexpr int padding = 8;
+    // What Left and Right do on the win and lose screens and over a paused race.
+    static constexpr const char* winCourseHint = "Right: next course  Left: previous";
+    static constexpr const char* courseHint = "Left/Right: choose a course";
 
     // The medal line, the race's time, the best it raced against with the difference, and
     // on the lose screen the ghost's difference unless that ghost is the best run itself
-    // (its split would only repeat the best's).
+    // (its split would only repeat the best's), and the keys to the other courses.
     static std::vector<ResultLine> lines(const RaceResult& result);
     // The smallest rectangle holding every glyph of the lines, padded; all zero for none.
     static ResultBand band(const std::vector<ResultLine>& lines);

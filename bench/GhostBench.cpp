@@ -1,14 +1,16 @@
 // The ghost's per-frame work: recording the marble's pose (budget 0.05 ms a
 // frame), and everything the race frame asks of it with a 5-minute best run
-// loaded; plus the one-off load of such a run.
+// loaded; plus the one-off load of such a run and handing its file to the writer.
 #include "ghost/Ghost.h"
 #include "ghost/GhostFile.h"
 #include "ghost/GhostRecorder.h"
+#include "track/FileWriteJob.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <stdlib.h>
@@ -116,6 +118,30 @@ void BM_DecodeFiveMinutes(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_DecodeFiveMinutes)->Unit(benchmark::kMicrosecond);
+
+// What the frame pays to hand the file writer a 5-minute best while an earlier one is
+// still being written (a new best soon after another, on the win screen): write() alone.
+void BM_HandOnAWriteWhileOneIsOnDisk(benchmark::State& state) {
+    const std::string bytes = fiveMinuteFile();
+    char pattern[] = "/tmp/zorvel-ghost-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("cannot make a folder");
+        return;
+    }
+    const std::string path = std::string(pattern) + "/1.ghost";
+    pelk::FileWriteJob writes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writes.finish();
+        writes.write(path, bytes, "not written: ");  // on disk while the next is handed on
+        state.ResumeTiming();
+        writes.write(path, bytes, "not written: ");
+    }
+    writes.finish();
+    std::filesystem::remove_all(pattern);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_HandOnAWriteWhileOneIsOnDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -35,6 +35,7 @@ void TextRenderer::drawText(const char* text, int x, int y, int size) {
     glBindVertexArray(vertexArray);
 
     const size_t length = text ? std::strlen(text) : 0;
+    if (drawnLines && length > 0) drawnLines->push_back({text, x, y, size});
     std::vector<glm::vec2> positions;
     std::vector<glm::vec2> uvs;
     positions.reserve(length * 6);

@@ -2,6 +2,8 @@
 #include <GL/glew.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelk {
 
@@ -11,6 +13,14 @@ class Texture;
 // One line of bitmap-font text per call from the 16 x 16 atlas "MyFont.bmp".
 class TextRenderer {
 public:
+    // One call's line: its text, left, bottom and glyph size in drawText's units.
+    struct Drawn {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        int size = 0;
+    };
+
     TextRenderer();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -25,6 +35,8 @@ public:
     GLuint positionBuffer = 0;
     GLuint uvBuffer = 0;
     GLint samplerLocation = -1;
+    // While set (not owned), every line drawn is noted there: where a screen's text lands.
+    std::vector<Drawn>* drawnLines = nullptr;
 };
 
 }  // namespace pelk

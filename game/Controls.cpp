@@ -16,14 +16,15 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       keyboardMouseOrGamepad(&keyboardMouse, &editorGamepad),
       actionSource(&keyboardMouseOrGamepad),
       camera(world.windowSize),
-      editor(world, presses, camera, pending),
-      raceFlow(world, presses, editor, pending),
-      tools(presses, editor, raceFlow, camera),
+      live(world.trackList, world.ringList, world.looks, world.physicsWorld, world.referee),
+      editor(live, presses, camera, pending),
+      raceFlow(world, live, presses, editor, pending),
+      tools(presses, live, editor, raceFlow, camera),
       picker(world, presses, raceFlow, editor, pending),
       switches(presses, pending),
       steering(world.physicsWorld),
       pause(world.referee, pending),
-      respawn(world.physicsWorld, world.referee, camera, pending),
+      respawn(world.physicsWorld, world.trackList, world.referee, camera, pending),
       previewLooks(world.looks),
       window(glfwWindow),
       trackList(world.trackList),
@@ -99,7 +100,9 @@ void Controls::update(double dt) {
     // The keys act in this order: Left Right L H, Enter B, F2 F3 F4 F5 F9 F8, E, C, G M, P V Backspace, then the held ones.
     const std::uint32_t ticks = clockTicks;
     presses.begin();
-    picker.chooseKeys(ticks);
+    picker.chooseKeys(ticks, pause.paused());
+    // A paused race left for another course's start screen goes on no more.
+    if (pause.paused() && myCollision->state != GameState::Playing) pause.toggle(editMode);
     raceFlow.startKeys(ticks);
     switches.drawingKeys(ticks);
     if (editor.toggleKey(ticks)) raceFlow.startRace(false);

@@ -13,6 +13,7 @@
 #include "game/GamepadActions.h"
 #include "game/JoinPreviewLooks.h"
 #include "game/KeyboardMouseActions.h"
+#include "game/LiveCourse.h"
 #include "game/MarbleSteering.h"
 #include "game/NoDevices.h"
 #include "game/PauseState.h"
@@ -50,6 +51,7 @@ class Controls {
     GameEvents pending;
     ActionPresses presses;
     ChaseCamera camera;
+    LiveCourse live;  // the course: pieces, rings, their instances and bodies
     TrackEditor editor;
     RaceFlow raceFlow;  // loads the world's track as it is built
     EditorTools tools;  // undo, redo, Delete, J, X and the editor's display
@@ -119,6 +121,8 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
+    // An edit from outside the editor's keys (a tool, a test), through the same one path.
+    void editCourse(const CourseEdit& edit) { live.apply(edit); }
     bool saveTrack(std::string path);
     void startRace(bool copyBest);
     // Brings in course index of the world's set, as Left and Right on the start screen do;

@@ -27,21 +27,26 @@ void CoursePicker::follow(const GameEvents& happened) {
     }
 }
 
-void CoursePicker::chooseKeys(std::uint32_t now) {
-    if (referee->state != GameState::Start || editor.editMode) {
+void CoursePicker::chooseKeys(std::uint32_t now, bool paused) {
+    const GameState state = referee->state;
+    const bool start = state == GameState::Start && !editor.editMode;
+    if (!start) {
         showList = false;
         showKeys = false;
-        return;
     }
-    if (presses.oneShot(Action::ShowCourseList, now)) {
-        showList = !showList;
-        showKeys = false;
+    const bool between = state == GameState::Won || state == GameState::Lost || (state == GameState::Playing && paused);
+    if (editor.editMode || (!start && !between)) return;
+    if (start) {
+        if (presses.oneShot(Action::ShowCourseList, now)) {
+            showList = !showList;
+            showKeys = false;
+        }
+        if (presses.oneShot(Action::ShowKeys, now)) {
+            showKeys = !showKeys;
+            showList = false;
+        }
+        holdStartWhileMade();
     }
-    if (presses.oneShot(Action::ShowKeys, now)) {
-        showKeys = !showKeys;
-        showList = false;
-    }
-    holdStartWhileMade();
     if (!courses || courses->size() < 2) return;
     int steps = 0;
     if (presses.oneShot(Action::PreviousCourse, now)) --steps;
@@ -49,6 +54,9 @@ void CoursePicker::chooseKeys(std::uint32_t now) {
     if (steps == 0) return;
     courses->step(steps);
     choose(courses->chosenIndex());
+    // From a race's end or its pause, the chosen course's start screen (a paused race
+    // left so goes on no more).
+    referee->state = GameState::Start;
     holdStartWhileMade();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The start screen's choice of course from the set: Left and Right (the gamepad's d-pad)
-// bring the previous or next course in at once, so that Enter races it as any course;
+// The choice of course from the set: on the start screen, and on the win and lose screens
+// and over a paused race, Left and Right (the gamepad's d-pad) bring the previous or next
+// course in at once and show its start screen, so that Enter races it as any course;
 // every finished run (won or lost) stores the chosen course's record and medal. L and H
 // show the course list and the keys.
 #include "game/GameEvent.h"
@@ -26,8 +27,9 @@ public:
     // own track is offered to its record and medal, when it beats them (the track's best
     // time decides only won or lost). B's win screen runs nothing and is no record.
     void follow(const GameEvents& happened);
-    // Left, Right, L and H, on the start screen only.
-    void chooseKeys(std::uint32_t now);
+    // Left and Right on the start, win and lose screens and over a paused race (paused);
+    // L and H on the start screen only.
+    void chooseKeys(std::uint32_t now, bool paused);
     // Brings in course index of the set (as Left and Right do); false without a set. A course
     // of the day still being made is chosen but not brought in: choose it again once made.
     bool choose(std::size_t index);

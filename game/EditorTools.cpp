@@ -2,10 +2,12 @@
 
 #include "game/ActionPresses.h"
 #include "game/ChaseCamera.h"
+#include "game/LiveCourse.h"
 #include "game/PieceJoint.h"
 #include "game/RaceFlow.h"
 #include "game/TrackEditor.h"
 #include "game/ViewPick.h"
+#include "track/CourseEdit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -25,12 +27,12 @@ std::uint32_t clampedIndex(std::uint32_t index, std::size_t size) {
 
 }  // namespace
 
-EditorTools::EditorTools(ActionPresses& keys, TrackEditor& trackEditor, RaceFlow& flow, const ChaseCamera& view)
-    : presses(keys), editor(trackEditor), raceFlow(flow), camera(view) {}
+EditorTools::EditorTools(ActionPresses& keys, LiveCourse& live, TrackEditor& trackEditor, RaceFlow& flow,
+                         const ChaseCamera& view)
+    : presses(keys), course(live), editor(trackEditor), raceFlow(flow), camera(view) {}
 
 void EditorTools::beforeStep(std::uint32_t now) {
-    shown = raceFlow.course();
-    history.observeOutside(shown);
+    history.observeOutside(course.layout());
     static const Action adds[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
                                                 Action::AddRightCurve};
     for (int kind = 0; kind < pieceKindCount; ++kind) {
@@ -39,14 +41,14 @@ void EditorTools::beforeStep(std::uint32_t now) {
     if (presses.oneShot(Action::ChooseJoinKind, now)) joinKind = nextJoinKind(joinKind);
     if (presses.oneShot(Action::Undo, now)) {
         if (std::optional<Course> earlier = history.undo()) {
-            apply(std::move(*earlier));
+            apply(*earlier);
         } else {
             display.note("Nothing to undo", now);
         }
     }
     if (presses.oneShot(Action::Redo, now)) {
         if (std::optional<Course> later = history.redo()) {
-            apply(std::move(*later));
+            apply(*later);
         } else {
             display.note("Nothing to redo", now);
         }
@@ -56,7 +58,7 @@ void EditorTools::beforeStep(std::uint32_t now) {
     // The cursor stays at the window's centre (it turns the view): a click picks what the
     // view looks at.
     if (presses.oneShot(Action::PickInView, now)) {
-        if (const auto picked = ViewPick::pick(shown, camera.position, camera.axes().direction)) {
+        if (const auto picked = ViewPick::pick(course.layout(), camera.position, camera.axes().direction)) {
             editor.selectRings = picked->ring;
             (picked->ring ? editor.selectedRing : editor.selectedPiece) = static_cast<std::uint32_t>(picked->index);
         }
@@ -69,8 +71,7 @@ void EditorTools::beforeStep(std::uint32_t now) {
 }
 
 void EditorTools::afterStep(std::uint32_t now) {
-    shown = raceFlow.course();
-    history.observe(shown, shaping());
+    history.observe(course.layout(), shaping());
 
     // Left Ctrl + S: said once per press, from what the file now holds.
     const bool saving = presses.held(Action::SaveTrack);
@@ -102,6 +103,7 @@ bool EditorTools::mayQuit(std::uint32_t now) {
 }
 
 std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
+    const Course& shown = course.layout();
     EditorDisplay::State state;
     state.editingRings = editor.selectRings;
     state.mode = mode();
@@ -121,50 +123,47 @@ std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
     return display.statusLines(state, now);
 }
 
-void EditorTools::apply(Course course) {
-    course.bestTime = raceFlow.bestTime;
-    const bool rings = editor.selectRings;
-    const std::uint32_t piece = editor.selectedPiece;
-    const std::uint32_t ring = editor.selectedRing;
-    raceFlow.replaceCourse(course);
-    editor.selectRings = rings;
-    editor.selectedPiece = clampedIndex(piece, course.pieces.size());
-    editor.selectedRing = clampedIndex(ring, course.rings.size());
-    shown = std::move(course);
+void EditorTools::apply(const Course& next) {
+    course.apply(CourseEdit::replace(next));
+    editor.selectedPiece = clampedIndex(editor.selectedPiece, next.pieces.size());
+    editor.selectedRing = clampedIndex(editor.selectedRing, next.rings.size());
 }
 
 void EditorTools::deleteSelection(std::uint32_t now) {
-    Course course = raceFlow.course();
+    const Course& shown = course.layout();
     if (editor.selectRings) {
-        if (course.rings.empty()) return display.note("No ring to delete", now);
-        const std::uint32_t index = clampedIndex(editor.selectedRing, course.rings.size());
-        course.rings.erase(course.rings.begin() + index);
+        if (shown.rings.empty()) return display.note("No ring to delete", now);
+        const std::uint32_t index = clampedIndex(editor.selectedRing, shown.rings.size());
+        editor.settleSelection();
+        course.apply(CourseEdit::removeRing(index));
+        editor.selectedRing = clampedIndex(index, shown.rings.size());
         display.note("Deleted ring " + std::to_string(index + 1), now);
     } else {
-        if (course.pieces.empty()) return display.note("No piece to delete", now);
-        const std::uint32_t index = clampedIndex(editor.selectedPiece, course.pieces.size());
-        course.pieces.erase(course.pieces.begin() + index);
+        if (shown.pieces.empty()) return display.note("No piece to delete", now);
+        const std::uint32_t index = clampedIndex(editor.selectedPiece, shown.pieces.size());
+        editor.settleSelection();
+        course.apply(CourseEdit::removePiece(index));
+        editor.selectedPiece = clampedIndex(index, shown.pieces.size());
         display.note("Deleted piece " + std::to_string(index + 1), now);
     }
-    apply(std::move(course));
     history.observe(shown, false);
 }
 
 void EditorTools::joinPiece(std::uint32_t now) {
-    Course course = raceFlow.course();
+    const Course& shown = course.layout();
     glm::mat4 placement = glm::translate(glm::mat4(1.0f), camera.position);
     std::string to = "at the camera";
-    if (!course.pieces.empty()) {
-        const std::size_t parent = editor.selectRings || editor.selectedPiece >= course.pieces.size()
-                                       ? course.pieces.size() - 1
+    if (!shown.pieces.empty()) {
+        const std::size_t parent = editor.selectRings || editor.selectedPiece >= shown.pieces.size()
+                                       ? shown.pieces.size() - 1
                                        : editor.selectedPiece;
-        placement = joinedPlacement(course.pieces[parent].placement, course.pieces[parent].kind);
+        placement = joinedPlacement(shown.pieces[parent].placement, shown.pieces[parent].kind);
         to = "to piece " + std::to_string(parent + 1);
     }
-    course.pieces.push_back({joinKind, placement});
+    editor.settleSelection();
+    course.apply(CourseEdit::addPiece(joinKind, placement));
     editor.selectRings = false;
-    editor.selectedPiece = static_cast<std::uint32_t>(course.pieces.size() - 1);
-    apply(std::move(course));
+    editor.selectedPiece = static_cast<std::uint32_t>(shown.pieces.size() - 1);
     history.observe(shown, false);
     display.note(std::string("Joined a ") + pieceKindInfo(joinKind).keyword + " " + to, now);
 }

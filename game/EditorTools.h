@@ -12,6 +12,7 @@
 namespace pelk {
 
 class ActionPresses;
+class LiveCourse;
 class ChaseCamera;
 class RaceFlow;
 class TrackEditor;
@@ -19,12 +20,12 @@ class TrackEditor;
 // The editor's keys beyond the designed ones, around each editor step: undo and redo
 // (Left Ctrl + Z / Y), Delete, J (a piece joined at the selected piece's exit), X (the
 // autopilot checks the course on a worker), and what the editor display shows.
-// Every change to the course goes through a whole Course value and the race flow's
-// replaceCourse, so piece i keeps body i.
+// Each change is an edit of the live course, undo and redo included.
 class EditorTools {
 public:
     // camera: J with no piece to join to puts one where the camera is.
-    EditorTools(ActionPresses& presses, TrackEditor& editor, RaceFlow& raceFlow, const ChaseCamera& camera);
+    EditorTools(ActionPresses& presses, LiveCourse& course, TrackEditor& editor, RaceFlow& raceFlow,
+                const ChaseCamera& camera);
 
     // Before the editor's own step: notes a course replaced since the last update (a
     // generated one) as an edit of its own, then undo, redo, Delete, J and X.
@@ -50,20 +51,20 @@ public:
     CourseCheckJob checkJob;
 
 private:
-    // Puts the course in place (keeping the best time as it is) and the selection on
-    // the same list and index, or the nearest still there.
-    void apply(Course course);
+    // Puts the course's pieces and rings in place (the best time is left as it is) and the
+    // selection on the same list and index, or the nearest still there.
+    void apply(const Course& course);
     void deleteSelection(std::uint32_t now);
     void joinPiece(std::uint32_t now);
     bool shaping() const;
     EditorDisplay::Mode mode() const;
 
     ActionPresses& presses;
+    LiveCourse& course;
     TrackEditor& editor;
     RaceFlow& raceFlow;
     const ChaseCamera& camera;
     EditorDisplay display;
-    Course shown;             // the course as the last update left it
     bool wasSaving = false;
     bool quitAsked = false;
 };

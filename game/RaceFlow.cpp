@@ -3,13 +3,12 @@
 #include "game/ActionPresses.h"
 #include "game/BestTimes.h"
 #include "game/ControlsWorld.h"
+#include "game/LiveCourse.h"
 #include "game/RaceRules.h"
 #include "game/TrackEditor.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/RegularFile.h"
-#include "track/PieceKinds.h"
-#include "track/Ring.h"
-#include "track/Track.h"
+#include "track/CourseEdit.h"
 #include "track/TrackFile.h"
 
 #include <iostream>
@@ -17,21 +16,20 @@
 
 namespace pelk {
 
-RaceFlow::RaceFlow(const ControlsWorld& world, ActionPresses& keys, TrackEditor& trackEditor, GameEvents& pending)
+RaceFlow::RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses& keys, TrackEditor& trackEditor,
+                   GameEvents& pending)
     : trackPath(world.trackPath),
-      trackList(world.trackList),
-      ringList(world.ringList),
-      looks(world.looks),
+      live(course),
       physicsWorld(world.physicsWorld),
       referee(world.referee),
       presses(keys),
       editor(trackEditor),
       events(pending),
       lock(world.saveLock) {
-    // Piece i must own body i: both lists start from nothing together.
-    trackList->clear();
+    // Piece i must own body i: both lists start from nothing together, as the course does.
+    world.trackList->clear();
     physicsWorld->removeAllTrackBodies();
-    ringList->clear();
+    world.ringList->clear();
     saveGuard.setLock(world.saveLock);
     if (!trackPath.empty()) loadTrack(trackPath);
     referee->bestTime = bestTime;
@@ -103,7 +101,7 @@ void RaceFlow::loadTrack(std::string path) {
     if (!read) {
         std::cout << "Impossible to open the file !\n" << path << std::flush;
         // Nothing came in: the course as it stands is what the editor starts from.
-        stored = course();
+        stored = live.layout();
         return;
     }
     loadCourse(Course::fromTrack(data));
@@ -112,48 +110,29 @@ void RaceFlow::loadTrack(std::string path) {
 }
 
 void RaceFlow::loadCourse(const Course& course) {
-    addCourse(course);
-    stored = this->course();
+    bring(course);
+    stored = live.layout();
 }
 
-void RaceFlow::addCourse(const Course& course) {
-    // Piece i owns body i: each piece adds its body as it is built, in course order.
-    for (const CoursePiece& piece : course.pieces) {
-        trackList->push_back(new scene::Track(piece.placement, looks, physicsWorld, pieceBasePath(piece.kind)));
-    }
-    for (const glm::mat4& ring : course.rings) ringList->push_back(new scene::Ring(ring, looks));
+void RaceFlow::bring(const Course& course) {
+    live.apply(CourseEdit::replace(course));
     bestTime = course.bestTime;
 }
 
 bool RaceFlow::unsaved() const {
-    const Course now = course();
+    const Course& now = live.layout();
     return now.pieces != stored.pieces || now.rings != stored.rings;
 }
 
 Course RaceFlow::course() const {
-    Course now;
-    now.pieces.reserve(trackList->size());
-    for (const scene::SceneObject* object : *trackList) {
-        // Only pieces can be written back under a keyword the loader knows.
-        const auto* piece = dynamic_cast<const scene::Track*>(object);
-        if (!piece) continue;
-        if (const auto kind = pieceKindFromKeyword(piece->getName())) now.pieces.push_back({*kind, editor.restPose(object)});
-    }
-    now.rings.reserve(ringList->size());
-    for (const scene::Ring* ring : *ringList) now.rings.push_back(editor.restPose(ring));
+    Course now = live.layout();
     now.bestTime = bestTime;
     return now;
 }
 
 void RaceFlow::dropCourse() {
     editor.dropSelection();
-    for (scene::SceneObject* piece : *trackList) delete piece;
-    trackList->clear();
-    for (scene::Ring* ring : *ringList) delete ring;
-    ringList->clear();
-    // Piece i owns body i: both start from nothing together.
-    physicsWorld->removeAllTrackBodies();
-    referee->collectedRings.clear();
+    live.clear();
 }
 
 void RaceFlow::switchTrack(std::string path) {
@@ -170,8 +149,10 @@ void RaceFlow::switchTrack(std::string path) {
 }
 
 void RaceFlow::replaceCourse(const Course& course) {
-    dropCourse();
-    addCourse(course);
+    // A whole new course: no selection, no ring taken in it.
+    editor.dropSelection();
+    referee->collectedRings.clear();
+    bring(course);
     referee->bestTime = bestTime;
     events.push_back({GameEventKind::CourseReplaced});
 }
@@ -182,7 +163,7 @@ bool RaceFlow::saveTrack(std::string path) {
     // the same, untouched file would only cost two disk flushes again.
     const FileStamp stamp = FileStamp::of(path);
     if (path == lastSavedPath && content == lastSavedContent && stamp.exists && stamp == lastSavedStamp) {
-        if (path == trackPath) stored = course();
+        if (path == trackPath) stored = live.layout();
         return true;
     }
     // A failure is said once and tried again now and then, not every update.
@@ -192,7 +173,7 @@ bool RaceFlow::saveTrack(std::string path) {
     const bool written = writeFileAtomically(path, content, why);
     saveGuard.saved(path, written, why, now);
     if (written) {
-        if (path == trackPath) stored = course();
+        if (path == trackPath) stored = live.layout();
         lastSavedPath = path;
         lastSavedContent = std::move(content);
         lastSavedStamp = FileStamp::of(path);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace pelk {
 
@@ -15,15 +14,11 @@ class FolderLock;
 }  // namespace platform
 
 class ActionPresses;
+class LiveCourse;
 class PhysicsWorld;
 class RaceRules;
 class TrackEditor;
 struct ControlsWorld;
-namespace scene {
-class CourseLooks;
-class SceneObject;
-class Ring;
-}  // namespace scene
 
 // Starting and restarting races, the best time, and the course with its track file:
 // loading it, replacing it, and saving it after a win or on Left Ctrl + S.
@@ -31,7 +26,8 @@ class RaceFlow {
 public:
     // Starts the course lists and bodies from nothing and loads the world's track; the
     // referee's time to beat is the loaded best time.
-    RaceFlow(const ControlsWorld& world, ActionPresses& presses, TrackEditor& editor, GameEvents& events);
+    RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses& presses, TrackEditor& editor,
+             GameEvents& events);
 
     // The step's events: a new best (RaceFinished) saves the track with it, B's win screen
     // (WinScreenShown) saves it with the best time as it is; each once.
@@ -68,9 +64,7 @@ public:
     std::string trackPath;
 
 private:
-    std::vector<scene::SceneObject*>* trackList;
-    std::vector<scene::Ring*>* ringList;
-    const scene::CourseLooks* looks;
+    LiveCourse& live;
     PhysicsWorld* physicsWorld;
     RaceRules* referee;
     ActionPresses& presses;
@@ -85,7 +79,8 @@ private:
     bool saveOwed = false;
 
     void dropCourse();
-    void addCourse(const Course& course);
+    // The course's pieces, rings and best time in place of the live ones.
+    void bring(const Course& course);
 
     Course stored;  // as last loaded or saved
 };

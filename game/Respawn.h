@@ -12,19 +12,33 @@ namespace pelk {
 class ChaseCamera;
 class PhysicsWorld;
 class RaceRules;
+namespace scene {
+class SceneObject;
+}  // namespace scene
 
-// Backspace in a race: the marble back at the last ring it took (or the start), at rest,
-// facing the next ring, with the chase camera behind it; the race clock runs on. After a
-// fall the race display says which key does it. Borrows the world, referee and camera.
+// Backspace in a race: the marble back on the piece under the last ring it took (or at the
+// start), at rest on its floor, facing along that piece's travel, with the chase camera
+// behind it; the race clock runs on. After a fall the race display says which key does
+// it. Borrows the world, the course's pieces, the referee and the camera.
 class Respawn {
 public:
+    // Where and which way a put-back leaves the marble: yaw 0 faces +z, positive toward +x.
+    struct Pose {
+        glm::vec3 at{0.0f};
+        float yaw = 0.0f;
+    };
+
     // MarblePutBack is reported to events.
-    Respawn(PhysicsWorld* physics, RaceRules* referee, ChaseCamera& camera, GameEvents& events);
+    Respawn(PhysicsWorld* physics, const std::vector<scene::SceneObject*>* pieces, RaceRules* referee,
+            ChaseCamera& camera, GameEvents& events);
 
     // Backspace: only while a race is being run.
     void putBack(bool racing);
-    // Where putBack puts the marble now: the last ring taken, or the start.
-    glm::vec3 place() const;
+    // Where putBack puts the marble now: on the floor of the piece nearest the last ring
+    // taken, at the point of its centre line nearest the ring; the start before any ring
+    // (facing as the camera looks) or on a course without pieces (at the ring itself).
+    Pose pose() const;
+    glm::vec3 place() const { return pose().at; }
     // The simulation says whether the marble lies below the course in a race.
     void showFall(bool fallen) { fallShown = fallen; }
     bool fallNoticeShown() const { return fallShown; }
@@ -34,6 +48,7 @@ public:
 
 private:
     PhysicsWorld* physics;
+    const std::vector<scene::SceneObject*>* pieces;
     RaceRules* referee;
     ChaseCamera& camera;
     GameEvents& events;

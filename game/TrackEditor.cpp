@@ -1,11 +1,9 @@
 #include "game/TrackEditor.h"
 
 #include "game/ActionPresses.h"
-#include "game/ControlsWorld.h"
-#include "physics/PhysicsWorld.h"
+#include "game/LiveCourse.h"
 #include "track/PieceKinds.h"
-#include "track/Ring.h"
-#include "track/Track.h"
+#include "track/CourseEdit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,14 +11,8 @@
 
 namespace pelk {
 
-TrackEditor::TrackEditor(const ControlsWorld& world, ActionPresses& keys, ChaseCamera& view, GameEvents& pending)
-    : trackList(world.trackList),
-      ringList(world.ringList),
-      looks(world.looks),
-      physicsWorld(world.physicsWorld),
-      presses(keys),
-      camera(view),
-      events(pending) {}
+TrackEditor::TrackEditor(LiveCourse& live, ActionPresses& keys, ChaseCamera& view, GameEvents& pending)
+    : course(live), presses(keys), camera(view), events(pending) {}
 
 bool TrackEditor::toggleKey(std::uint32_t now) {
     if (!presses.oneShot(Action::ToggleEditor, now)) return false;
@@ -61,41 +53,37 @@ void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
 
 void TrackEditor::add(std::uint32_t now, const glm::vec3& at) {
     const glm::mat4 placement = glm::translate(glm::mat4(1.0f), at);
-    // New objects go to the end of their list; a new piece adds its body in its
-    // constructor, so piece and body indices stay equal.
-    if (presses.oneShot(Action::AddRing, now)) ringList->push_back(new scene::Ring(placement, looks));
+    // New objects go to the end of their list.
+    if (presses.oneShot(Action::AddRing, now)) course.apply(CourseEdit::addRing(placement));
     // Keys 1 to 4 add the four kinds of piece in the table's order.
     static const Action pieceActions[pieceKindCount] = {Action::AddRamp, Action::AddStraight, Action::AddLeftCurve,
                                                         Action::AddRightCurve};
     for (int kind = 0; kind < pieceKindCount; ++kind) {
-        if (presses.oneShot(pieceActions[kind], now)) {
-            trackList->push_back(
-                new scene::Track(placement, looks, physicsWorld, pieceBasePath(pieceKinds[kind].kind)));
-        }
+        if (presses.oneShot(pieceActions[kind], now)) course.apply(CourseEdit::addPiece(pieceKinds[kind].kind, placement));
     }
 }
 
 void TrackEditor::select(std::uint32_t now) {
+    const Course& layout = course.layout();
     if (presses.oneShot(Action::SelectNextPiece, now)) {
         selectRings = false;
-        selectedPiece = selectedPiece == trackList->size() - 1 ? 0 : selectedPiece + 1;
+        selectedPiece = selectedPiece == layout.pieces.size() - 1 ? 0 : selectedPiece + 1;
     }
     if (presses.oneShot(Action::SelectNextRing, now)) {
         selectRings = true;
-        selectedRing = selectedRing == ringList->size() - 1 ? 0 : selectedRing + 1;
+        selectedRing = selectedRing == layout.rings.size() - 1 ? 0 : selectedRing + 1;
     }
 }
 
 void TrackEditor::shape(float deltaTime) {
-    const bool haveSelection = selectRings ? !ringList->empty() : !trackList->empty();
+    const Course& layout = course.layout();
+    const bool haveSelection = selectRings ? !layout.rings.empty() : !layout.pieces.empty();
     if (!haveSelection) return;
-    if (selectedPiece >= trackList->size()) selectedPiece = 0;
-    if (selectedRing >= ringList->size()) selectedRing = 0;
-    scene::SceneObject* selected =
-        selectRings ? static_cast<scene::SceneObject*>((*ringList)[selectedRing]) : (*trackList)[selectedPiece];
-    // A new selection: the one the bob left low goes back to rest first.
-    if (bobbed && bobbed != selected) settleSelection();
-    glm::mat4 m = selected->modelMatrix;
+    if (selectedPiece >= layout.pieces.size()) selectedPiece = 0;
+    if (selectedRing >= layout.rings.size()) selectedRing = 0;
+    const std::size_t index = selectRings ? selectedRing : selectedPiece;
+    const glm::mat4 before = selectRings ? layout.rings[index] : layout.pieces[index].placement;
+    glm::mat4 m = before;
 
     const auto held = [this](Action action) { return presses.held(action); };
     float step = deltaTime;
@@ -132,43 +120,23 @@ void TrackEditor::shape(float deltaTime) {
         if (held(Action::Pad1)) m = glm::scale(m, glm::vec3(shrink));
         if (held(Action::Pad2)) m = glm::scale(m, glm::vec3(grow));
     }
+    if (m != before) course.apply(selectRings ? CourseEdit::placeRing(index, m) : CourseEdit::placePiece(index, m));
 
-    // Bobbing 0.03 down and back up on alternate updates marks the selection on screen.
-    if (bobDown) {
-        m[3].y += 0.03f;
-        bobDown = false;
-    } else {
-        m[3].y -= 0.03f;
-        bobDown = true;
-    }
-
-    selected->modelMatrix = m;
-    if (!selectRings) physicsWorld->setTrackTransform(static_cast<int>(selectedPiece), m);
-    bobbed = bobDown ? selected : nullptr;
-    bobbedBody = bobDown && !selectRings ? static_cast<int>(selectedPiece) : -1;
+    // Drawn 0.03 low on alternate updates, the selection shows on screen; the course and
+    // the body keep it where it is.
+    bobDown = !bobDown;
+    course.lift(selectRings, index, bobDown ? -0.03f : 0.0f);
 }
 
 void TrackEditor::settleSelection() {
-    if (bobDown && bobbed) {
-        bobbed->modelMatrix[3].y += 0.03f;
-        if (bobbedBody >= 0) physicsWorld->setTrackTransform(bobbedBody, bobbed->modelMatrix);
-    }
+    course.lift(selectRings, 0, 0.0f);
     bobDown = false;
-    bobbed = nullptr;
-    bobbedBody = -1;
 }
 
 void TrackEditor::dropSelection() {
     settleSelection();
     selectedPiece = 0;
     selectedRing = 0;
-}
-
-glm::mat4 TrackEditor::restPose(const scene::SceneObject* object) const {
-    glm::mat4 pose = object->modelMatrix;
-    // The bob only marks the selection on screen: the file holds where the object rests.
-    if (bobDown && object == bobbed) pose[3].y += 0.03f;
-    return pose;
 }
 
 }  // namespace pelk

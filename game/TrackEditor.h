@@ -5,26 +5,19 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <vector>
 
 namespace pelk {
 
 class ActionPresses;
-class PhysicsWorld;
-struct ControlsWorld;
-namespace scene {
-class CourseLooks;
-class SceneObject;
-class Ring;
-}  // namespace scene
+class LiveCourse;
 
 // The track editor: flies the camera freely, adds pieces and rings at it, selects one
-// and moves, turns or scales it, and asks for a generated course (K). The selection
-// bobs 0.03 down and up on alternate updates to show on screen; the course's file and
-// its snapshot take the rest pose (restPose).
+// and moves, turns or scales it, and asks for a generated course (K). Each change is an
+// edit of the live course. The selection bobs 0.03 down and up on alternate updates to
+// show on screen: drawn only, never in the course or its body.
 class TrackEditor {
 public:
-    TrackEditor(const ControlsWorld& world, ActionPresses& presses, ChaseCamera& camera, GameEvents& events);
+    TrackEditor(LiveCourse& course, ActionPresses& presses, ChaseCamera& camera, GameEvents& events);
 
     // E: into the editor or out of it. True when it left (the race restarts).
     bool toggleKey(std::uint32_t now);
@@ -32,11 +25,10 @@ public:
     void leave();
     // One update in the editor: flight, additions, K, selection and shaping, the view.
     void step(float deltaTime, const ChaseCamera::Axes& axes);
-    // Puts the object the selection's bob left 0.03 low back at its rest pose.
+    // The selection's bob ends: everything is drawn where it is.
     void settleSelection();
     // At rest and back to the first piece and ring: the course is about to go.
     void dropSelection();
-    glm::mat4 restPose(const scene::SceneObject* object) const;
 
     bool editMode = false;
     float speed = 6.0f;  // flight, units per second
@@ -50,16 +42,10 @@ private:
     void select(std::uint32_t now);
     void shape(float deltaTime);
 
-    std::vector<scene::SceneObject*>* trackList;
-    std::vector<scene::Ring*>* ringList;
-    const scene::CourseLooks* looks;
-    PhysicsWorld* physicsWorld;
+    LiveCourse& course;
     ActionPresses& presses;
     ChaseCamera& camera;
     GameEvents& events;
-    // The object the bob has moved down (while bobDown), and its body (-1 for a ring).
-    scene::SceneObject* bobbed = nullptr;
-    int bobbedBody = -1;
 };
 
 }  // namespace pelk

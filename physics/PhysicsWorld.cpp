@@ -11,7 +11,6 @@ namespace pelk {
 
 namespace {
 
-const btScalar marbleRadius = 0.25f;
 const btScalar marbleMass = 1.0f;
 
 btTransform startTransform(const btVector3& origin) {

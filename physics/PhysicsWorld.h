@@ -33,6 +33,7 @@ public:
     void createMarbleBody();  // the first marble at (10, 5, 0)
     // Where Enter drops the marble (the first ramp lies under it, a metre in).
     static constexpr float restartX = -0.88f, restartY = 65.8f, restartZ = 21.2f;
+    static constexpr float marbleRadius = 0.25f;
     void resetMarble();       // a fresh marble at the restart position
     glm::mat4 getMarbleModelMatrix() const;
 

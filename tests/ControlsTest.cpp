@@ -147,8 +147,9 @@ TEST_F(ControlsTest, LoadTrackReportsAMissingFileKeepsAnAbsentBestTimeAndTurnsZe
 }
 
 TEST_F(ControlsTest, SaveTrackWritesPiecesRingsAndBestTimeThatLoadBack) {
-    trackList[0]->modelMatrix = glm::rotate(placedAt({1.5f, -2, 3}), glm::radians(30.0f), glm::vec3(0, 1, 0));
-    ringList[1]->modelMatrix = placedAt({-0.88f, 65.8f, 21.2f});
+    controls->editCourse(
+        CourseEdit::placePiece(0, glm::rotate(placedAt({1.5f, -2, 3}), glm::radians(30.0f), glm::vec3(0, 1, 0))));
+    controls->editCourse(CourseEdit::placeRing(1, placedAt({-0.88f, 65.8f, 21.2f})));
     controls->bestTime = 4321.0;
     controls->saveTrack(trackPath());
     const std::string text = readTrackText();
@@ -203,7 +204,7 @@ TEST_F(ControlsTest, TheGateBetweenDifferentKeysDelaysAPressWithoutLosingIt) {
 TEST_F(ControlsTest, OnlyTheSelectionKeysRepeatWhileHeld) {
     enterEditor();
     clearCourse();
-    for (int i = 0; i < 6; ++i) ringList.push_back(new scene::Ring(placedAt({static_cast<float>(i), 0, 0}), looks.get()));
+    for (int i = 0; i < 6; ++i) controls->editCourse(CourseEdit::addRing(placedAt({static_cast<float>(i), 0, 0})));
     update(200);  // past the gate of the E that opened the editor
     input.held.insert(GLFW_KEY_I);
     update(10);
@@ -484,7 +485,9 @@ TEST_F(ControlsTest, EditorOnePlacesAnUnselectedRampAtTheCamera) {
     EXPECT_EQ(physics->trackBodies.size(), 2u);
     expectMatrixNear(physics->getTrackModelMatrix(1), placedAt({3.5f, 7.0f, -2.25f}), 0.0f);
     EXPECT_EQ(controls->selectedPiece, 0u);
-    EXPECT_NE(trackList[0]->modelMatrix, straightBefore) << "the selection is still piece 0";
+    EXPECT_EQ(trackList[0]->modelMatrix, straightBefore) << "the bob is drawn only";
+    EXPECT_NE(piece(0)->lift, 0.0f) << "the selection is still piece 0";
+    EXPECT_EQ(piece(1)->lift, 0.0f);
 
     tap({GLFW_KEY_0});
     ASSERT_EQ(ringList.size(), 3u);
@@ -523,8 +526,10 @@ TEST_F(ControlsTest, SelectingWithAnEmptyListEditsNothingAndTheIndexIsRepairedLa
     ASSERT_EQ(trackList.size(), 1u);
     EXPECT_EQ(controls->selectedPiece, 0u) << "repaired before use";
     EXPECT_TRUE(controls->bobDown);
-    expectVecNear(glm::vec3(trackList[0]->modelMatrix[3]), glm::vec3(1, 2 - 0.03f, 3), 1e-6f);
-    expectMatrixNear(physics->getTrackModelMatrix(0), trackList[0]->modelMatrix, 0.0f);
+    // The bob is drawn only: the piece and its body stay where it was added.
+    expectVecNear(glm::vec3(piece(0)->drawnPose()[3]), glm::vec3(1, 2 - 0.03f, 3), 1e-6f);
+    EXPECT_EQ(trackList[0]->modelMatrix, placedAt({1, 2, 3}));
+    expectMatrixNear(physics->getTrackModelMatrix(0), placedAt({1, 2, 3}), 0.0f);
 }
 
 TEST_F(ControlsTest, SelectionCyclesThroughTheList) {

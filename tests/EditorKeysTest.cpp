@@ -108,8 +108,7 @@ TEST_F(EditorKeysTest, EveryEditorKeyMakesItsOwnChange) {
     const glm::vec3 camera(5.0f, 10.0f, -7.0f);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        trackList[0]->modelMatrix = start;
-        physics->setTrackTransform(0, start);
+        controls->editCourse(CourseEdit::placePiece(0, start));
         controls->selectRings = false;
         controls->selectedPiece = 0;
         controls->position = camera;

@@ -2,6 +2,9 @@
 // drawn again alone on a cleared target, and the frame must show the same glyph pixels
 // at the same place (a line left out, moved or with other text does not).
 #include "app/Game.h"
+#include "app/RaceResultLines.h"
+#include "app/TextFit.h"
+#include "game/CourseSet.h"
 #include "app/Globals.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -121,7 +124,10 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
 // Paused, the lines that say how to go on; fallen off the course, the line naming the key
 // that puts the marble back; neither in a race going on.
 TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
-    const std::vector<std::string> pauseLines = PauseState::overlayLines();
+    // The pause's own lines, then the options key and where Left and Right lead.
+    std::vector<std::string> pauseLines = PauseState::overlayLines();
+    pauseLines.push_back("O: options");
+    if (controls->courses && controls->courses->size() > 1) pauseLines.push_back(RaceResultLines::courseHint);
     const std::vector<std::string> fallLines = Respawn::fallNoticeLines();
     enum class Shown { Nothing, Pause, Fall };
     for (const Shown shown : {Shown::Nothing, Shown::Pause, Shown::Fall}) {
@@ -138,18 +144,19 @@ TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
         ASSERT_EQ(myCollision->state, GameState::Playing);
         const std::vector<unsigned char> frame = readSceneTexture();
         const auto check = [&](const std::vector<std::string>& lines, bool expected) {
-            int y = 340;
-            for (const std::string& line : lines) {
+            // From x = 250, or centred where the widest would not fit from there.
+            for (const ResultLine& placed : TextFit::centred(lines, 250, 340, 24)) {
+                const std::string& line = placed.text;
                 SCOPED_TRACE("\"" + line + "\"");
                 int glyphPixels = 0;
-                const double share = shareShown(frame, drawAlone(line, y, 250, 24), glyphPixels);
+                const double share =
+                    shareShown(frame, drawAlone(line, placed.y, placed.x, placed.size), glyphPixels);
                 ASSERT_GT(glyphPixels, 100);
                 if (expected) {
                     EXPECT_GT(share, 0.97);
                 } else {
                     EXPECT_LT(share, 0.5);
                 }
-                y -= 32;
             }
         };
         check(pauseLines, shown == Shown::Pause);

@@ -179,8 +179,7 @@ public:
     ~EditorCamera() {
         controls->editMode = false;
         controls->bobDown = false;
-        trackList[0]->modelMatrix = piece;
-        physicsWorld->setTrackTransform(0, piece);
+        controls->editCourse(CourseEdit::placePiece(0, piece));
     }
 
 private:
@@ -300,6 +299,12 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
             for (const std::string line : KeyHelp::startHint) characters += line.size();
         } else {
             characters = controls->courses->medalLine(screen.state == GameState::Won, controls->bestTime).size();
+            // Where Left and Right lead.
+            if (controls->courses->size() > 1) {
+                characters += std::string(screen.state == GameState::Won ? RaceResultLines::winCourseHint
+                                                                         : RaceResultLines::courseHint)
+                                  .size();
+            }
             band = characters > 0 ? 2u : 0u;
         }
         EXPECT_EQ(primitivesOf([this] { render(); }), 2u + band + 2u * characters);

@@ -19,11 +19,18 @@ void Ring::update(float deltaTime) {
 }
 
 void Ring::draw() {
-    if (look) look->draw(modelMatrix, glm::vec3(modelMatrix[3]));
+    const glm::mat4 pose = drawnPose();
+    if (look) look->draw(pose, glm::vec3(pose[3]));
 }
 
 void Ring::drawDepth() {
     if (look) look->drawDepth();
+}
+
+glm::mat4 Ring::drawnPose() const {
+    glm::mat4 pose = modelMatrix;
+    pose[3].y += lift;
+    return pose;
 }
 
 }  // namespace pelk::scene

@@ -20,8 +20,11 @@ public:
     void update(float deltaTime) override;  // spins 90 degrees per second about its own +Y
     void draw() override;
     void drawDepth() override;
+    // Where it is drawn: its placement, lifted by the editor's bob of the selection.
+    glm::mat4 drawnPose() const;
 
     std::unique_ptr<ObjectLook> look;  // null without looks
+    float lift = 0.0f;  // drawn only: the pickup and the course keep the placement
 };
 
 }  // namespace pelk::scene

@@ -7,8 +7,8 @@
 
 namespace pelk::scene {
 
-Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* world, std::string basePath)
-    : SceneObject(model), physics(world) {
+Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* world, std::string path)
+    : SceneObject(model), physics(world), basePath(std::move(path)) {
     const std::size_t slash = basePath.rfind('/');
     name = slash == std::string::npos ? basePath : basePath.substr(slash + 1);
 
@@ -16,11 +16,21 @@ Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* wor
     // file gives a body without triangles; either way piece i keeps body i. The look
     // reads its mesh first, as the body reads its triangles after.
     if (looks) look = looks->piece(basePath);
-    bodyIndex = physics->addSharedTrackBody(basePath + ".stl", modelMatrix, [this, &basePath] {
+    addBody();
+}
+
+void Track::addBody() {
+    bodyIndex = physics->addSharedTrackBody(basePath + ".stl", modelMatrix, [this] {
         std::vector<glm::vec3> collisionVertices;
         loadStlPositions(basePath + ".stl", collisionVertices);
         return collisionVertices;
     });
+}
+
+glm::mat4 Track::drawnPose() const {
+    glm::mat4 pose = modelMatrix;
+    pose[3].y += lift;
+    return pose;
 }
 
 // The body belongs to the physics world, which releases it.
@@ -30,7 +40,8 @@ Track::~Track() = default;
 void Track::update(float) {}
 
 void Track::draw() {
-    if (look) look->draw(modelMatrix, glm::vec3(modelMatrix[3]) + glm::vec3(0.0f, 6.0f, 0.0f));
+    const glm::mat4 pose = drawnPose();
+    if (look) look->draw(pose, glm::vec3(pose[3]) + glm::vec3(0.0f, 6.0f, 0.0f));
 }
 
 void Track::drawDepth() {

@@ -28,11 +28,19 @@ public:
     void drawDepth() override;
     float boundingRadius() const override;  // its look's; 0 without one (it draws nothing)
     std::string getName() const { return name; }
+    // Its body again, last in the physics world (after the world dropped every track body).
+    void addBody();
+    // Where it is drawn: its placement, lifted by the editor's bob of the selection.
+    glm::mat4 drawnPose() const;
 
     std::unique_ptr<ObjectLook> look;  // null without looks
     PhysicsWorld* physics = nullptr;
     int bodyIndex = -1;
     std::string name;
+    float lift = 0.0f;  // drawn only: the body and the course keep the placement
+
+private:
+    std::string basePath;
 };
 
 }  // namespace pelk::scene

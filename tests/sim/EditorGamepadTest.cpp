@@ -72,8 +72,7 @@ protected:
     // The piece set to `start` and selected, then one update of a second with the pad
     // and keys held and one with both released.
     glm::mat4 shaped(const PadInput& input, const std::set<int>& keys) {
-        world.pieces[1]->modelMatrix = start;
-        world.physics.setTrackTransform(1, start);
+        world.controls->editCourse(CourseEdit::placePiece(1, start));
         world.controls->selectRings = false;
         world.controls->selectedPiece = 1;
         hold(pad, input);

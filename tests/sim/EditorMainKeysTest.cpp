@@ -43,8 +43,7 @@ TEST(EditorMainKeysTest, EachMainKeyShapesAsItsKeypadTwin) {
         glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)), 0.5f, glm::normalize(glm::vec3(1, 2, 3)));
     // Keypad 1 and 2 scale only: elsewhere both twins leave the piece alone.
     const auto shaped = [&](int mode, std::set<int> keys) {
-        world.pieces[1]->modelMatrix = start;
-        world.physics.setTrackTransform(1, start);
+        world.controls->editCourse(CourseEdit::placePiece(1, start));
         world.controls->selectRings = false;
         world.controls->selectedPiece = 1;
         keys.insert(mode);

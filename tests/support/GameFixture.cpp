@@ -90,6 +90,8 @@ void GameFixture::TearDown() {
 }
 
 void GameFixture::clearCourse() {
+    // A live controller lets its course go through its own path: the lists follow it.
+    if (controls) return controls->editCourse(CourseEdit::replace(Course{}));
     for (scene::SceneObject* piece : trackList) delete piece;
     trackList.clear();
     for (scene::Ring* ring : ringList) delete ring;

@@ -1,7 +1,10 @@
-// Every finished run earns its medal and record, whatever the track's best time: the
-// track's "besttime" still decides only won or lost. Course 1 as shipped, in a folder of
-// its own, with a course set and records as the game has them.
+// From one course to the next. Every finished run earns its medal and record, whatever the
+// track's best time: the track's "besttime" still decides only won or lost. Left and Right
+// on the win and lose screens and over a paused race bring in the previous or next course
+// and show its start screen. Course 1 as shipped, in a folder of its own, with a course set
+// and records as the game has them.
 #include "game/Controls.h"
+#include "coursegen/DayCourse.h"
 #include "game/CourseSet.h"
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
@@ -120,6 +123,69 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
         // The next game reads it back.
         EXPECT_EQ(CourseSet(folder).record(), game.courses.record());
+    }
+}
+
+class CourseFlow : public FirstFinish {
+protected:
+    void SetUp() override {
+        FirstFinish::SetUp();
+        std::filesystem::copy_file(at("1.track"), at("2.track"));
+        std::filesystem::copy_file(at("1.track"), at("3.track"));
+        std::ofstream(at("courses.list"), std::ios::app) << "2.track 20000 Second\n3.track 30000 Third\n";
+    }
+    // Pressed for one update, released for the next.
+    static void press(NewcomerGame& game, Action action) {
+        game.keys.next = {action};
+        game.controls->update(0.2);
+        game.keys.next = {};
+        game.controls->update(0.2);
+    }
+};
+
+TEST_F(CourseFlow, LeftAndRightAfterARaceOrOverAPauseShowTheOtherCoursesStartScreen) {
+    enum class Before { Won, Lost, Paused, Racing, Editing };
+    const struct {
+        const char* name;
+        Before before;
+        std::size_t chosen;  // before the key
+        Action key;
+        std::size_t expected;
+        GameState state;
+    } cases[] = {
+        {"won, Right", Before::Won, 0, Action::NextCourse, 1, GameState::Start},
+        {"lost, Left", Before::Lost, 1, Action::PreviousCourse, 0, GameState::Start},
+        {"lost on the first, Left goes round", Before::Lost, 0, Action::PreviousCourse, 3, GameState::Start},
+        {"paused, Right", Before::Paused, 0, Action::NextCourse, 1, GameState::Start},
+        {"the last shipped course won, Right: the course of the day", Before::Won, 2, Action::NextCourse, 3,
+         GameState::Start},
+        {"racing, Right chooses nothing", Before::Racing, 0, Action::NextCourse, 0, GameState::Playing},
+        {"in the editor, Right chooses nothing", Before::Editing, 0, Action::NextCourse, 0, GameState::Playing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewcomerGame game(folder);
+        const coursegen::CivilDate day{2027, 1, 5};
+        std::filesystem::copy_file(at("1.track"), at(coursegen::DayCourse::fileName),
+                                   std::filesystem::copy_options::overwrite_existing);
+        game.courses.offerDay(coursegen::DayCourse::fileName, coursegen::DayCourse::name(day), coursegen::DayCourse::recordKey(day));
+        game.courses.dayReady(25000);
+        ASSERT_EQ(game.courses.size(), 4u);
+        ASSERT_TRUE(game.controls->chooseCourse(c.chosen));
+        press(game, Action::StartRace);
+        ASSERT_EQ(game.referee.state, GameState::Playing);
+        if (c.before == Before::Won) game.referee.state = GameState::Won;
+        if (c.before == Before::Lost) game.referee.state = GameState::Lost;
+        if (c.before == Before::Paused) press(game, Action::TogglePause);
+        if (c.before == Before::Editing) press(game, Action::ToggleEditor);
+        ASSERT_EQ(game.controls->pausing().paused(), c.before == Before::Paused);
+
+        press(game, c.key);
+        EXPECT_EQ(game.courses.chosenIndex(), c.expected);
+        EXPECT_EQ(game.controls->trackPath, game.courses.trackPath()) << "the chosen course is the one loaded";
+        EXPECT_EQ(game.referee.state, c.state);
+        EXPECT_FALSE(game.controls->pausing().paused() && c.state == GameState::Start)
+            << "a race left for another course is paused no more";
     }
 }
 
