@@ -14,9 +14,11 @@
 #include "game/Controls.h"
 #include "game/PieceJoint.h"
 #include "game/CourseSet.h"
+#include "game/KeyBindings.h"
 #include "game/KeyHelp.h"
 #include "game/PauseState.h"
 #include "game/Respawn.h"
+#include "game/TrackEditor.h"
 #include "ghost/Ghost.h"
 #include "ghost/GhostSplit.h"
 #include "platform/PassHook.h"
@@ -30,6 +32,8 @@
 #include "track/Track.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -49,6 +53,8 @@ constexpr int noticeSize = 24;
 
 // Bright cyan: nothing else in the scene comes near it.
 constexpr glm::vec3 selectionColour(0.2f, 1.0f, 1.0f);
+// Magenta: where the marble starts, and the way it sets off.
+constexpr glm::vec3 startMarkerColour(1.0f, 0.25f, 0.9f);
 // Warm yellow: where J would put the next piece.
 constexpr glm::vec3 joinPreviewColour(1.0f, 0.85f, 0.2f);
 
@@ -120,6 +126,33 @@ void drawLines(const std::vector<std::string>& lines, int x, int top, int size) 
     drawPlaced(TextFit::column(lines, x, top, size));
 }
 
+// The start picture paints the default keys on their caps: a race key the player moved is
+// written over its row's caps instead, on a dark patch, before the row's words.
+struct PaintedRow {
+    int bottom;           // in drawText's units
+    std::string painted;  // what the picture shows
+    std::string bound;    // what the player has
+};
+
+void drawBoundKeys() {
+    const KeyBindings& keys = controls->raceKeys();
+    const auto name = [&keys](Action action) { return KeyBindings::keyName(keys.key(action)); };
+    // The caps as the picture lays them out: forward, left, back, right in a row, and N.
+    const PaintedRow rows[] = {
+        {243, "W A S D",
+         name(Action::SteerForward) + " " + name(Action::SteerLeft) + " " + name(Action::SteerBack) + " " +
+             name(Action::SteerRight)},
+        {144, "N", name(Action::QuickRestart)},
+    };
+    constexpr int left = 70, right = 196, height = 26;
+    for (const PaintedRow& row : rows) {
+        if (row.bound == row.painted) continue;
+        myCollision->drawDarkBand(left, row.bottom - 1, right - left, height, 0.92f);
+        const int size = std::clamp((right - left - 6) / std::max(1, static_cast<int>(row.bound.size())), 6, 16);
+        textRenderer->drawText(row.bound.c_str(), left + 4, row.bottom + (height - size) / 2, size);
+    }
+}
+
 // Over the start picture, right of the title: the chosen course, its number in the set,
 // the player's record of it and the keys that choose and list. L's course list or H's keys
 // take the whole screen while shown.
@@ -135,6 +168,7 @@ void drawCourseChoice() {
         drawLines(controls->courses->listLines(), 20, 570, 16);
         return;
     }
+    drawBoundKeys();
     std::vector<std::string> lines;
     if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
@@ -184,6 +218,8 @@ void drawRaceDisplay() {
         if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
         textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+        const std::string watching = replayWatchingLabel();
+        if (!watching.empty()) textRenderer->drawText(watching.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {
@@ -291,13 +327,35 @@ void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const gl
     gaussBlur->drawPictureAndGlow();
 }
 
-// Any piece of a kind lends its look: they all draw the same mesh.
-const scene::ObjectLook* lookOfKind(PieceKind kind) {
-    for (const scene::SceneObject* object : trackList) {
-        const auto* piece = dynamic_cast<const scene::Track*>(object);
-        if (piece && piece->look && pieceKindFromKeyword(piece->getName()) == kind) return piece->look.get();
+// Any piece of a kind lends its look: they all draw the same mesh. Piece i of the course
+// is drawn by trackList[i].
+const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
+    for (std::size_t i = 0; i < course.pieces.size() && i < trackList.size(); ++i) {
+        const auto* piece = static_cast<const scene::Track*>(trackList[i]);
+        if (piece->look && course.pieces[i].kind == kind) return piece->look.get();
     }
     return nullptr;
+}
+
+// Where Enter drops the marble, in the editor: a flat magenta ring round the start and,
+// when a piece lies under it, three smaller ones ahead the way the marble sets off.
+void drawStartMarker() {
+    if (!controls->editMode) return;
+    const scene::ObjectLook* ring = controls->startMarkerLook();
+    if (!ring) return;
+    const glm::vec3 start = TrackEditor::startPoint();
+    // The ring mesh stands up along +y: laid flat, it rings the start from above.
+    const glm::mat4 flat = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    drawOutline(*ring, glm::translate(glm::mat4(1.0f), start) * flat, startMarkerColour);
+    const std::optional<float> heading = controls->startHeading();
+    if (!heading) return;
+    const glm::vec3 along(std::sin(*heading), 0.0f, std::cos(*heading));
+    for (int i = 1; i <= 3; ++i) {
+        const float size = 0.7f - 0.15f * static_cast<float>(i);
+        const glm::mat4 ahead = glm::translate(glm::mat4(1.0f), start + along * (0.9f * static_cast<float>(i))) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(size)) * flat;
+        drawOutline(*ring, ahead, startMarkerColour);
+    }
 }
 
 // The editor's selection in cyan lines, seen from across the course (the bob alone is
@@ -310,15 +368,16 @@ void drawSelection() {
         if (ring->look) drawOutline(*ring->look, ring->modelMatrix, selectionColour);
         return;
     }
-    if (controls->selectedPiece >= trackList.size()) return;
-    const auto* piece = dynamic_cast<const scene::Track*>(trackList[controls->selectedPiece]);
-    if (!piece || !piece->look) return;
-    drawOutline(*piece->look, piece->modelMatrix, selectionColour);
-    const std::optional<PieceKind> kind = pieceKindFromKeyword(piece->getName());
+    const Course& course = controls->layout();
+    if (controls->selectedPiece >= course.pieces.size() || controls->selectedPiece >= trackList.size()) return;
+    const auto* piece = static_cast<const scene::Track*>(trackList[controls->selectedPiece]);
+    if (!piece->look) return;
+    const CoursePiece& selected = course.pieces[controls->selectedPiece];
+    drawOutline(*piece->look, selected.placement, selectionColour);
     const PieceKind next = controls->editorTools().joinKind;
-    const scene::ObjectLook* nextLook = lookOfKind(next);
+    const scene::ObjectLook* nextLook = lookOfKind(course, next);
     if (!nextLook) nextLook = controls->joinPreviewLook(next);
-    if (kind && nextLook) drawOutline(*nextLook, joinedPlacement(piece->modelMatrix, *kind), joinPreviewColour);
+    if (nextLook) drawOutline(*nextLook, joinedPlacement(selected.placement, selected.kind), joinPreviewColour);
 }
 
 // A ghost's marble: no head, no shadow, no body; see-through (the constant blend colour's
@@ -417,6 +476,7 @@ void drawRaceFrame() {
     passDone("rings");
     drawn += drawPiecesAndLights();
     drawSelection();
+    drawStartMarker();
     culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
     passDone("pieces");
     drawSky();

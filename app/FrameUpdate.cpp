@@ -16,6 +16,8 @@
 #include "replay/BestReplay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplayRun.h"
+#include "replay/ReplayViewer.h"
 #include "physics/MarbleContacts.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
@@ -67,6 +69,7 @@ const char* heardAs(GameEventKind kind) {
         case GameEventKind::Resumed: return "event Resumed";
         case GameEventKind::MarblePutBack: return "event MarblePutBack";
         case GameEventKind::SaveAsNewRequested: return "event SaveAsNewRequested";
+        case GameEventKind::ReplayRequested: return "event ReplayRequested";
     }
     return "event";
 }
@@ -74,6 +77,7 @@ const char* heardAs(GameEventKind kind) {
 }  // namespace
 
 void Game::update(double dt) {
+    if (followWatching(dt)) return;
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
     followPause(events);
@@ -99,14 +103,17 @@ void Game::update(double dt) {
         setMagnificationOfAllTextures(controls->nearestMagnification);
         setMinificationOfAllTextures(controls->nearestMinification);
     }
-    // What the race frame draws from: the controller's camera, the trail, the culling volume.
+    followView(dt);
+    passDone("trail and camera");
+}
+
+void Game::followView(double dt) {
     projectionMatrix = controls->projection;
     viewMatrix = controls->view;
     // Paused, the trail stands still with the marble.
     const float trailTime = racePaused ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
     viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
-    passDone("trail and camera");
 }
 
 // O on the start screen or over a paused race: the options screen. Each change is heard
@@ -199,10 +206,70 @@ void Game::followReplay(const GameEvents& events, double dt) {
                 // Written when the ghost is: a new best, recorded from its start.
                 if (event.newBest && replayRecorder->finishedThisStep()) bestReplay->keep(replayRecorder->finishedRun());
                 break;
+            case GameEventKind::ReplayRequested: {
+                replay::ReplayRun run;
+                if (!bestReplay->load(ghost::courseDigest(trackList, ringList), run)) {
+                    std::cout << "No best run of this course to watch yet." << std::endl;
+                    break;
+                }
+                watchedFrom = {myCollision->state,  myCollision->collectedRings, myCollision->hasResult,
+                               myCollision->resultTime, myCollision->resultBestBefore, myCollision->bestTime};
+                watching = std::make_unique<replay::ReplayViewer>(std::move(run), *controls);
+                controls->setActionSource(&watching->actions());
+                // The run's first step starts its race with Enter, which R just pressed may
+                // hold back for a moment (one key every 100 ms): the race starts here.
+                controls->startRace(true);
+                watchKeys = controls->takenActions();  // R, held still, stops nothing
+                break;
+            }
             default: break;
         }
     }
 }
+
+bool Game::followWatching(double dt) {
+    if (!watching) return false;
+    // The player's keys steer the watching, the run's steer the race.
+    ActionState keys;
+    controls->playerActions()->poll(keys);
+    const auto pressed = [&](Action action) {
+        return keys.hasBegun(action) || (keys.isHeld(action) && !watchKeys.isHeld(action));
+    };
+    if (pressed(Action::TogglePause)) watching->togglePause();
+    if (pressed(Action::PreviousCourse)) watching->slower();
+    if (pressed(Action::NextCourse)) watching->faster();
+    const bool stop = pressed(Action::WatchReplay);
+    watchKeys = keys;
+    bool stepped = false;
+    if (!stop) {
+        watching->frame(dt, [&](double stepDt) {
+            const GameEvents& events = simulation->step(stepDt);
+            followSound(events, stepDt);
+            stepped = true;
+        });
+    }
+    if (!stepped) {
+        gameAudio->rolling(0.0f, false);
+        gameAudio->update(static_cast<float>(dt));
+    }
+    followView(stepped ? dt * watching->speed() : 0.0);
+    if (stop || watching->done()) stopWatching();
+    return true;
+}
+
+void Game::stopWatching() {
+    controls->setActionSource(nullptr);
+    watching.reset();
+    // Back to the screen R was pressed on, as it was.
+    myCollision->state = watchedFrom.state;
+    myCollision->collectedRings = watchedFrom.collectedRings;
+    myCollision->hasResult = watchedFrom.hasResult;
+    myCollision->resultTime = watchedFrom.resultTime;
+    myCollision->resultBestBefore = watchedFrom.resultBestBefore;
+    myCollision->bestTime = watchedFrom.bestTime;
+}
+
+std::string Game::watchingLabel() const { return watching ? watching->label() : std::string(); }
 
 // The author's ghost: the autopilot's run of the course, recorded on a worker when the
 // course is first shown or chosen, or raced after an edit; handed to the ghost when done.

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/FramePacer.h"
+#include "game/Action.h"
 #include "game/GameEvent.h"
+#include "game/RaceRules.h"
 #include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
@@ -53,6 +55,7 @@ class Ghost;
 namespace replay {
 class BestReplay;
 class ReplayRecorder;
+class ReplayViewer;
 }  // namespace replay
 namespace platform {
 class FolderLock;
@@ -79,6 +82,8 @@ public:
     // O: the options screen's lines while it is open, else none.
     std::vector<std::string> optionsLines() const;
     bool optionsOpen() const;
+    // "Replay 1x" while a best run is watched, else empty.
+    std::string watchingLabel() const;
     // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
     // options key and the overlay follow it.
     bool paused() const { return racePaused; }
@@ -90,8 +95,15 @@ public:
 
 private:
     void followGhost(const GameEvents& events);
-    // The race's input, recorded step by step: a new best's replay is kept beside its ghost.
+    // The race's input, recorded step by step: a new best's replay is kept beside its ghost;
+    // R between races watches the course's best run.
     void followReplay(const GameEvents& events, double dt);
+    // While a best run is watched: its steps race the world at the speed chosen, nothing
+    // is recorded or kept; true while watching (the frame's update is this).
+    bool followWatching(double dt);
+    void stopWatching();
+    // What the race frame is drawn from: the controller's camera, the trail, the culling volume.
+    void followView(double dt);
     void followAuthorGhost(const GameEvents& events);
     void followSound(const GameEvents& events, double dt);
     void followPause(const GameEvents& events);
@@ -162,6 +174,17 @@ private:
     // Each race's run of the controller's actions; the best run's file beside the ghost.
     std::unique_ptr<replay::ReplayRecorder> replayRecorder;
     std::unique_ptr<replay::BestReplay> bestReplay;
+    // The best run being watched (R), the screen it was asked from, the player's keys then.
+    std::unique_ptr<replay::ReplayViewer> watching;
+    struct WatchedFrom {
+        GameState state = GameState::Start;
+        std::vector<int> collectedRings;
+        bool hasResult = false;
+        double resultTime = 0.0;
+        double resultBestBefore = 0.0;
+        double bestTime = 0.0;
+    } watchedFrom;
+    ActionState watchKeys;
     std::unique_ptr<Simulation> simulation;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
@@ -195,6 +218,8 @@ void updateFrame();
 bool mayQuit();
 // O: the options screen's lines while it is open (none when it is not or there is no game).
 std::vector<std::string> optionsScreenLines();
+// While a best run is watched, what the race display says of it ("Replay 4x"); else empty.
+std::string replayWatchingLabel();
 // Escape on the options screen closes it and never quits.
 bool optionsScreenOpen();
 // The race is paused: the overlay says what acts (false without a game).

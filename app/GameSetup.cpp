@@ -28,6 +28,7 @@
 #include "replay/BestReplay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplayViewer.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
@@ -197,6 +198,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
 }
 
 Game::~Game() {
+    // The watched run's source goes before the controller that reads it.
+    if (watching) controls->setActionSource(nullptr);
     // A course still being generated is abandoned before anything else goes.
     courseJob.reset();
     authorJob.reset();
@@ -314,6 +317,7 @@ std::vector<std::string> optionsScreenLines() { return theGame ? theGame->option
 
 bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
 
+std::string replayWatchingLabel() { return theGame ? theGame->watchingLabel() : std::string(); }
 const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
 
 KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }

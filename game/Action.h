@@ -72,6 +72,8 @@ enum class Action : int {
     ToggleFollowCamera,  // V
     ToggleAuthorGhost,   // F: the autopilot's run of the course
     SaveAsNewCourse,     // Left Ctrl + N, in the editor (N then restarts nothing)
+    WatchReplay,         // R on the start, win and lose screens: the course's best run again
+    FrameSelection,      // . (full stop), in the editor: the camera looks at the selection again
     Count
 };
 

@@ -22,7 +22,7 @@ public:
     bool oneShot(Action action, std::uint32_t now);
 
     ActionState actions;       // what the source reported for this update
-    double lastKeyTime = 0.0;  // tick count of the last one-shot action
+    double lastKeyTime = 0.0;  // the controller's clock at the last one-shot action
 
 private:
     std::bitset<actionCount> wasHeld;

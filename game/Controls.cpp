@@ -2,6 +2,7 @@
 
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
+
 #include <cmath>
 #include <utility>
 
@@ -24,7 +25,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       switches(presses, pending),
       steering(world.physicsWorld),
       pause(world.referee, pending),
-      respawn(world.physicsWorld, world.trackList, world.referee, camera, pending),
+      respawn(world.physicsWorld, live, world.referee, camera, pending),
       previewLooks(world.looks),
       window(glfwWindow),
       trackList(world.trackList),
@@ -110,6 +111,10 @@ void Controls::update(double dt) {
     switches.ghostAndSoundKeys(ticks);
     if (presses.oneShot(Action::TogglePause, ticks)) pause.toggle(editMode);
     if (presses.oneShot(Action::ToggleFollowCamera, ticks)) followCamera.on = !followCamera.on;
+    // R on a screen between races; in the editor R turns the selection.
+    if (!editMode && myCollision->state != GameState::Playing && presses.oneShot(Action::WatchReplay, ticks)) {
+        pending.push_back({GameEventKind::ReplayRequested});
+    }
     if (presses.oneShot(Action::Respawn, ticks)) {
         respawn.putBack(myCollision->state == GameState::Playing && !editMode && !pause.paused());
     }

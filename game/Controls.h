@@ -25,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,12 +116,16 @@ public:
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
     void loadTrack(std::string path);
-    // Adds the course's pieces and rings and takes its best time, as loading a file does.
+    // The course's pieces and rings in place of the live ones, with its best time, as
+    // loading a file does: what it holds counts as saved.
     void loadCourse(const Course& course);
-    // Every piece, ring and body goes; the course's records and best time come in.
+    // A whole new course (a generated one): its pieces, rings and best time come in, no
+    // ring counts as taken and the selection goes back to the first; unsaved until saved.
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
+    // The pieces and rings as they stand, without a copy (the best time is bestTime).
+    const Course& layout() const { return live.layout(); }
     // An edit from outside the editor's keys (a tool, a test), through the same one path.
     void editCourse(const CourseEdit& edit) { live.apply(edit); }
     bool saveTrack(std::string path);
@@ -139,6 +144,9 @@ public:
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
     void setActionSource(ActionSource* source);
+    // The player's own source (the keyboard and mouse with the gamepad): what watching a
+    // replay reads its keys from while the replay drives the controller.
+    ActionSource* playerActions() { return &keyboardMouseOrGamepad; }
     // What the last update took from its source, and the camera's yaw and pitch once the
     // look had turned it: a replay gives these back (the angles set, no look) to race it again.
     const ActionState& takenActions() const { return taken; }
@@ -148,6 +156,10 @@ public:
     EditorTools& editorTools() { return tools; }
     // How J's preview draws a kind the course holds no piece of; null without looks.
     const scene::ObjectLook* joinPreviewLook(PieceKind kind) { return previewLooks.look(kind); }
+    // The look the editor's start marker is drawn with.
+    const scene::ObjectLook* startMarkerLook() { return previewLooks.ringLook(); }
+    // Where the marble starts, and the way it sets off (nothing: no piece under the start).
+    std::optional<float> startHeading() const { return editor.startHeading(); }
 
     // What the world gave; the parts hold the same.
     GLFWwindow* window = nullptr;
@@ -191,11 +203,11 @@ public:
     bool& showGhost;
     bool& showAuthorGhost;  // F
     bool& soundMuted;
-    // The one-shot actions.
+    // The one-shot actions: the controller's clock at the last one that acted.
     double& lastKeyTime;
     // L and H on the start screen: the course list, every key.
     bool& showCourseList;
-    bool& showKeys;  // tick count of the last one-shot action
+    bool& showKeys;
 };
 
 }  // namespace pelk

@@ -70,6 +70,7 @@ std::vector<std::string> EditorDisplay::statusLines(const State& state, std::uin
         lines.push_back(fitted(text, statusWidth));
     }
     if (!state.joinKind.empty()) lines.push_back(fitted("J adds: " + state.joinKind + " (G changes)", statusWidth));
+    if (state.startInAir) lines.push_back(fitted(startInAirLine, statusWidth));
     if (!prompt.empty()) lines.push_back(fitted(prompt, statusWidth));
     for (const Note& note : notes) {
         if (platform::ticksBetween(note.shown, now) < noteMilliseconds) lines.push_back(fitted(note.text, statusWidth));

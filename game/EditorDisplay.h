@@ -28,7 +28,10 @@ public:
         bool unsaved = false;
         // What J adds ("left curve"); no line for it when empty.
         std::string joinKind;
+        // No piece's floor under the start: Enter would drop the marble into the void.
+        bool startInAir = false;
     };
+    static constexpr const char* startInAirLine = "No piece under the start: the marble falls";
 
     // Widest lines, in characters: the status at statusSize, the help at helpSize, on
     // the 800 units of the text's screen.

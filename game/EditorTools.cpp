@@ -111,6 +111,7 @@ std::vector<std::string> EditorTools::statusLines(std::uint32_t now) const {
     state.rings = shown.rings.size();
     state.unsaved = raceFlow.unsaved();
     state.joinKind = joinKindName(joinKind);
+    state.startInAir = !editor.startOnPiece();
     if (state.editingRings && !shown.rings.empty()) {
         state.selected = clampedIndex(editor.selectedRing, shown.rings.size());
         state.kind = "ring";

@@ -24,6 +24,7 @@ enum class GameEventKind {
     Resumed,          // P again, or the paused race was restarted, ended or left for the editor
     MarblePutBack,    // Backspace in a race: the marble at rest at the last ring taken (or the start); the fall watch is ready again
     SaveAsNewRequested,  // Left Ctrl + N in the editor: the course, once the autopilot wins it, joins the set
+    ReplayRequested,     // R on the start, win or lose screen: the course's best run is to be watched
 };
 
 struct GameEvent {

@@ -17,4 +17,10 @@ const scene::ObjectLook* JoinPreviewLooks::look(PieceKind kind) {
     return slot.get();
 }
 
+const scene::ObjectLook* JoinPreviewLooks::ringLook() {
+    if (!looks) return nullptr;
+    if (!ring) ring = looks->ring();
+    return ring.get();
+}
+
 }  // namespace pelk

@@ -19,6 +19,7 @@ std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
         "O  options (start screen, paused race)",
         "Left/Right (d-pad)  choose the course",
         "L  course list   H  these keys",
+        "R  watch the best run: P pause, Left/Right speed",
         "B  test: win screen   C  test: reset best",
         "F2 F3 F4 F5 F8 F9  statistics, drawing",
         "Escape  quit",
@@ -32,7 +33,7 @@ std::vector<std::string> KeyHelp::lines(const KeyBindings& keys) {
         "keypad 0 or Left Alt held  ten times faster",
         "Delete  remove   Ctrl+Z / Ctrl+Y  undo / redo",
         "X  check   K  generate a new course",
-        "Left Ctrl + S  save the track",
+        "Left Ctrl + S  save   .  look at the selection",
         "Left Ctrl + N  save as a new course",
     };
 }

@@ -2,17 +2,19 @@
 
 namespace pelk {
 
+void KeyQueue::push(int code, bool down) {
+    if (!KeyFrame::valid(code)) return;
+    const auto at = static_cast<std::size_t>(code);
+    // A repeat of a held key (the system's auto-repeat) is no new press.
+    if (down && !heldNow.test(at)) begunSince.set(at);
+    heldNow.set(at, down);
+}
+
 KeyFrame KeyQueue::take() {
     KeyFrame frame;
-    for (const Event& event : events) {
-        if (!KeyFrame::valid(event.code)) continue;
-        const auto at = static_cast<std::size_t>(event.code);
-        // A repeat of a held key (the system's auto-repeat) is no new press.
-        if (event.down && !heldNow.test(at)) frame.began.set(at);
-        heldNow.set(at, event.down);
-    }
-    events.clear();
     frame.held = heldNow;
+    frame.began = begunSince;
+    begunSince.reset();
     return frame;
 }
 

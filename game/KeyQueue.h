@@ -1,27 +1,23 @@
 #pragma once
 #include "game/KeyFrame.h"
 
-#include <vector>
-
 namespace pelk {
 
-// The window's key and mouse-button events as they came, between two frames; once a
+// The window's key and mouse-button events as they come, between two frames; once a
 // frame they become that frame's KeyFrame. Filled at the application's edge (the window's
-// callbacks), pushed to directly by tests.
+// callbacks), pushed to directly by tests. Each event is folded in as it comes, in order,
+// so however many arrive between two frames the queue holds no more than one frame.
 class KeyQueue {
 public:
     // code: a key code or mouse button (KeyFrame's numbering); down: pressed, else released.
-    void push(int code, bool down) { events.push_back({code, down}); }
-    // The frame of the events since the last call, in order; the queue is empty after.
+    void push(int code, bool down);
+    // The frame of the events since the last call: what is held now, and every press
+    // begun since (let go again or not).
     KeyFrame take();
 
 private:
-    struct Event {
-        int code;
-        bool down;
-    };
-    std::vector<Event> events;
     KeyFrame::Held heldNow;
+    KeyFrame::Held begunSince;
 };
 
 }  // namespace pelk

@@ -34,6 +34,7 @@ const KeyUse table[] = {
     {Action::ShowKeys, GLFW_KEY_H, none, "key help"},
     {Action::ToggleFollowCamera, GLFW_KEY_V, none, "follow camera"},
     {Action::ToggleAuthorGhost, GLFW_KEY_F, none, "author's ghost"},
+    {Action::WatchReplay, GLFW_KEY_R, none, "the replay"},
     // The race keys the player may move (KeyBindings): their own clashes are the bindings'.
     {Action::QuickRestart, GLFW_KEY_N, none, nullptr},
     {Action::SteerForward, GLFW_KEY_W, none, nullptr},
@@ -81,6 +82,7 @@ const KeyUse table[] = {
     {Action::DeleteSelection, GLFW_KEY_DELETE, none, editor},
     {Action::JoinPiece, GLFW_KEY_J, none, editor},
     {Action::CheckCourse, GLFW_KEY_X, none, editor},
+    {Action::FrameSelection, GLFW_KEY_PERIOD, none, editor},
     // G chooses J's kind in the editor: only the ghost, whose key it is, may have it (KeyBindings).
     {Action::ChooseJoinKind, GLFW_KEY_G, none, nullptr},
     {Action::PickInView, GLFW_MOUSE_BUTTON_LEFT, none, nullptr},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace pelk {
 
@@ -41,6 +42,8 @@ const char* const frameRateNames[] = {"vsync", "at most 60", "at most 30", "unli
 const int OptionsScreen::windowSizes[][2] = {{1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}};
 
 OptionsScreen::OptionsScreen(Input* input) : keys(input), capture(screenKeys, screenKeyCount) {}
+
+std::vector<int> OptionsScreen::ownKeys() { return {std::begin(screenKeys), std::end(screenKeys)}; }
 
 bool OptionsScreen::pressed(const KeyFrame& frame, int key) {
     for (int i = 0; i < screenKeyCount; ++i) {

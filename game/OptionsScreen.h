@@ -35,6 +35,9 @@ public:
     static const int windowSizes[][2];
     static constexpr int windowSizeCount = 6;
 
+    // The keys the screen itself reads (O, Escape, the arrows, Enter): none is a race key's to take.
+    static std::vector<int> ownKeys();
+
     // One press of Left (-1) or Right (+1) on the option at index.
     static void change(Options& options, int index, int step);
 

@@ -12,9 +12,7 @@ namespace pelk {
 class ChaseCamera;
 class PhysicsWorld;
 class RaceRules;
-namespace scene {
-class SceneObject;
-}  // namespace scene
+class LiveCourse;
 
 // Backspace in a race: the marble back on the piece under the last ring it took (or at the
 // start), at rest on its floor, facing along that piece's travel, with the chase camera
@@ -29,8 +27,8 @@ public:
     };
 
     // MarblePutBack is reported to events.
-    Respawn(PhysicsWorld* physics, const std::vector<scene::SceneObject*>* pieces, RaceRules* referee,
-            ChaseCamera& camera, GameEvents& events);
+    Respawn(PhysicsWorld* physics, const LiveCourse& course, RaceRules* referee, ChaseCamera& camera,
+            GameEvents& events);
 
     // Backspace: only while a race is being run.
     void putBack(bool racing);
@@ -48,7 +46,7 @@ public:
 
 private:
     PhysicsWorld* physics;
-    const std::vector<scene::SceneObject*>* pieces;
+    const LiveCourse& course;
     RaceRules* referee;
     ChaseCamera& camera;
     GameEvents& events;

@@ -1,11 +1,15 @@
 #include "game/TrackEditor.h"
 
 #include "game/ActionPresses.h"
+#include "game/CourseFloor.h"
 #include "game/LiveCourse.h"
+#include "physics/PhysicsWorld.h"
 #include "track/PieceKinds.h"
 #include "track/CourseEdit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 #include <iostream>
 
@@ -19,7 +23,11 @@ bool TrackEditor::toggleKey(std::uint32_t now) {
     settleSelection();
     editMode = !editMode;
     // Leaving restarts the race: its RaceStarted says so.
-    if (editMode) events.push_back({GameEventKind::EditorEntered});
+    if (editMode) {
+        events.push_back({GameEventKind::EditorEntered});
+        // The editor opens looking at what it edits, not wherever the race camera was.
+        frameSelection();
+    }
     return !editMode;
 }
 
@@ -45,6 +53,7 @@ void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
     if (presses.oneShot(Action::GenerateCourse, ticks)) events.push_back({GameEventKind::CourseRequested});
     if (presses.oneShot(Action::SaveAsNewCourse, ticks)) events.push_back({GameEventKind::SaveAsNewRequested});
     select(ticks);
+    if (presses.oneShot(Action::FrameSelection, ticks)) frameSelection();
     shape(deltaTime);
 
     camera.lookAlong(axes);
@@ -138,5 +147,44 @@ void TrackEditor::dropSelection() {
     selectedPiece = 0;
     selectedRing = 0;
 }
+
+void TrackEditor::frameSelection() {
+    const Course& now = course.layout();
+    glm::vec3 target = startPoint();
+    float yaw = camera.horizontalAngle;
+    if (selectRings && selectedRing < now.rings.size()) {
+        target = glm::vec3(now.rings[selectedRing][3]);
+        if (const std::optional<FloorPoint> floor = CourseFloor::nearest(now.pieces, target)) yaw = floor->yaw;
+    } else if (!now.pieces.empty()) {
+        // The middle of the piece, along the way the course runs there.
+        const CoursePiece& piece = now.pieces[selectedPiece < now.pieces.size() ? selectedPiece : 0];
+        const glm::vec3 centre(piece.placement * glm::vec4(glm::vec3(pieceCentreLine(piece.kind, 0.5)), 1.0f));
+        if (const std::optional<FloorPoint> middle = CourseFloor::nearest({piece}, centre)) {
+            target = middle->at;
+            yaw = middle->yaw;
+        }
+    } else if (const std::optional<float> heading = startHeading()) {
+        yaw = *heading;
+    }
+    // Behind and above, far enough that a whole piece and its neighbours are in view.
+    constexpr float back = 14.0f, up = 9.0f;
+    const glm::vec3 along(std::sin(yaw), 0.0f, std::cos(yaw));
+    camera.position = target - along * back + glm::vec3(0.0f, up, 0.0f);
+    const glm::vec3 look = glm::normalize(target - camera.position);
+    camera.horizontalAngle = std::atan2(look.x, look.z);
+    camera.verticalAngle = std::asin(look.y);
+}
+
+glm::vec3 TrackEditor::startPoint() {
+    return glm::vec3(PhysicsWorld::restartX, PhysicsWorld::restartY, PhysicsWorld::restartZ);
+}
+
+std::optional<float> TrackEditor::startHeading() const {
+    const std::optional<FloorPoint> floor = CourseFloor::below(course.layout().pieces, startPoint());
+    if (!floor) return std::nullopt;
+    return floor->yaw;
+}
+
+bool TrackEditor::startOnPiece() const { return startHeading().has_value(); }
 
 }  // namespace pelk

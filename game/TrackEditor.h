@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace pelk {
 
@@ -29,6 +30,16 @@ public:
     void settleSelection();
     // At rest and back to the first piece and ring: the course is about to go.
     void dropSelection();
+    // The camera back a way and above the selected piece (or ring; the first piece when
+    // nothing is selected), looking down at it along the course: as the editor opens, and
+    // the full stop (.).
+    void frameSelection();
+    // Whether a piece's floor lies under the start, where Enter drops the marble.
+    bool startOnPiece() const;
+    // Where the marble starts and the way it sets off: along the piece under the start, or
+    // nothing when no piece lies there.
+    static glm::vec3 startPoint();
+    std::optional<float> startHeading() const;
 
     bool editMode = false;
     float speed = 6.0f;  // flight, units per second

@@ -25,11 +25,7 @@ bool Ghost::mayWrite() const { return !folderLock || !folderLock->takenByAnother
 Ghost::Ghost(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
     : path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
-    if (!mayWrite()) return;
-    const std::size_t slash = path.rfind('/');
-    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
-                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
-                                     platform::processStartTime());
+    if (mayWrite()) platform::removeStaleTemporariesOf(path);
 }
 
 void Ghost::load(std::uint64_t courseDigest) {

@@ -1,7 +1,7 @@
 #pragma once
 // The time-trial ghost as the game uses it: records the race being driven,
 // replays the best run of this course and gives the split at each ring.
-// Race times are ms since the race began (ticksBetween(raceStart, tickCount())).
+// Race times are ms since the race began, as the race clock counts them (sub-steps simulated).
 #include "ghost/GhostRecorder.h"
 #include "ghost/GhostRun.h"
 #include "ghost/GhostSplit.h"

@@ -1,5 +1,6 @@
 #include "ghost/GhostFile.h"
 
+#include "platform/FileHeader.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/RegularFile.h"
@@ -49,26 +50,9 @@ std::string encodeGhost(const GhostRun& run) {
 
 bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expectedDigest, GhostRun& out,
                  std::string& error) {
-    if (size == 0) {
-        error = "empty file";
-        return false;
-    }
-    // A cut-off magic is a truncated file, anything else in its place not a ghost file.
-    const std::size_t magicBytes = size < sizeof kMagic ? size : sizeof kMagic;
-    if (std::memcmp(data, kMagic, magicBytes) != 0) {
-        error = "not a ghost file";
-        return false;
-    }
-    if (size < kGhostHeaderSize) {
-        error = "truncated header";
-        return false;
-    }
-    platform::LittleEndianReader r(data + sizeof kMagic);
-    const std::uint32_t version = r.u32();
-    if (version != kGhostFileVersion) {
-        error = "version " + std::to_string(version) + ", expected " + std::to_string(kGhostFileVersion);
-        return false;
-    }
+    error = platform::FileHeader::problem(data, size, kMagic, kGhostHeaderSize, kGhostFileVersion, "ghost");
+    if (!error.empty()) return false;
+    platform::LittleEndianReader r(data + sizeof kMagic + 4);
     GhostRun run;
     run.courseDigest = r.u64();
     if (run.courseDigest != expectedDigest) {

@@ -152,6 +152,12 @@ int removeStaleTemporaries(const std::string& folder, const std::vector<std::str
     return removed;
 }
 
+int removeStaleTemporariesOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
+                                  {path.substr(slash == std::string::npos ? 0 : slash + 1)}, startTime);
+}
+
 std::time_t processStartTime() { return startTime; }
 
 }  // namespace pelk::platform

@@ -43,6 +43,8 @@ std::string keepAside(const std::string& path, int& error);
 // "." + base + "." and six more characters (mkstemp), for each base, last changed before
 // `before`. Returns how many went.
 int removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& bases, std::time_t before);
+// The same for one file's saves, beside it, left before this process started.
+int removeStaleTemporariesOf(const std::string& path);
 
 // When this process started (seconds since the epoch): what is older was left by another.
 std::time_t processStartTime();

@@ -14,11 +14,7 @@ namespace pelk::replay {
 BestReplay::BestReplay(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
     : path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
-    if (!mayWrite()) return;
-    const std::size_t slash = path.rfind('/');
-    platform::removeStaleTemporaries(slash == std::string::npos ? "." : path.substr(0, slash),
-                                     {path.substr(slash == std::string::npos ? 0 : slash + 1)},
-                                     platform::processStartTime());
+    if (mayWrite()) platform::removeStaleTemporariesOf(path);
 }
 
 bool BestReplay::mayWrite() const { return !folderLock || !folderLock->takenByAnother(); }

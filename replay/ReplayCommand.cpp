@@ -11,7 +11,6 @@
 #include <cmath>
 #include <ostream>
 
-
 namespace pelk::replay {
 
 std::string ReplayCommand::usage() {

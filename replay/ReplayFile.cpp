@@ -1,5 +1,6 @@
 #include "replay/ReplayFile.h"
 
+#include "platform/FileHeader.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/RegularFile.h"
@@ -60,26 +61,9 @@ std::string encodeReplay(const ReplayRun& run) {
 
 bool decodeReplay(const unsigned char* data, std::size_t size, std::uint64_t expectedDigest, ReplayRun& out,
                   std::string& error) {
-    if (size == 0) {
-        error = "empty file";
-        return false;
-    }
-    // A cut-off magic is a truncated file, anything else in its place not a replay file.
-    const std::size_t magicBytes = size < sizeof kMagic ? size : sizeof kMagic;
-    if (std::memcmp(data, kMagic, magicBytes) != 0) {
-        error = "not a replay file";
-        return false;
-    }
-    if (size < kReplayHeaderSize + 4) {
-        error = "truncated header";
-        return false;
-    }
-    platform::LittleEndianReader r(data + sizeof kMagic);
-    const std::uint32_t version = r.u32();
-    if (version != kReplayFileVersion) {
-        error = "version " + std::to_string(version) + ", expected " + std::to_string(kReplayFileVersion);
-        return false;
-    }
+    error = platform::FileHeader::problem(data, size, kMagic, kReplayHeaderSize + 4, kReplayFileVersion, "replay");
+    if (!error.empty()) return false;
+    platform::LittleEndianReader r(data + sizeof kMagic + 4);
     ReplayRun run;
     run.courseDigest = r.u64();
     const std::uint32_t ringCount = r.u32();

@@ -29,7 +29,7 @@ void ReplayRecorder::start(const ReplayStep& step) {
                              ReplayRun::kNoTime);
     current.finishTime = 0.0;
     current.finalPosition = glm::vec3(0.0f);
-    keptOut = (step.held & previousHeld & ~steering) | (step.held & startKeys);
+    keptOut = (step.held & previousHeld & ~step.pressed & ~steering) | ((step.held | step.pressed) & startKeys);
     ReplayStep first = step;
     first.held = (step.held & ~keptOut) | bit(Action::StartRace);
     first.pressed = (step.pressed & ~keptOut) | bit(Action::StartRace);
@@ -37,11 +37,11 @@ void ReplayRecorder::start(const ReplayStep& step) {
     active = true;
 }
 
-ReplayStep ReplayRecorder::takenStep(double dt, const Controls& controls, std::uint64_t heldBefore) {
+ReplayStep ReplayRecorder::takenStep(double dt, const Controls& controls) {
     ReplayStep step;
     step.dt = dt;
     step.held = actionBits(controls.takenActions().held);
-    step.pressed = step.held & ~heldBefore;
+    step.pressed = actionBits(controls.takenActions().began);
     step.yaw = controls.takenYaw();
     step.pitch = controls.takenPitch();
     step.options = (controls.autoPuttingBack().on ? kAutoPutBack : 0u) | (controls.following().on ? kFollowCamera : 0u);
@@ -50,7 +50,7 @@ ReplayStep ReplayRecorder::takenStep(double dt, const Controls& controls, std::u
 
 void ReplayRecorder::stepped(double dt, const Controls& controls, const GameEvents& events, bool racing,
                              const glm::vec3& marble) {
-    const ReplayStep step = takenStep(dt, controls, previousHeld);
+    const ReplayStep step = takenStep(dt, controls);
     bool started = false;
     bool ended = false;
     justFinished = false;
@@ -77,7 +77,7 @@ void ReplayRecorder::stepped(double dt, const Controls& controls, const GameEven
         }
     }
     if (active && !started) {
-        keptOut &= step.held;
+        keptOut &= step.held & ~step.pressed;
         if (current.steps.size() >= ReplayRun::kMaxSteps) {
             active = false;
         } else {

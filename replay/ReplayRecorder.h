@@ -8,7 +8,7 @@
 //
 // The first step is made to start the race the way a fresh game would: with Enter, and
 // without any key already held before it (which in a fresh game would be a new press).
-// Such keys stay out of the run until they are let go. The steering keys are kept: held
+// Such keys stay out of the run until they are let go or pressed anew. The steering keys are kept: held
 // is all they mean.
 #include "game/GameEvent.h"
 #include "replay/ReplayRun.h"
@@ -39,9 +39,8 @@ public:
     // screen) and where the marble is.
     void stepped(double dt, const Controls& controls, const GameEvents& events, bool racing, const glm::vec3& marble);
 
-    // What the controller took for its last update, as a step of dt; pressed: the actions
-    // held now and not in the step before.
-    static ReplayStep takenStep(double dt, const Controls& controls, std::uint64_t heldBefore);
+    // What the controller took for its last update, as a step of dt.
+    static ReplayStep takenStep(double dt, const Controls& controls);
     // A run is being recorded now.
     bool recording() const { return active; }
     // The last run that reached the finish (kept until the next finish); valid when

@@ -17,6 +17,7 @@ std::uint64_t actionBits(const std::bitset<actionCount>& actions) { return actio
 ActionState ReplayStep::actions() const {
     ActionState state;
     state.held = std::bitset<actionCount>(held & knownActions);
+    state.began = std::bitset<actionCount>(pressed & knownActions);
     return state;
 }
 

@@ -24,7 +24,7 @@ enum ReplayOption : std::uint32_t {
 struct ReplayStep {
     double dt = 0.0;           // seconds, as Simulation::step was given it
     std::uint64_t held = 0;    // bit i: Action i held
-    std::uint64_t pressed = 0; // bit i: a press of Action i began in this step
+    std::uint64_t pressed = 0; // bit i: a press of Action i began in this step (held still or not)
     float yaw = 0.0f;          // the camera's horizontal angle once the look had turned it
     float pitch = 0.0f;        // its vertical angle
     std::uint32_t options = 0; // ReplayOption bits in force for this step

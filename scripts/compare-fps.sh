@@ -6,6 +6,7 @@
 #
 #   scripts/compare-fps.sh [--runs N] [--seconds S] [--warmup S] [--period S]
 #                          [--display N] [--shots DIR] [--neverball-keys "KEYS"]
+#                          [--graphics default|fastest]
 #
 # Installs Neverball (Debian package) when it is missing; builds zorvel (Release) in
 # $ZORVEL_BUILD_DIR or build/. Neverball reads a neverballrc from a temporary HOME, so
@@ -23,6 +24,8 @@ Usage: scripts/compare-fps.sh [options]
   --shots DIR         keep a screenshot of every run there (to check what was measured)
   --neverball-keys K  xdotool key names sent to Neverball once its window is up, e.g.
                       "Return" ("click" clicks the left button); none by default
+  --graphics G        our graphics settings: default (the full look) or fastest (bloom
+                      and shadows off, no frame-rate cap), written to the staged options
 Prints each run's median fps, the median over runs per program and the ratio ours /
 Neverball's. Exits non-zero when a program fails to start or gives no fps samples.
 EOF
@@ -37,9 +40,10 @@ period=1
 display=""
 shots=""
 neverball_keys=""
+graphics=default
 while [ $# -gt 0 ]; do
   case "$1" in
-    --runs|--seconds|--warmup|--period|--display|--shots|--neverball-keys)
+    --runs|--seconds|--warmup|--period|--display|--shots|--neverball-keys|--graphics)
       [ $# -ge 2 ] || die "$1 needs a value"
       case "$1" in
         --runs) runs="$2" ;;
@@ -49,6 +53,7 @@ while [ $# -gt 0 ]; do
         --display) display="$2" ;;
         --shots) shots="$2" ;;
         --neverball-keys) neverball_keys="$2" ;;
+        --graphics) graphics="$2" ;;
       esac
       shift 2 ;;
     -h|--help) usage; exit 0 ;;
@@ -124,6 +129,13 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
   die "building zorvel failed (see above)"
 fi
 bash "$root/scripts/stage.sh" "$work/stage"
+case "$graphics" in
+  default) ;;
+  fastest)
+    printf 'zorvel-options 1\nbloom = off\nshadows = off\nframe rate = unlimited\n' >"$work/stage/PELK_Zorvel/options" ;;
+  *) die "--graphics must be default or fastest, not '$graphics'" ;;
+esac
+echo "zorvel graphics: $graphics"
 
 # --- Neverball: window size from a neverballrc in a HOME of its own ---------------------
 mkdir -p "$work/home/.neverball"

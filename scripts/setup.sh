@@ -12,6 +12,7 @@ packages=(
   libopenal-dev libsndfile1-dev libasound2-dev
   xvfb xdotool x11-utils strace locales
   desktop-file-utils
+  lintian appstream dpkg-dev man-db
 )
 
 missing=()

@@ -96,10 +96,12 @@ TEST(AuthorGhost, JobHandsOutTheRecordedRunOncePerRequest) {
     const std::optional<ghost::GhostRun> again = job.take();
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->finishTime, run->finishTime);
-    // Another course: the old run is not handed out for it.
+    // Another course: raced anew, its own run handed out, not the old one.
     job.start(course, kDigest + 1);
     EXPECT_EQ(job.requested(), kDigest + 1);
-    EXPECT_FALSE(job.take().has_value());
+    const std::optional<ghost::GhostRun> other = waitFor(job);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->courseDigest, kDigest + 1);
 }
 
 // Another course asked mid-race abandons the race running, and so does leaving: each

@@ -59,6 +59,9 @@ protected:
     void enterEditor() {
         tap({GLFW_KEY_E});
         ASSERT_TRUE(controls->editMode);
+        // The editor opens framed on the selection: these fly from the race camera's own look.
+        controls->horizontalAngle = 3.14f;
+        controls->verticalAngle = 0.0f;
     }
     scene::Track* piece(std::size_t i) { return dynamic_cast<scene::Track*>(trackList.at(i)); }
 };

@@ -101,6 +101,9 @@ TEST_F(EditorKeysTest, EveryEditorKeyMakesItsOwnChange) {
     update(0);
     ASSERT_TRUE(controls->editMode);
     ASSERT_FALSE(controls->bobDown);
+    // The editor opens framed on the selection: these fly from the race camera's own look.
+    controls->horizontalAngle = 3.14f;
+    controls->verticalAngle = 0.0f;
 
     // Turned and off the origin, so that a turn about the wrong axis or a scale along
     // the wrong one shows.

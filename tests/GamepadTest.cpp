@@ -178,6 +178,9 @@ TEST_F(GamepadTest, InTheEditorTheSticksFlyAndTheShouldersFlyUpAndDown) {
     for (int i = 0; i < 50; ++i) update(10);
     ASSERT_TRUE(controls->editMode) << "Y held for half a second toggles once";
     button(GLFW_GAMEPAD_BUTTON_Y) = false;
+    // The editor opens framed on the selection: these fly from the race camera's own look.
+    controls->horizontalAngle = 3.14f;
+    controls->verticalAngle = 0.0f;
 
     const glm::vec3 direction(std::sin(3.14f), 0.0f, std::cos(3.14f));
     const glm::vec3 right(std::sin(3.14f - 1.57f), 0.0f, std::cos(3.14f - 1.57f));

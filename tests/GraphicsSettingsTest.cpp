@@ -12,6 +12,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,14 +24,16 @@ namespace {
 // RGBA, bottom row first.
 using Pixels = std::vector<unsigned char>;
 
-Pixels scenePicture() {
-    Pixels rgba(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4);
+Pixels textureImage(GLuint texture, int width, int height) {
+    Pixels rgba(static_cast<size_t>(width) * height * 4);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
 }
+
+Pixels scenePicture() { return textureImage(gaussBlur->sceneTexture, gaussBlur->width, gaussBlur->height); }
 
 // Pixels where b's colour is above a's by more than by in some channel.
 int brighter(const Pixels& a, const Pixels& b, int by) {
@@ -105,6 +109,30 @@ TEST_F(GraphicsSettingsTest, BloomOffShowsTheSharpPictureInTheWindowAndKeepsItOp
     EXPECT_LT(otherColour, static_cast<int>(off.size() / 4 / 500));
     EXPECT_LT(brighter(picture, off, 1) + darker(picture, off, 1), static_cast<int>(off.size() / 4 / 5000));
     EXPECT_EQ(seeThrough, 0) << "the scene's alpha reached the window";
+}
+
+// The defaults' composite: each window pixel is its own picture texel screen-blended with
+// its own glow texel (twice as strong), as it always was.
+TEST_F(GraphicsSettingsTest, TheFullBloomBlendsEachPixelWithItsOwnGlowTexel) {
+    render();
+    const Pixels picture = scenePicture();
+    const Pixels glow = textureImage(gaussBlur->pingPongTextures[1], gaussBlur->blurWidth, gaussBlur->blurHeight);
+    const Pixels window = test::readWindow();
+    ASSERT_EQ(glow.size(), picture.size());
+    int off = 0, farOff = 0, glowing = 0;
+    for (size_t i = 0; i < window.size(); i += 4) {
+        glowing += glow[i] > 4 || glow[i + 1] > 4 || glow[i + 2] > 4;
+        for (size_t c = 0; c < 3; ++c) {
+            const float p = picture[i + c] / 255.0f, g = std::min(1.0f, 2.0f * (glow[i + c] / 255.0f));
+            const int expected = static_cast<int>(std::lround((1.0f - (1.0f - p) * (1.0f - g)) * 255.0f));
+            const int difference = std::abs(expected - window[i + c]);
+            off += difference > 0;
+            farOff += difference > 1;
+        }
+    }
+    EXPECT_GT(glowing, 1000) << "something glows";
+    EXPECT_EQ(farOff, 0);
+    EXPECT_LT(off, static_cast<int>(window.size() / 4 / 1000)) << "more than rounding";
 }
 
 TEST_F(GraphicsSettingsTest, HalfResolutionBloomGlowsWhereTheFullOneDoes) {

@@ -9,6 +9,7 @@
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
 #include "game/CourseSet.h"
+#include "game/KeyBindings.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/StagedGame.h"
 
@@ -175,6 +176,28 @@ TEST_F(ScreenText, TheShownClockStandsStillWhilePaused) {
     tap(GLFW_KEY_P);
     for (int i = 0; i < 30; ++i) game->frame(1.0 / 60.0);
     EXPECT_NE(myCollision->elapsedTimeText(), shown) << "going on, the clock runs again";
+}
+
+// The start picture paints W A S D and N: keys the player moved are written over them.
+TEST_F(ScreenText, TheStartPictureNamesTheKeysThePlayerBound) {
+    myCollision->state = GameState::Start;
+    const auto keyLines = [this] {
+        std::vector<std::string> texts;
+        for (const TextRenderer::Drawn& line : drawn()) {
+            if (line.x < 200 && line.y < 300) texts.push_back(line.text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(keyLines(), std::vector<std::string>{}) << "the painted keys are the player's";
+    KeyBindings moved;
+    moved.keys[0] = GLFW_KEY_Q;  // forward
+    moved.keys[4] = GLFW_KEY_Y;  // restart
+    ASSERT_EQ(KeyBindings::action(0), Action::SteerForward);
+    ASSERT_EQ(KeyBindings::action(4), Action::QuickRestart);
+    controls->bindRaceKeys(moved);
+    const std::vector<std::string> shown = keyLines();
+    controls->bindRaceKeys(KeyBindings{});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Q A S D", "Y"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace pelk {
 // takes the queue in order, and a file asked for again before its turn is written once,
 // with the latest content, in the place of the latest request. A file is either as it
 // was or complete, as with a write in place; finish() says when it is complete.
+// write() and finish() are called from one thread, the owner's.
 class FileWriteJob {
 public:
     // Writes content to path whole; false with why on failure.

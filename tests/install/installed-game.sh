@@ -77,13 +77,17 @@ if [ "$mode" = layout ]; then
   {
     printf '%s\n' ./bin/zorvel ./bin/zorvel-fullscreen ./libexec/zorvel/zorvel ./libexec/zorvel/zorvel-fullscreen \
       ./bin/zorvel-coursegen ./libexec/zorvel/zorvel-coursegen ./bin/zorvel-replay ./libexec/zorvel/zorvel-replay \
-      ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png
+      ./share/applications/zorvel.desktop ./share/icons/hicolor/256x256/apps/zorvel.png \
+      ./share/icons/hicolor/48x48/apps/zorvel.png ./share/icons/hicolor/64x64/apps/zorvel.png \
+      ./share/icons/hicolor/128x128/apps/zorvel.png ./share/metainfo/org.example.zorvel.metainfo.xml \
+      ./share/man/man6/zorvel.6.gz ./share/man/man6/zorvel-coursegen.6.gz ./share/man/man6/zorvel-replay.6.gz \
+      ./share/doc/zorvel/copyright ./share/doc/zorvel/changelog.gz
     (cd "$source" && find PELK_Zorvel -type f -printf './share/zorvel/%p\n')
   } | sort >"$expected"
   (cd "$prefix" && find . -type f) | sort >"$actual"
   diff -u "$expected" "$actual" >"$work/layout.diff" || {
     cat "$work/layout.diff"
-    fail "the prefix holds other files than the programs, launchers, data tree, desktop entry and icon"
+    fail "the prefix holds other files than the programs, launchers, data tree, desktop entry, icons, AppStream file, manuals and documents"
   }
   for f in bin/zorvel bin/zorvel-fullscreen libexec/zorvel/zorvel libexec/zorvel/zorvel-fullscreen \
     bin/zorvel-coursegen libexec/zorvel/zorvel-coursegen bin/zorvel-replay libexec/zorvel/zorvel-replay; do

@@ -1,18 +1,23 @@
 // A race recorded step by step races again, without a window, to the bit: the same ring
 // times, finish time and final marble position, also from the file.
-#include "ghost/CourseDigest.h"
+#include "platform/FolderLock.h"
+#include "replay/BestReplay.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRace.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/ReplayViewer.h"
 #include "tests/sim/ReplayHands.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace pelk::replay {
@@ -278,7 +283,7 @@ TEST(ReplayFile, ARunThatBreaksItsRulesIsNeitherWrittenNorRead) {
     };
     const Case cases[] = {
         {"negative dt", [](ReplayRun& run) { run.steps[3].dt = -0.01; }, "unusable dt in step 3"},
-        {"endless dt", [](ReplayRun& run) { run.steps[4].dt = 1.0 / 0.0; }, "unusable dt in step 4"},
+        {"endless dt", [](ReplayRun& run) { run.steps[4].dt = std::numeric_limits<double>::infinity(); }, "unusable dt in step 4"},
         {"an action the game has not", [](ReplayRun& run) { run.steps[5].held = std::uint64_t{1} << 63; }, "unknown action"},
         {"a camera angle that is no number", [](ReplayRun& run) { run.steps[6].yaw = std::nanf(""); }, "camera angle"},
         {"an unknown option", [](ReplayRun& run) { run.steps[7].options = 1u << 9; }, "unknown option"},
@@ -339,6 +344,121 @@ TEST(ReplayPlayer, ACourseChangedByOneRingIsAnotherCourse) {
     fewer.rings.pop_back();
     EXPECT_NE(ReplayPlayer(moved).courseDigest(), digest);
     EXPECT_NE(ReplayPlayer(fewer).courseDigest(), digest);
+}
+
+}  // namespace
+}  // namespace pelk::replay
+
+namespace pelk::replay {
+namespace {
+
+// Watching races the recorded steps at the pace of the frames shown: however fast, the
+// race is the one recorded; paused, the world is not stepped.
+TEST(ReplayViewer, EverySpeedRacesTheRecordedRaceAndPausedNothing) {
+    const Course course = shippedCourse();
+    const std::optional<ReplayRun> recorded = recordRace(course, enterAfterAWhile);
+    ASSERT_TRUE(recorded);
+    struct Case {
+        int slower;  // Left presses from 1x
+        int faster;  // Right presses from 1x
+        double speed;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, 0, 1.0, "Replay 1x"},
+        {1, 0, 0.25, "Replay 1/4x"},
+        {3, 0, 0.25, "Replay 1/4x"},
+        {0, 1, 4.0, "Replay 4x"},
+        {0, 5, 4.0, "Replay 4x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ReplayRace race(course);
+        ReplayViewer viewer(*recorded, race.world.controls);
+        race.world.controls.setActionSource(&viewer.actions());
+        for (int i = 0; i < c.slower; ++i) viewer.slower();
+        for (int i = 0; i < c.faster; ++i) viewer.faster();
+        EXPECT_EQ(viewer.speed(), c.speed);
+        EXPECT_EQ(viewer.label(), c.label);
+
+        ReplayOutcome seen;
+        seen.ringTimes.assign(race.world.rings.size(), ReplayRun::kNoTime);
+        std::size_t stepsRaced = 0;
+        double secondsRaced = 0.0;
+        const auto stepWorld = [&](double dt) {
+            for (const GameEvent& event : race.step(dt)) {
+                if (event.kind == GameEventKind::RingTaken) seen.ringTimes[static_cast<std::size_t>(event.ring)] = event.raceTime;
+                if (event.kind == GameEventKind::RaceFinished) {
+                    seen.finished = true;
+                    seen.finishTime = event.raceTime;
+                    seen.finishStep = stepsRaced;
+                }
+            }
+            ++stepsRaced;
+            secondsRaced += dt;
+        };
+        // Four seconds shown, a second of it paused: the run's time raced is the speed's share.
+        double shown = 0.0;
+        for (int frame = 0; frame < 240; ++frame) {
+            if (frame == 60 || frame == 120) viewer.togglePause();
+            const std::size_t before = stepsRaced;
+            viewer.frame(1.0 / 60.0, stepWorld);
+            if (viewer.isPaused()) {
+                EXPECT_EQ(stepsRaced, before) << "a paused replay stepped the world";
+            } else {
+                shown += 1.0 / 60.0;
+            }
+        }
+        EXPECT_EQ(viewer.label().find("paused"), std::string::npos);
+        EXPECT_NEAR(secondsRaced, shown * c.speed, 0.05);
+        // The rest, to the end.
+        while (!viewer.done()) viewer.frame(1.0 / 60.0, stepWorld);
+        seen.finalPosition = race.marblePosition();
+        EXPECT_EQ(stepsRaced, recorded->steps.size());
+        expectSameRace(*recorded, seen);
+    }
+}
+
+}  // namespace
+}  // namespace pelk::replay
+
+namespace pelk::replay {
+namespace {
+
+// The best run's file: kept on a new best, dropped with the best time (C), and neither
+// while another game holds the player's folder.
+TEST_F(ReplayFileTest, TheBestRunsFileIsKeptAndDroppedOnlyByTheFoldersHolder) {
+    const ReplayRun run = smallRun();
+    const std::string path = at("1.replay");
+    {
+        platform::FolderLock ours(folder);
+        platform::FolderLock another(folder);
+        ASSERT_TRUE(another.takenByAnother());
+        BestReplay notHolding(path, &another, nullptr);
+        notHolding.keep(run);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        BestReplay holding(path, &ours, nullptr);
+        holding.keep(run);
+        ReplayRun loaded;
+        ASSERT_TRUE(holding.load(run.courseDigest, loaded));
+        EXPECT_EQ(encodeReplay(loaded), encodeReplay(run));
+        EXPECT_FALSE(holding.load(run.courseDigest + 1, loaded));  // another course's
+
+        notHolding.forget();
+        EXPECT_TRUE(std::filesystem::exists(path));
+        holding.forget();
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // A run unfit to keep is said and not written.
+    ReplayRun unfit = run;
+    unfit.steps.clear();
+    BestReplay alone(path, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    alone.keep(unfit);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, "Replay " + path + " could not be saved: no steps\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

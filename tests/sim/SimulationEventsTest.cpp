@@ -36,6 +36,7 @@ const char* nameOf(GameEventKind kind) {
         case GameEventKind::Resumed: return "Resumed";
         case GameEventKind::MarblePutBack: return "MarblePutBack";
         case GameEventKind::SaveAsNewRequested: return "SaveAsNewRequested";
+        case GameEventKind::ReplayRequested: return "ReplayRequested";
     }
     return "?";
 }

@@ -1,5 +1,7 @@
 // The desktop icon: the game's marble inside a tilted golden ring, on a clear
-// background so it sits on any panel or menu.
+// background so it sits on any panel or menu. Drawn on a 256-pixel plan and painted
+// afresh at each size the menus ask for (each pixel samples the plan at its centre,
+// edges a pixel soft at that size), so the small ones stay sharp.
 #include "tools/imagegen/Image.h"
 #include "tools/imagegen/Noise.h"
 #include "tools/imagegen/Pictures.h"
@@ -11,7 +13,7 @@ namespace pelk::imagegen {
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kPlan = 256;  // the size the measures below are given in
 constexpr float kPi = 3.14159265358979f;
 
 const glm::vec2 kCentre(128.0f, 130.0f);
@@ -22,12 +24,13 @@ constexpr float kRingTilt = -0.38f;    // radians, so the picture leans like a m
 constexpr float kTube = 9.5f;
 
 // One half of the ring: the far half passes behind the marble, the near half in front.
-void paintRingHalf(Image& image, bool nearHalf) {
+// k: plan pixels per picture pixel.
+void paintRingHalf(Image& image, bool nearHalf, float k) {
     const float c = std::cos(kRingTilt), s = std::sin(kRingTilt);
     const glm::vec3 light = glm::normalize(glm::vec3(-0.5f, 0.7f, 0.6f));
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const glm::vec2 p(x + 0.5f - kCentre.x, y + 0.5f - kCentre.y);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const glm::vec2 p((x + 0.5f) * k - kCentre.x, (y + 0.5f) * k - kCentre.y);
             // Into the ring's own frame: u along the long axis, v down towards the viewer.
             const float u = c * p.x + s * p.y, v = -s * p.x + c * p.y;
             if ((v >= 0.0f) != nearHalf) continue;
@@ -35,7 +38,7 @@ void paintRingHalf(Image& image, bool nearHalf) {
             // The ellipse's distance field is stretched across its short axis; undo most of it.
             const float stretch = 1.0f + (1.0f / kRingSquash - 1.0f) * std::abs(v / kRingSquash) / std::max(q, 1.0f);
             const float distance = (q - kRingRadius) / stretch;
-            const float cover = 1.0f - smoothstep(kTube - 0.8f, kTube + 0.8f, std::abs(distance));
+            const float cover = 1.0f - smoothstep(kTube - 0.8f * k, kTube + 0.8f * k, std::abs(distance));
             if (cover <= 0.0f) continue;
             // The tube's normal: across it in the picture plane, bulging out towards the viewer.
             const float across = std::clamp(distance / kTube, -1.0f, 1.0f);
@@ -53,7 +56,7 @@ void paintRingHalf(Image& image, bool nearHalf) {
 }
 
 // A lit, glossy marble painted from the point of its sphere each pixel shows.
-void paintMarble(Image& image) {
+void paintMarble(Image& image, float k) {
     const glm::vec3 light = glm::normalize(glm::vec3(-0.5f, 0.7f, 0.6f));
     const glm::vec3 sky(0.55f, 0.75f, 0.95f);
     // Turned so a vane of the amber ribbon crosses the front.
@@ -62,11 +65,11 @@ void paintMarble(Image& image) {
     const glm::mat3 aroundX(1.0f, 0.0f, 0.0f, 0.0f, std::cos(pitch), std::sin(pitch), 0.0f, -std::sin(pitch),
                             std::cos(pitch));
     const glm::mat3 orientation = aroundY * aroundX;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const glm::vec2 p = (glm::vec2(x + 0.5f, y + 0.5f) - kCentre) / kMarbleRadius;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const glm::vec2 p = (glm::vec2(x + 0.5f, y + 0.5f) * k - kCentre) / kMarbleRadius;
             const float r = glm::length(p);
-            const float cover = 1.0f - smoothstep(1.0f - 1.0f / kMarbleRadius, 1.0f + 1.0f / kMarbleRadius, r);
+            const float cover = 1.0f - smoothstep(1.0f - k / kMarbleRadius, 1.0f + k / kMarbleRadius, r);
             if (cover <= 0.0f) continue;
             const glm::vec3 n(p.x, -p.y, std::sqrt(std::max(0.0f, 1.0f - std::min(r * r, 1.0f))));
             const glm::vec3 base = marbleColour(glm::normalize(orientation * n));
@@ -83,11 +86,13 @@ void paintMarble(Image& image) {
 
 }  // namespace
 
-bool makeIcon(const std::string& path) {
-    Image image(kSize, kSize, glm::vec4(0.0f));
-    paintRingHalf(image, false);
-    paintMarble(image);
-    paintRingHalf(image, true);
+bool makeIcon(const std::string& path, int size) {
+    if (size < 16 || size > 1024) return false;
+    const float k = static_cast<float>(kPlan) / static_cast<float>(size);
+    Image image(size, size, glm::vec4(0.0f));
+    paintRingHalf(image, false, k);
+    paintMarble(image, k);
+    paintRingHalf(image, true, k);
     return image.savePng(path, true);
 }
 

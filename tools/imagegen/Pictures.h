@@ -15,8 +15,9 @@ bool makeParticlePicture(const std::string& folder);
 bool makeFontAtlas(const std::string& folder);
 bool makeScreens(const std::string& folder);
 bool makeSkyFaces(const std::string& folder);
-// The 256 x 256 desktop icon, written to the given file (it is no part of the data tree).
-bool makeIcon(const std::string& path);
+// The desktop icon, size x size (16 to 1024; 256 by default), written to the given file
+// (it is no part of the data tree).
+bool makeIcon(const std::string& path, int size = 256);
 
 // The marble's colour at a point of the unit sphere (shared with the screens,
 // which paint the same marble).

@@ -1,5 +1,6 @@
 // zorvel-imagegen OUTDIR: writes every picture of the data tree into
-// OUTDIR/Textures/. zorvel-imagegen --icon FILE: writes only the desktop icon.
+// OUTDIR/Textures/. zorvel-imagegen --icon FILE [SIZE]: writes only the desktop icon,
+// SIZE pixels square (256 by default).
 // The output depends on nothing but this code and the fonts, so a re-run
 // reproduces the shipped files byte for byte.
 #include "tools/imagegen/Pictures.h"
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,14 +24,15 @@ const char* const kSansBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 
 int main(int argc, char** argv) {
     using namespace pelk::imagegen;
-    if (argc == 3 && std::string(argv[1]) == "--icon") {
-        if (makeIcon(argv[2])) return 0;
-        std::fprintf(stderr, "failed to write the icon %s\n", argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--icon") {
+        const int size = argc == 4 ? std::atoi(argv[3]) : 256;
+        if (makeIcon(argv[2], size)) return 0;
+        std::fprintf(stderr, "failed to write the icon %s at %s pixels\n", argv[2], argc == 4 ? argv[3] : "256");
         return 1;
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTDIR   (OUTDIR is the PELK_Zorvel data tree)\n"
-                             "       %s --icon FILE\n", argv[0], argv[0]);
+                             "       %s --icon FILE [SIZE]\n", argv[0], argv[0]);
         return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Textures";
