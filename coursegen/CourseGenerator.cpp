@@ -1,5 +1,6 @@
 #include "coursegen/CourseGenerator.h"
 
+#include "coursegen/RingClearance.h"
 #include "coursegen/SplitMix64.h"
 #include "track/TrackFile.h"
 
@@ -256,6 +257,12 @@ std::optional<GeneratedCourse> CourseGenerator::candidate(int index) const {
         ring[3] = glm::dvec4(piece.entry + turn(local, piece.quarterTurns) + glm::dvec3(0.0, ringHeight, 0.0), 1.0);
         course.rings.push_back(ring);
     }
+    // Each ring as small as it must be for its tube to stay out of the floor and rails,
+    // taken where it was.
+    std::vector<CoursePiece> placed;
+    placed.reserve(pieces.size());
+    for (const GeneratedPiece& piece : pieces) placed.push_back({piece.kind, glm::mat4(piece.model())});
+    for (glm::dmat4& ring : course.rings) ring = RingClearance::fitted(placed, ring);
     return course;
 }
 

@@ -561,8 +561,9 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
                 addedYellow += yellow(selected.at(x, y)) ? 1 : 0;
             }
         if (c.outlined) {
-            EXPECT_GT(added, 300) << "the selection is hardly drawn";
-            EXPECT_GT(addedCyan, 300) << "the selection is hardly drawn in its colour";
+            // (A ring is drawn small enough to stay clear of the floor and rails.)
+            EXPECT_GT(added, 250) << "the selection is hardly drawn";
+            EXPECT_GT(addedCyan, 250) << "the selection is hardly drawn in its colour";
             EXPECT_GT(addedCyan + addedYellow, added * 8 / 10) << "what changed is not in the outlines' colours";
             if (c.joinShown) {
                 EXPECT_GT(addedYellow, 300) << "where J joins the next piece is not shown";

@@ -1,5 +1,6 @@
 #include "tools/meshgen/CourseLayout.h"
 
+#include "coursegen/RingClearance.h"
 #include "track/TrackFile.h"
 
 #include <cmath>
@@ -57,8 +58,13 @@ std::string CourseLayout::toTrackFile(double bestTime) const {
     for (const Placement& piece : pieces) {
         written.push_back({pieceKindInfo(piece.kind).keyword, placementForFile(pieceMatrix(piece))});
     }
+    // Each ring as small as it must be for its tube to stay out of the floor and rails.
+    std::vector<CoursePiece> placed;
+    for (const Placement& piece : pieces) placed.push_back({piece.kind, glm::mat4(pieceMatrix(piece))});
     std::vector<glm::mat4> writtenRings;
-    for (const RingPlacement& ring : rings) writtenRings.push_back(placementForFile(ringMatrix(ring)));
+    for (const RingPlacement& ring : rings) {
+        writtenRings.push_back(placementForFile(coursegen::RingClearance::fitted(placed, ringMatrix(ring))));
+    }
     return formatTrack(written, writtenRings, bestTime);
 }
 
