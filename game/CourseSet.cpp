@@ -10,6 +10,29 @@ namespace pelk {
 
 namespace {
 
+// The start screen's column holds about this many characters.
+constexpr std::size_t startColumn = 23;
+
+// Words of text in lines of at most width characters (a longer word alone on its line).
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 std::string bestText(const std::optional<CourseRecord>& record, double trackBest) {
     if (!record) {
         if (trackBest > 0.0 && trackBest < noBestTime) return "Best " + RaceRules::formatTime(trackBest);
@@ -97,7 +120,15 @@ std::optional<std::size_t> CourseSet::addPlayerCourse(const std::string& trackTe
 std::vector<std::string> CourseSet::startLines(double trackBest) const {
     const std::string number = std::to_string(chosen + 1) + " / " + std::to_string(size());
     if (!chosenReady()) {
-        if (day && !day->failure.empty()) return {day->failure, number, ""};
+        if (day && !day->failure.empty()) {
+            // Its own words, not "being made", over as many lines as the column needs.
+            const std::string heading = "Course of the day:";
+            std::vector<std::string> lines{heading, number};
+            const std::string rest =
+                day->failure.rfind(heading, 0) == 0 ? day->failure.substr(heading.size()) : day->failure;
+            for (std::string& line : wrapped(rest, startColumn)) lines.push_back(std::move(line));
+            return lines;
+        }
         return {dayBeingMade, number, "Enter races it once it is made"};
     }
     std::vector<std::string> lines{chosenCourse().name, number, bestText(record(), trackBest)};

@@ -80,14 +80,15 @@ start_game() {  # output file
 
 # Escape until the game ends: the first press may only close the options screen, cancel a
 # rebinding wait or warn of unsaved edits; a press held over a second always quits.
-# quit_status: the game's status, or "hung" when a minute after the fifth press it still runs.
+# A press that only closed a screen leaves the game running: the next comes 20 s later.
+# quit_status: the game's status, or "hung" when 20 s after the sixth press it still runs.
 quit_game() {
   local status="hung"
-  for _ in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5 6; do
     kill -0 "$game_pid" 2>/dev/null || break
     xdo windowfocus "$window"
     hold 2500 Escape
-    for _ in $(seq 1 600); do
+    for _ in $(seq 1 200); do
       kill -0 "$game_pid" 2>/dev/null || break
       sleep 0.1
     done

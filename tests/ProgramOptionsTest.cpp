@@ -67,14 +67,16 @@ TEST(ProgramOptions, HelpVersionAndUnknownOptionsOnEveryProgram) {
     }
 }
 
-// Without a display the game still says what it always said when it needs a window.
-TEST(ProgramOptions, PlayingWithoutADisplayStillFailsAsBefore) {
+// Without a display the game still says what it always said when it needs a window, and
+// GLFW's own reason after it.
+TEST(ProgramOptions, PlayingWithoutADisplayStillFailsAsBeforeAndSaysGlfwsReason) {
     const test::ProcessResult run =
         test::runProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", test::zorvelBinary(), "800", "600"},
                          ZORVEL_STAGE_DIR, 30.0);
     EXPECT_NE(0, run.exitCode);
     EXPECT_NE(std::string::npos, run.output.find("you are executing")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("Failed to init glfw")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Failed to init glfw: X11: The DISPLAY environment variable is missing\n"))
+        << run.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelk {
 
@@ -25,9 +26,12 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
     if (!mayWrite()) return false;
     if (failing && now - lastFailure < retryMilliseconds) return false;
     if (!unreadable) return true;
-    if (!explicitSave) {
+    // A file only this user may not read is the player's to mend: never moved, even by Left Ctrl + S.
+    const bool denied = ::access(path.c_str(), R_OK) != 0 && platform::deniedByPermission(errno);
+    if (!explicitSave || denied) {
         if (!refusalSaid) {
-            std::cout << "Track not saved: " << path << " could not be read at start and is kept as it is\n"
+            std::cout << "Track not saved: " << path << " could not be read at start"
+                      << (denied ? " (permission denied)" : "") << " and is kept as it is\n"
                       << std::flush;
             refusalSaid = true;
         }

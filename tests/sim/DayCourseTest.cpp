@@ -165,13 +165,18 @@ TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
 
     std::ofstream(at("1.track")) << "";
     std::ofstream(at("courses.list")) << "1.track 40000 Meadow Run\n";
+    // The start screen's narrow column takes the words over several lines.
     const struct {
         std::string failure;
-        std::string shown;
+        std::string listed;
+        std::vector<std::string> start;
     } cases[] = {
-        {"", CourseSet::dayBeingMade},
-        {std::string(CourseSet::dayNotSaved) + why, "Course of the day: could not be saved - " + why},
-        {CourseSet::dayNotMade, "Course of the day: could not be made"},
+        {"", CourseSet::dayBeingMade, {CourseSet::dayBeingMade, "2 / 2", "Enter races it once it is made"}},
+        {std::string(CourseSet::dayNotSaved) + why,
+         "Course of the day: could not be saved - " + why,
+         {"Course of the day:", "2 / 2", "could not be saved - it", "is a folder, not a", "regular file: left as",
+          "it is"}},
+        {CourseSet::dayNotMade, "Course of the day: could not be made", {"Course of the day:", "2 / 2", "could not be made"}},
     };
     for (const auto& c : cases) {
         CourseSet courses(folder);
@@ -179,8 +184,8 @@ TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
         if (!c.failure.empty()) courses.dayFailed(c.failure);
         courses.choose(courses.dayIndex());
         EXPECT_FALSE(courses.chosenReady());
-        EXPECT_EQ(courses.startLines()[0], c.shown);
-        EXPECT_EQ(courses.listLines().back(), "> 2 " + c.shown);
+        EXPECT_EQ(courses.startLines(), c.start);
+        EXPECT_EQ(courses.listLines().back(), "> 2 " + c.listed);
     }
 }
 

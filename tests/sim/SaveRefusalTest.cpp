@@ -12,6 +12,7 @@
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
+#include "track/TrackSaveGuard.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -269,6 +270,15 @@ TEST_F(PlayerFolder, AFileUnreadableByPermissionIsSaidAndNeitherMovedNorSavedOve
              Options changed;
              changed.musicVolume = 0.5f;
              file.save(changed);
+         }},
+        {"1.track",
+         [](const std::string& path) {
+             TrackFileData data;
+             TrackReadProblem problem;
+             TrackSaveGuard guard;
+             guard.loaded(path, readTrackFile(path, data, problem), problem.missing, problem.why);
+             // Even the player's own Left Ctrl + S leaves it where it is.
+             if (guard.maySave(path, true, 0)) writeFileAtomically(path, "ring\n");
          }},
     };
     ASSERT_EQ(chmod(at("player").c_str(), 0777), 0);
