@@ -37,8 +37,8 @@ public:
     float horizontalAngle = 3.14f;
     float verticalAngle = 0.0f;
     float fieldOfView = 45.0f;
-    static constexpr float designedMouseSpeed = 0.001f;  // radians per pixel
-    float mouseSpeed = designedMouseSpeed;
+    static constexpr float defaultMouseSpeed = 0.001f;  // radians per pixel
+    float mouseSpeed = defaultMouseSpeed;
     bool invertVertical = false;  // the player's option: the mouse moved up looks down
 
 private:

@@ -96,7 +96,7 @@ public:
     // Backspace: the marble back at the last ring taken; the fall notice.
     Respawn& respawning() { return respawn; }
     const Respawn& respawning() const { return respawn; }
-    // V: the race camera eases behind the marble's travel (off: the designed fixed yaw).
+    // V: the race camera eases behind the marble's travel (off: the fixed yaw).
     FollowCamera& following() { return followCamera; }
     const FollowCamera& following() const { return followCamera; }
     // The player's option: a fall puts the marble back by itself a second later.

@@ -17,7 +17,7 @@ class ChaseCamera;
 class RaceFlow;
 class TrackEditor;
 
-// The editor's keys beyond the designed ones, around each editor step: undo and redo
+// The editor's keys beyond the basic ones, around each editor step: undo and redo
 // (Left Ctrl + Z / Y), Delete, J (a piece joined at the selected piece's exit), X (the
 // autopilot checks the course on a worker), and what the editor display shows.
 // Each change is an edit of the live course, undo and redo included.

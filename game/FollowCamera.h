@@ -20,7 +20,7 @@ public:
     // Places camera behind marble at its yaw, as high as its pitch says (the vertical mouse),
     // and in front of any piece of physics' course between it and the marble.
     void place(ChaseCamera& camera, const glm::mat4& marble, const PhysicsWorld& physics) const;
-    // The designed fixed camera (ChaseCamera::follow) drawn in front of any piece between
+    // The fixed chase camera (ChaseCamera::follow) drawn in front of any piece between
     // it and the marble, as place() draws this one: the player's "keep in view".
     void keepInView(ChaseCamera& camera, const PhysicsWorld& physics) const;
     // The yaw that puts the chase camera behind a horizontal direction (x, z).
@@ -30,7 +30,7 @@ public:
     static constexpr float lowestPitch = 0.09f, highestPitch = 1.4f;  // radians above the marble
 
     bool on = false;
-    bool keepFixedInView = false;  // the player's option; off, the fixed camera is the designed one
+    bool keepFixedInView = false;  // the player's option; off, the fixed chase camera as it is
 
 private:
     // position, or nearer target when a piece of physics' course stands between them.

@@ -29,7 +29,7 @@ struct Options {
     Bloom bloom = Bloom::Full;
     Shadows shadows = Shadows::Full;
     FrameRate frameRate = FrameRate::VSync;
-    KeyBindings keys;  // the race keys, the designed ones unless moved
+    KeyBindings keys;  // the race keys, the defaults unless moved
 
     static constexpr float lowestSensitivity = 0.1f, highestSensitivity = 5.0f;
     // What the file may say; the window opened is bounded by the screen besides (fitToScreen).

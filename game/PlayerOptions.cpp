@@ -10,7 +10,7 @@ PlayerOptions::PlayerOptions(OptionsFile file) : optionsFile(std::move(file)), o
 
 void PlayerOptions::applyTo(Controls& controls) const {
     ChaseCamera& camera = controls.chaseCamera();
-    camera.mouseSpeed = ChaseCamera::designedMouseSpeed * options.mouseSensitivity;
+    camera.mouseSpeed = ChaseCamera::defaultMouseSpeed * options.mouseSensitivity;
     camera.invertVertical = options.invertVerticalLook;
     controls.following().on = options.camera == Options::Camera::Follow;
     controls.following().keepFixedInView = options.keepInView;

@@ -66,7 +66,7 @@ protected:
     scene::Track* piece(std::size_t i) { return dynamic_cast<scene::Track*>(trackList.at(i)); }
 };
 
-TEST_F(ControlsTest, StartsWithTheDesignedValuesAndTheLoadedCourse) {
+TEST_F(ControlsTest, StartsWithTheDefaultValuesAndTheLoadedCourse) {
     EXPECT_EQ(constructionOutput, "5000\n");
     EXPECT_DOUBLE_EQ(controls->bestTime, 5000.0);
     EXPECT_DOUBLE_EQ(referee->bestTime, 5000.0) << "the time to beat exists before the first race";

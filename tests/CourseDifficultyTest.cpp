@@ -145,7 +145,7 @@ TEST_F(CourseToolRun, CoursesetRegeneratesTheShippedCoursesExactly) {
         ASSERT_TRUE(fs::exists(shipped / name)) << name << " is generated but not shipped";
         EXPECT_TRUE(readAll(entry.path()) == readAll(shipped / name)) << name << " differs from the shipped one";
     }
-    EXPECT_EQ(11, files);  // the designed course, nine generated ones, the catalogue
+    EXPECT_EQ(11, files);  // the hand-built course, nine generated ones, the catalogue
 }
 
 }  // namespace

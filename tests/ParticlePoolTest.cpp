@@ -105,7 +105,7 @@ TEST(ParticlePoolTest, ParticlesRiseAndFallUnderHalfGravity) {
     EXPECT_LT(highest, 4.0f);
 }
 
-TEST(ParticlePoolTest, NewParticlesTakeTheirValuesFromTheDesignedRanges) {
+TEST(ParticlePoolTest, NewParticlesTakeTheirValuesFromTheirRanges) {
     ParticlePool pool;
     for (int i = 0; i < 700; ++i) pool.simulate(0.0125f, kEmitter, kCamera);
     ASSERT_EQ(pool.particleCount, 640);  // 8 s / 12.5 ms

@@ -18,7 +18,7 @@ struct CourseEntry {
 
 class CourseCatalogue {
 public:
-    // The designed course, and what a folder without a catalogue races: alone.
+    // The hand-built first course, and what a folder without a catalogue races: alone.
     static constexpr const char* firstFile = "1.track";
     static constexpr const char* firstName = "First Descent";
     // The autopilot's time on the shipped 1.track (game/AutopilotRace, 60 Hz).

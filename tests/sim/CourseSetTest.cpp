@@ -1,6 +1,6 @@
 // The shipped courses as the catalogue lists them: each a chained course within the
 // generator's lanes, won by the autopilot in the catalogue's author time, and, after
-// the designed first one, not finished by a marble nobody steers. One autopilot race
+// the hand-built first one, not finished by a marble nobody steers. One autopilot race
 // and one hands-off race per course serve every check on it.
 #include "coursegen/CourseGenerator.h"
 #include "game/AutopilotRace.h"
@@ -73,7 +73,7 @@ std::vector<CatalogueLine> readCatalogue(std::vector<std::string>* problems = nu
     return lines;
 }
 
-TEST(CourseCatalogue, ListsEveryShippedCourseOnceDesignedFirst) {
+TEST(CourseCatalogue, ListsEveryShippedCourseOnceHandBuiltFirst) {
     std::vector<std::string> problems;
     const std::vector<CatalogueLine> lines = readCatalogue(&problems);
     EXPECT_EQ(std::vector<std::string>{}, problems) << "lines not of the form <file> <ms> <name words>";
@@ -152,7 +152,7 @@ TEST_P(ShippedCourseSet, ChainedInBoundsWonInItsAuthorTimeAndNotByAMarbleLeftAlo
         << "the catalogue's author time is not the autopilot's";
     EXPECT_GT(data.bestTime, static_cast<double>(won.raceMilliseconds)) << "the course's par cannot be beaten";
 
-    if (line.file == "1.track") return;  // the designed course is raced as designed
+    if (line.file == "1.track") return;  // the hand-built course is raced as it is
     AutopilotRace alone(course, RaceDriver::HandsOff);
     const AutopilotResult unsteered = alone.run(raceFrames);
     EXPECT_NE(GameState::Won, unsteered.state) << "a marble nobody steers took all " << course.rings.size()

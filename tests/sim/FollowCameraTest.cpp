@@ -1,5 +1,5 @@
 // V: the chase camera eases round behind the marble's travel and holds still when the
-// marble does; the designed fixed yaw stays the default.
+// marble does; the fixed yaw stays the default.
 #include "game/AutopilotRace.h"
 #include "game/ChaseCamera.h"
 #include "game/FollowCamera.h"
@@ -53,7 +53,7 @@ TEST(FollowCamera, EndsBehindTheMarblesTravelWithinASecondWithoutSnapping) {
     for (const glm::vec3& velocity : velocities) {
         SCOPED_TRACE(testing::Message() << "velocity " << velocity.x << " " << velocity.y << " " << velocity.z);
         Rig rig;
-        rig.camera.horizontalAngle = 3.14f;  // the designed start
+        rig.camera.horizontalAngle = 3.14f;  // the default start
         float previous = rig.camera.horizontalAngle;
         for (int i = 0; i < 60; ++i) {
             rig.step(velocity);
@@ -86,7 +86,7 @@ TEST(FollowCamera, OffItLeavesTheYawToThePlayerAndTheMouseStillTurnsIt) {
     for (int i = 0; i < 120; ++i) on.step({5, 0, 0});
     const float settled = on.camera.horizontalAngle;
     ActionState look;
-    look.lookX = 500.0;  // half a radian at the designed mouse speed
+    look.lookX = 500.0;  // half a radian at the default mouse speed
     on.camera.turn(look);
     on.step({5, 0, 0});
     EXPECT_GT(on.camera.horizontalAngle - settled, 0.4f);
@@ -176,7 +176,7 @@ TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
     const auto step = [&] {
         race.simulation.step(1.0 / 60.0);
     };
-    EXPECT_FALSE(race.controls.following().on) << "the designed fixed camera is the default";
+    EXPECT_FALSE(race.controls.following().on) << "the fixed chase camera is the default";
     race.autopilot.pressStart();
     step();
     source.pressV = true;

@@ -1,6 +1,6 @@
 // The player's "keep in view" for the fixed camera: a piece between it and the marble
 // draws it in front of the piece, as the follow camera is drawn; off (the default), the
-// fixed camera is exactly the designed one, wall or none.
+// fixed chase camera is exactly the plain one, wall or none.
 #include "game/AutopilotRace.h"
 #include "game/ChaseCamera.h"
 #include "game/FollowCamera.h"
@@ -50,9 +50,9 @@ TEST(KeepInView, APieceBetweenTheFixedCameraAndTheMarbleDrawsItInFrontOnlyWhenCh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ChaseCamera designed{WindowSize{}};
-        designed.horizontalAngle = c.yaw;
-        designed.follow(glm::mat4(1.0f));
+        ChaseCamera plain{WindowSize{}};
+        plain.horizontalAngle = c.yaw;
+        plain.follow(glm::mat4(1.0f));
 
         ChaseCamera camera{WindowSize{}};
         camera.horizontalAngle = c.yaw;
@@ -65,14 +65,14 @@ TEST(KeepInView, APieceBetweenTheFixedCameraAndTheMarbleDrawsItInFrontOnlyWhenCh
         if (c.pulledIn) {
             EXPECT_LT(camera.eye.x, 3.0f) << "in front of the wall";
             EXPECT_GT(camera.eye.x, 2.0f) << "no nearer than needed";
-            EXPECT_NEAR(glm::length(glm::normalize(camera.eye) - glm::normalize(designed.eye)), 0.0f, 1e-5f)
-                << "along the designed line of sight";
+            EXPECT_NEAR(glm::length(glm::normalize(camera.eye) - glm::normalize(plain.eye)), 0.0f, 1e-5f)
+                << "along the plain camera's line of sight";
             EXPECT_EQ(camera.position, camera.eye);
             EXPECT_EQ(camera.view, glm::lookAt(camera.eye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
         } else {
-            EXPECT_EQ(camera.eye, designed.eye) << "exactly the designed camera";
-            EXPECT_EQ(camera.position, designed.position);
-            EXPECT_EQ(camera.view, designed.view);
+            EXPECT_EQ(camera.eye, plain.eye) << "exactly the plain camera";
+            EXPECT_EQ(camera.position, plain.position);
+            EXPECT_EQ(camera.view, plain.view);
         }
     }
 }
@@ -112,7 +112,7 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
         if (keep) {
             EXPECT_LT(away, 0.6f * std::sqrt(72.0f)) << "in front of the wall, halfway";
         } else {
-            EXPECT_NEAR(away, std::sqrt(72.0f), 1e-3f) << "six behind and six above, as designed";
+            EXPECT_NEAR(away, std::sqrt(72.0f), 1e-3f) << "six behind and six above, as always";
         }
     }
 }

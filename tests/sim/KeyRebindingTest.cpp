@@ -179,9 +179,9 @@ TEST_F(RebindingRace, TheKeysInTheOptionsFileSteerTheMarble) {
     EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), -0.05f, 1e-4f) << "W now pushes against it";
     EXPECT_NEAR(pushOf(GLFW_KEY_S).length(), 0.0f, 1e-6f) << "S steers no more";
 
-    PlayerOptions designed(OptionsFile(at("none")));
-    designed.applyTo(race.controls);
-    EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), 0.05f, 1e-4f) << "without the file, the designed W";
+    PlayerOptions defaults(OptionsFile(at("none")));
+    defaults.applyTo(race.controls);
+    EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), 0.05f, 1e-4f) << "without the file, the default W";
     EXPECT_NEAR(pushOf(GLFW_KEY_Q).length(), 0.0f, 1e-6f);
 }
 

@@ -82,8 +82,8 @@ TEST_F(PausedRace, APausedSecondLeavesClockMarbleAndGhostWhereTheyWere) {
     EXPECT_GT(recorder.run().samples.size(), samples);
 }
 
-// What the designed keys do while paused, and what the pause key does outside a race.
-TEST_F(PausedRace, TheDesignedKeysKeepWhatTheyDoAndEndThePause) {
+// What the other keys do while paused, and what the pause key does outside a race.
+TEST_F(PausedRace, TheOtherKeysKeepWhatTheyDoAndEndThePause) {
     struct Case {
         const char* name;
         Action key;

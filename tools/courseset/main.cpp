@@ -1,8 +1,8 @@
-// zorvel-courseset DATA: writes the shipped courses after the designed one,
+// zorvel-courseset DATA: writes the shipped courses after the hand-built one,
 // DATA/Tracks/2.track .. 10.track, from the seeds below with the course generator,
 // each proven won by the autopilot and not finished by a marble left alone, and the
 // catalogue DATA/Tracks/courses.list: file, the autopilot's time in ms, name. The
-// designed DATA/Tracks/1.track is only raced, for its time. Run it in the game's
+// hand-built DATA/Tracks/1.track is only raced, for its time. Run it in the game's
 // folder: the races stand on the piece meshes of PELK_Zorvel/ there.
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
@@ -45,8 +45,8 @@ const SetCourse generatedCourses[] = {
     {"9.track", 91, 40, 8, "Serpent Pass"},
     {"10.track", 102, 44, 9, "Zorvel Gauntlet"},
 };
-const char* const designedFile = "1.track";
-const char* const designedName = "First Descent";
+const char* const firstFile = "1.track";
+const char* const firstName = "First Descent";
 
 // The piece whose centre line passes nearest to p.
 std::size_t nearestPiece(const Course& course, const glm::vec3& p) {
@@ -99,22 +99,22 @@ int main(int argc, char** argv) {
 
     std::ostringstream list;
     list << "# The shipped courses in play order: file, the autopilot's winning time in ms, name.\n"
-            "# Written by zorvel-courseset (tools/courseset); 1.track is the designed course.\n";
+            "# Written by zorvel-courseset (tools/courseset); 1.track is the hand-built course.\n";
 
-    TrackFileData designed;
-    if (!readTrackFile(tracks + designedFile, designed)) {
-        std::fprintf(stderr, "zorvel-courseset: cannot read %s%s\n", tracks.c_str(), designedFile);
+    TrackFileData first;
+    if (!readTrackFile(tracks + firstFile, first)) {
+        std::fprintf(stderr, "zorvel-courseset: cannot read %s%s\n", tracks.c_str(), firstFile);
         return 1;
     }
-    AutopilotRace designedRace(Course::fromTrack(designed));
-    const AutopilotResult designedResult = designedRace.run(proofFrameLimit);
-    if (designedResult.state != GameState::Won) {
-        std::fprintf(stderr, "zorvel-courseset: the autopilot did not win %s\n", designedFile);
+    AutopilotRace firstRace(Course::fromTrack(first));
+    const AutopilotResult firstResult = firstRace.run(proofFrameLimit);
+    if (firstResult.state != GameState::Won) {
+        std::fprintf(stderr, "zorvel-courseset: the autopilot did not win %s\n", firstFile);
         return 1;
     }
-    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", designedFile, designedRace.pieces.size(),
-                designedResult.raceMilliseconds, raceAlone(Course::fromTrack(designed)).c_str());
-    list << designedFile << ' ' << designedResult.raceMilliseconds << ' ' << designedName << '\n';
+    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", firstFile, firstRace.pieces.size(),
+                firstResult.raceMilliseconds, raceAlone(Course::fromTrack(first)).c_str());
+    list << firstFile << ' ' << firstResult.raceMilliseconds << ' ' << firstName << '\n';
 
     for (const SetCourse& c : generatedCourses) {
         const CourseGenerator generator(c.seed, c.pieces, c.difficulty);
