@@ -46,20 +46,9 @@ rm -f "$work/PELK_Zorvel/options"
 touch "$work/copied"
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
-Xvfb -displayfd 9 -screen 0 1680x1050x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.1
-done
-number="$(head -n 1 "$work/display" 2>/dev/null)"
-[ -n "$number" ] || { echo "monkey: Xvfb reported no display (seed $seed)" >&2; exit 1; }
-display=":$number"
-xdo() { DISPLAY="$display" xdotool "$@" >/dev/null 2>&1; }
-now_ms() { date +%s%3N; }
-pick() { local items=("$@"); echo "${items[RANDOM % ${#items[@]}]}"; }
-between() { echo "$(( $1 + RANDOM % ($2 - $1 + 1) ))"; }  # inclusive
-ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+# shellcheck source=scripts/random-player.sh
+source "$root/scripts/random-player.sh"
+start_private_xvfb "$work" monkey "(seed $seed)"
 # A key the game polls once per frame is held through a slow frame.
 hold() {  # milliseconds keys...
   local seconds; seconds="$(ms "$1")"; shift

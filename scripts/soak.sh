@@ -46,17 +46,9 @@ cp -R "$data" "$work/PELK_Zorvel"
 touch "$work/copied"
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
-Xvfb -displayfd 9 -screen 0 1680x1050x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.1
-done
-number="$(head -n 1 "$work/display" 2>/dev/null)"
-[ -n "$number" ] || { echo "soak: Xvfb reported no display" >&2; exit 1; }
-display=":$number"
-xdo() { DISPLAY="$display" xdotool "$@" >/dev/null 2>&1; }
-now_ms() { date +%s%3N; }
+# shellcheck source=scripts/random-player.sh
+source "$root/scripts/random-player.sh"
+start_private_xvfb "$work" soak
 
 start_ms=$(now_ms)
 (cd "$work" && DISPLAY="$display" exec "$game" >"$work/output.txt" 2>&1) &
@@ -83,9 +75,6 @@ hold() {  # seconds keys...
   for key in "$@"; do reversed=("$key" "${reversed[@]}"); done
   xdo keydown "$@" sleep "$seconds" keyup "${reversed[@]}"
 }
-pick() { local items=("$@"); echo "${items[RANDOM % ${#items[@]}]}"; }
-between() { echo "$(( $1 + RANDOM % ($2 - $1 + 1) ))"; }  # inclusive
-ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 
 track="$work/PELK_Zorvel/Tracks/1.track"
 # Whether the editor's Left Ctrl + S rewrites the track, i.e. the editor is on.
