@@ -83,11 +83,11 @@ void setInt(const ShaderProgram* program, const char* name, int value) {
 
 // The lit programs sample the shadow map on unit 4 with the light's biased matrix.
 void bindLitFrameUniforms(const ShaderProgram* program) {
-    glUseProgram(program->programHandle);
+    glUseProgram(program->programHandle());
     setMatrix(program, "depthBiasVP", shadowMap->depthBiasVP);
     const GLint sampler = program->uniform("shadowMap");
     glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture());
     glUniform1i(sampler, 4);
     setMatrix(program, "P", projectionMatrix);
     setMatrix(program, "V", viewMatrix);
@@ -239,7 +239,7 @@ void drawSky() {
     gaussBlur->drawPictureOnly();
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(skyBoxProgram->programHandle);
+    glUseProgram(skyBoxProgram->programHandle());
     // Only the rotation reaches the sky, so it never comes closer.
     setMatrix(skyBoxProgram, "view", glm::mat4(glm::mat3(viewMatrix)));
     setMatrix(skyBoxProgram, "projection", projectionMatrix);
@@ -263,7 +263,7 @@ bool outOfSight(const glm::mat4& model, float meshRadius) {
 }
 
 int drawRings() {
-    glUseProgram(defaultProgram->programHandle);
+    glUseProgram(defaultProgram->programHandle());
     setMatrix(defaultProgram, "view_proj", projectionMatrix * viewMatrix);
     setInt(defaultProgram, "color_texture", 0);
     int drawn = 0;
@@ -297,7 +297,7 @@ int drawPiecesAndLights() {
         }
         if (outOfSight(lamp, light->mesh.radius)) continue;
 
-        glUseProgram(defaultProgram->programHandle);
+        glUseProgram(defaultProgram->programHandle());
         setMatrix(defaultProgram, "view_proj", viewProjection);
         setMatrix(defaultProgram, "model", lamp);
         light->draw();
@@ -311,10 +311,10 @@ int drawPiecesAndLights() {
 void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const glm::vec3& colour) {
     if (outOfSight(model, look.radius())) return;
     gaussBlur->drawPictureOnly();
-    glUseProgram(colorProgram->programHandle);
+    glUseProgram(colorProgram->programHandle());
     setMatrix(colorProgram, "MVP", projectionMatrix * viewMatrix * model);
     glUniform3f(colorProgram->uniform("color"), colour.r, colour.g, colour.b);
-    glBindVertexArray(shadowMap->vertexArray);
+    glBindVertexArray(shadowMap->vertexArray());
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glPolygonOffset(-1.0f, -1.0f);  // the lines win over the faces they lie on

@@ -11,10 +11,10 @@
 namespace pelk {
 
 StartSplash::StartSplash(WindowSize size) : window(size) {
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &quadBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    vertexArray = GlVertexArray::create();
+    glBindVertexArray(vertexArray.get());
+    quadBuffer = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
     glBindVertexArray(0);
     const std::string shaders = data::shaderFolder;
@@ -22,8 +22,8 @@ StartSplash::StartSplash(WindowSize size) : window(size) {
     int width = 0;
     int height = 0;
     const auto pixels = loadImageRGBA(std::string(data::textureFolder) + "Startscreen.png", width, height);
-    glGenTextures(1, &picture);
-    glBindTexture(GL_TEXTURE_2D, picture);
+    picture = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, picture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -33,23 +33,18 @@ StartSplash::StartSplash(WindowSize size) : window(size) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-StartSplash::~StartSplash() {
-    glDeleteBuffers(1, &quadBuffer);
-    glDeleteVertexArrays(1, &vertexArray);
-    glDeleteTextures(1, &picture);
-    program.reset();
-}
+StartSplash::~StartSplash() = default;
 
 void StartSplash::draw() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindVertexArray(vertexArray);
-    glUseProgram(program->programHandle);
+    glBindVertexArray(vertexArray.get());
+    glUseProgram(program->programHandle());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindTexture(GL_TEXTURE_2D, picture.get());
     glUniform1i(program->uniform("renderedTexture"), 0);
-    scene::VertexLayout::feed(0, quadBuffer, 3);
+    scene::VertexLayout::feed(0, quadBuffer.get(), 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);

@@ -4,6 +4,7 @@
 // The picture is shown at the window's own size, so it needs no mipmaps: its texture
 // is its own, decoded and uploaded once, outside the filter keys' registry.
 #include "platform/WindowSize.h"
+#include "scene/GlHandle.h"
 
 #include <GL/glew.h>
 
@@ -25,10 +26,10 @@ public:
 
 private:
     WindowSize window;
-    GLuint vertexArray = 0;
-    GLuint quadBuffer = 0;
+    GlVertexArray vertexArray;
+    GlBuffer quadBuffer;
     std::unique_ptr<ShaderProgram> program;
-    GLuint picture = 0;
+    GlTexture picture;
 };
 
 }  // namespace pelk

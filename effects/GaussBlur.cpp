@@ -26,10 +26,9 @@ void allocateColourTexture(GLuint texture, int width, int height, GLint filter) 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-GLuint makeDepthRenderbuffer(int width, int height) {
-    GLuint renderbuffer = 0;
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+GlRenderbuffer makeDepthRenderbuffer(int width, int height) {
+    GlRenderbuffer renderbuffer = GlRenderbuffer::create();
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
     return renderbuffer;
 }
@@ -67,29 +66,29 @@ GaussBlur::GaussBlur(WindowSize window, Options::Bloom chosen)
     blurWidth = half ? (width + 1) / 2 : width;
     blurHeight = half ? (height + 1) / 2 : height;
 
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &quadBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    vertexArray = GlVertexArray::create();
+    quadBuffer = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
     if (drawsIntoWindow()) return;
 
-    glGenTextures(1, &sceneTexture);
-    allocateColourTexture(sceneTexture, width, height, GL_NEAREST);
+    sceneTextureHandle = GlTexture::create();
+    allocateColourTexture(sceneTexture(), width, height, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenTextures(1, &blurSourceTexture);
-    allocateColourTexture(blurSourceTexture, width, height, GL_NEAREST);
+    blurSourceTextureHandle = GlTexture::create();
+    allocateColourTexture(blurSourceTexture(), width, height, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     depthRenderbuffers[0] = makeDepthRenderbuffer(width, height);
 
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray.get());
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
-    glGenFramebuffers(1, &sceneFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, blurSourceTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[0]);
+    sceneFramebufferHandle = GlFramebuffer::create();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, blurSourceTexture(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[0].get());
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         std::cout << "Fehler bei FBO anlegen" << std::endl;
         platform::fatalExit(-1);
@@ -98,34 +97,25 @@ GaussBlur::GaussBlur(WindowSize window, Options::Bloom chosen)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
 
-    glGenBuffers(1, &tileBuffer);  // filled each race frame with the tiles near the glow
+    tileBuffer = GlBuffer::create();  // filled each race frame with the tiles near the glow
 
-    glBindVertexArray(vertexArray);
-    glGenFramebuffers(2, pingPongFramebuffers);
-    glGenTextures(2, pingPongTextures);
+    glBindVertexArray(vertexArray.get());
+    for (GlFramebuffer& framebuffer : pingPongFramebufferHandles) framebuffer = GlFramebuffer::create();
+    for (GlTexture& texture : pingPongTextureHandles) texture = GlTexture::create();
     // Halved, the composite stretches the glow back over the window: filtered.
     for (int i = 0; i < 2; ++i) {
-        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[i]);
-        allocateColourTexture(pingPongTextures[i], blurWidth, blurHeight, half ? GL_LINEAR : GL_NEAREST);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTextures[i], 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffer(i));
+        allocateColourTexture(pingPongTexture(i), blurWidth, blurHeight, half ? GL_LINEAR : GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPongTexture(i), 0);
         depthRenderbuffers[1 + i] = makeDepthRenderbuffer(blurWidth, blurHeight);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[1 + i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthRenderbuffers[1 + i].get());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
 }
 
-GaussBlur::~GaussBlur() {
-    glDeleteFramebuffers(2, pingPongFramebuffers);
-    glDeleteFramebuffers(1, &sceneFramebuffer);
-    glDeleteTextures(2, pingPongTextures);
-    glDeleteTextures(1, &blurSourceTexture);
-    glDeleteTextures(1, &sceneTexture);
-    glDeleteRenderbuffers(3, depthRenderbuffers);
-    glDeleteBuffers(1, &quadBuffer);
-    glDeleteBuffers(1, &tileBuffer);
-    glDeleteVertexArrays(1, &vertexArray);
-}
+GaussBlur::~GaussBlur() = default;
 
 void GaussBlur::clearScene() {
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
@@ -143,13 +133,13 @@ void GaussBlur::clearScene() {
         return;
     }
     for (GLenum attachment : both) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
         glViewport(0, 0, width, height);
         glDrawBuffer(attachment);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer());
     glViewport(0, 0, width, height);
     glDrawBuffers(2, both);
 }
@@ -171,16 +161,16 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
     const bool half = bloom == Options::Bloom::Half;
     if (half) {
         // The glow halved into the first pass's source (the second pass's target).
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer());
         glReadBuffer(GL_COLOR_ATTACHMENT1);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pingPongFramebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pingPongFramebuffer(0));
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, blurWidth, blurHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray.get());
     horizontal = true;
-    glUseProgram(gaussProgram.programHandle);
+    glUseProgram(gaussProgram.programHandle());
     // The glow is blended onto the cleared targets whatever the particles left
     // switched: their blending key must not change the glow of everything else.
     glEnable(GL_BLEND);
@@ -191,13 +181,13 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
     glDisable(GL_DEPTH_TEST);
 
     // The whole window as one quad, or each pass's tiles near the glow.
-    GLuint shaded = quadBuffer;
+    GLuint shaded = quadBuffer.get();
     GLint firstVertex[GlowTiles::passes] = {0, 0, 0};
     GLsizei vertexCount[GlowTiles::passes] = {6, 6, 6};
     if (!shadeEverywhere && !glowTiles.everything()) {
         std::size_t total = 0;
         for (int pass = 0; pass < GlowTiles::passes; ++pass) total += glowTiles.triangles(pass).size();
-        glBindBuffer(GL_ARRAY_BUFFER, tileBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, tileBuffer.get());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(float)), nullptr, GL_STREAM_DRAW);
         std::size_t offset = 0;
         for (int pass = 0; pass < GlowTiles::passes; ++pass) {
@@ -208,20 +198,20 @@ void GaussBlur::blur(const ShaderProgram& gaussProgram) {
             vertexCount[pass] = static_cast<GLsizei>(tiles.size() / 3);
             offset += tiles.size();
         }
-        shaded = tileBuffer;
+        shaded = tileBuffer.get();
     }
 
     // Horizontal into 1 from the glow image, vertical into 0, horizontal into 1.
     for (int pass = 0; pass < 3; ++pass) {
-        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffers[horizontal ? 1 : 0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPongFramebuffer(horizontal ? 1 : 0));
         glViewport(0, 0, blurWidth, blurHeight);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         // The halved glow in the second pass's target is read by the first pass alone.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glActiveTexture(GL_TEXTURE0);
-        const GLuint source = pass == 0 ? (half ? pingPongTextures[0] : blurSourceTexture)
-                                        : pingPongTextures[horizontal ? 0 : 1];
+        const GLuint source = pass == 0 ? (half ? pingPongTexture(0) : blurSourceTexture())
+                                        : pingPongTexture(horizontal ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, source);
         glUniform1i(gaussProgram.uniform("image"), 0);
         glUniform1i(gaussProgram.uniform("horizontal"), horizontal ? 1 : 0);
@@ -241,21 +231,21 @@ void GaussBlur::composite(const ShaderProgram& textureProgram) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);  // the scene's own, from clearScene()
         return;
     }
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray.get());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(textureProgram.programHandle);
+    glUseProgram(textureProgram.programHandle());
     const GLint renderedLocation = textureProgram.uniform("renderedTexture");
     const GLint gaussianLocation = textureProgram.uniform("gaussianTexture");
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture());
     glUniform1i(renderedLocation, 0);
 
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, pingPongTextures[horizontal ? 0 : 1]);
+    glBindTexture(GL_TEXTURE_2D, pingPongTexture(horizontal ? 0 : 1));
     glUniform1i(gaussianLocation, 1);
 
     // The composite writes alpha 1, so blending would hand back its colour
@@ -264,7 +254,7 @@ void GaussBlur::composite(const ShaderProgram& textureProgram) {
     const GLboolean depthTesting = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);  // as in the blur: the quad would always pass
-    drawQuad(quadBuffer);
+    drawQuad(quadBuffer.get());
     if (blending) glEnable(GL_BLEND);
     if (depthTesting) glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);

@@ -2,6 +2,7 @@
 #include "game/Options.h"
 #include "platform/WindowSize.h"
 #include "effects/GlowTiles.h"
+#include "scene/GlHandle.h"
 
 #include <GL/glew.h>
 
@@ -38,7 +39,7 @@ public:
     bool drawsIntoWindow() const { return bloom == Options::Bloom::Off; }
 
     // gauss: the blur program ("texture.vert" with "gauss.frag"); result in
-    // pingPongTextures[1]; horizontal ends false. Nothing with the bloom off.
+    // pingPongTexture(1); horizontal ends false. Nothing with the bloom off.
     void blur(const ShaderProgram& gauss);
     // texture: the compositing program; picture + blurred glow into framebuffer 0.
     // With the bloom off the picture is there already: the window's alpha is written again.
@@ -50,13 +51,12 @@ public:
     // The blur's images: the window's size, or half of it (rounded up).
     int blurWidth = 0;
     int blurHeight = 0;
-    GLuint sceneFramebuffer = 0;
-    GLuint sceneTexture = 0;
-    GLuint blurSourceTexture = 0;
-    GLuint vertexArray = 0;
-    GLuint quadBuffer = 0;
-    GLuint pingPongFramebuffers[2] = {0, 0};
-    GLuint pingPongTextures[2] = {0, 0};
+    // All 0 with the bloom off.
+    GLuint sceneFramebuffer() const { return sceneFramebufferHandle.get(); }
+    GLuint sceneTexture() const { return sceneTextureHandle.get(); }
+    GLuint blurSourceTexture() const { return blurSourceTextureHandle.get(); }
+    GLuint pingPongFramebuffer(int i) const { return pingPongFramebufferHandles[i].get(); }
+    GLuint pingPongTexture(int i) const { return pingPongTextureHandles[i].get(); }
     bool horizontal = false;
     // Filled by the frame render for the next blur(), which shades only its tiles
     // and then sets them back to the whole window.
@@ -65,9 +65,15 @@ public:
     bool shadeEverywhere = false;
 
 private:
-
-    GLuint depthRenderbuffers[3] = {0, 0, 0};  // scene, ping, pong
-    GLuint tileBuffer = 0;  // the three passes' tiles, one after the other
+    GlVertexArray vertexArray;
+    GlBuffer quadBuffer;
+    GlTexture sceneTextureHandle;
+    GlTexture blurSourceTextureHandle;
+    GlRenderbuffer depthRenderbuffers[3];  // scene, ping, pong
+    GlFramebuffer sceneFramebufferHandle;
+    GlBuffer tileBuffer;  // the three passes' tiles, one after the other
+    GlFramebuffer pingPongFramebufferHandles[2];
+    GlTexture pingPongTextureHandles[2];
 };
 
 }  // namespace pelk

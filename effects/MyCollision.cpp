@@ -16,12 +16,12 @@ namespace pelk {
 
 MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings, WindowSize window)
     : RaceRules(marbleObject, courseRings), viewportWidth(window.width), viewportHeight(window.height) {
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &quadBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    quadVertexArray = GlVertexArray::create();
+    glBindVertexArray(vertexArray());
+    quad = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer());
     glBufferData(GL_ARRAY_BUFFER, sizeof(scene::fullScreenQuad), scene::fullScreenQuad, GL_STATIC_DRAW);
-    scene::VertexLayout::feed(0, quadBuffer, 3);
+    scene::VertexLayout::feed(0, quadBuffer(), 3);
     glBindVertexArray(0);
 
     const std::string shaders = data::shaderFolder;
@@ -35,8 +35,6 @@ MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ri
 }
 
 MyCollision::~MyCollision() {
-    glDeleteBuffers(1, &quadBuffer);
-    glDeleteVertexArrays(1, &vertexArray);
     startScreenTexture.reset();
     winScreenTexture.reset();
     loseScreenTexture.reset();
@@ -71,15 +69,15 @@ void MyCollision::prepareScreens() {
 }
 
 void MyCollision::drawScreen(Texture* texture, GLbitfield clearMask) {
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClear(clearMask);
-    glUseProgram(screenProgram->programHandle);
+    glUseProgram(screenProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->handle : 0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->handle() : 0);
     glUniform1i(screenProgram->uniform("renderedTexture"), 0);
-    scene::VertexLayout::feed(0, quadBuffer, 3);
+    scene::VertexLayout::feed(0, quadBuffer(), 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisableVertexAttribArray(0);
     glBindVertexArray(0);
@@ -94,15 +92,15 @@ void MyCollision::drawDarkBand(int x, int y, int width, int height, float opacit
     const glm::vec2 scale = 0.5f * size / halfScreen;
     const glm::mat4 placed = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(centre, 0.0f)),
                                         glm::vec3(scale, 1.0f));
-    glBindVertexArray(vertexArray);
-    glUseProgram(bandProgram->programHandle);
+    glBindVertexArray(vertexArray());
+    glUseProgram(bandProgram->programHandle());
     glUniformMatrix4fv(bandProgram->uniform("MVP"), 1, GL_FALSE, glm::value_ptr(placed));
     glUniform3f(bandProgram->uniform("color"), 0.0f, 0.0f, 0.0f);
     glEnable(GL_BLEND);
     glBlendColor(0.0f, 0.0f, 0.0f, opacity);
     glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDepthMask(GL_FALSE);
-    scene::VertexLayout::feed(0, quadBuffer, 3);
+    scene::VertexLayout::feed(0, quadBuffer(), 3);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glDisableVertexAttribArray(0);
     glDepthMask(GL_TRUE);

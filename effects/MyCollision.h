@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowSize.h"
 #include "game/RaceRules.h"
+#include "scene/GlHandle.h"
 
 #include <GL/glew.h>
 
@@ -36,11 +37,14 @@ public:
     std::shared_ptr<Texture> loseScreenTexture;
     std::unique_ptr<ShaderProgram> screenProgram;
     std::unique_ptr<ShaderProgram> bandProgram;
-    GLuint vertexArray = 0;
-    GLuint quadBuffer = 0;
+    GLuint vertexArray() const { return quadVertexArray.get(); }
+    GLuint quadBuffer() const { return quad.get(); }
 
 private:
     void drawScreen(Texture* texture, GLbitfield clearMask);
+
+    GlVertexArray quadVertexArray;
+    GlBuffer quad;
 };
 
 }  // namespace pelk

@@ -23,8 +23,8 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : 
     cameraView = glm::mat4(1.0f);
     cameraProjection = glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f);
 
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    vertexArray = GlVertexArray::create();
+    glBindVertexArray(vertexArray.get());
 
     particleProgram = std::make_unique<ShaderProgram>(data::shader("Particle.vert"),
                                                       data::shader("Particle.frag"));
@@ -35,27 +35,20 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : 
 
     particleTexture = Texture::shared(data::texture("particle.png"));
 
-    glGenBuffers(1, &billboardBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+    billboard = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, billboard.get());
     glBufferData(GL_ARRAY_BUFFER, sizeof(kBillboardVertices), kBillboardVertices, GL_STATIC_DRAW);
-    glGenBuffers(1, &positionSizeBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+    positionSizes = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer());
     glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
-    glGenBuffers(1, &colourBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    colours = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer());
     glBufferData(GL_ARRAY_BUFFER, kColourBytes, nullptr, GL_STREAM_DRAW);
 
     glBindVertexArray(0);
 }
 
-ParticleRenderer::~ParticleRenderer() {
-    glDeleteBuffers(1, &colourBuffer);
-    glDeleteBuffers(1, &positionSizeBuffer);
-    glDeleteBuffers(1, &billboardBuffer);
-    particleProgram.reset();
-    particleTexture.reset();
-    glDeleteVertexArrays(1, &vertexArray);
-}
+ParticleRenderer::~ParticleRenderer() = default;
 
 void ParticleRenderer::update(float) {}
 
@@ -68,7 +61,7 @@ void ParticleRenderer::simulate(float dt, const glm::vec3& emitterPosition) {
 }
 
 void ParticleRenderer::draw() {
-    glUseProgram(particleProgram->programHandle);
+    glUseProgram(particleProgram->programHandle());
     // Particles are never hidden by the scene, only by each other.
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -79,22 +72,22 @@ void ParticleRenderer::draw() {
         glDisable(GL_BLEND);
     }
 
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray.get());
 
     // Orphan, then fill only the live prefix.
     const int count = pool.particleCount;
-    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, positionSizeBuffer());
     glBufferData(GL_ARRAY_BUFFER, kPositionSizeBytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4 * sizeof(float),
                     pool.positionSizeData.data());
-    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, colourBuffer());
     glBufferData(GL_ARRAY_BUFFER, kColourBytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4, pool.colourData.data());
 
     const glm::mat4 viewProjection = cameraProjection * cameraView;
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, particleTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, particleTexture->handle());
     glUniform1i(samplerLocation, 0);
 
     // Rows 0 and 1 of the view's rotation: the camera's right and up in world space.
@@ -103,9 +96,9 @@ void ParticleRenderer::draw() {
     glUniform3f(camUpLocation, v[0][1], v[1][1], v[2][1]);
     glUniformMatrix4fv(vpLocation, 1, GL_FALSE, glm::value_ptr(viewProjection));
 
-    VertexLayout::feed(0, billboardBuffer, 3);
-    VertexLayout::feed(1, positionSizeBuffer, 4);
-    VertexLayout::feed(2, colourBuffer, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    VertexLayout::feed(0, billboard.get(), 3);
+    VertexLayout::feed(1, positionSizeBuffer(), 4);
+    VertexLayout::feed(2, colourBuffer(), 4, GL_UNSIGNED_BYTE, GL_TRUE);
 
     glVertexAttribDivisor(0, 0);
     glVertexAttribDivisor(1, 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/WindowSize.h"
 #include "effects/ParticlePool.h"
+#include "scene/GlHandle.h"
 #include "scene/SceneObject.h"
 
 #include <GL/glew.h>
@@ -30,12 +31,19 @@ public:
     glm::mat4 cameraProjection{1.0f};
     // The controller's particle blending switch (F9); without one (tests, tools) blending is on.
     const bool* blendingSwitch = nullptr;
-    GLuint vertexArray = 0;
     std::unique_ptr<ShaderProgram> particleProgram;
     ParticlePool pool;
     GLint camRightLocation = -1, camUpLocation = -1, vpLocation = -1, samplerLocation = -1;
     std::shared_ptr<Texture> particleTexture;
-    GLuint billboardBuffer = 0, positionSizeBuffer = 0, colourBuffer = 0;
+    // Each particle's position and size, and its colour, streamed every draw.
+    GLuint positionSizeBuffer() const { return positionSizes.get(); }
+    GLuint colourBuffer() const { return colours.get(); }
+
+private:
+    GlVertexArray vertexArray;
+    GlBuffer billboard;
+    GlBuffer positionSizes;
+    GlBuffer colours;
 };
 
 }  // namespace pelk::scene

@@ -10,13 +10,13 @@ namespace pelk {
 
 PieceLook::PieceLook(const std::string& basePath, const ShaderProgram* shader) : program(shader) {
     const std::string path = basePath + ".obj";
-    mesh = scene::MeshBuffers::shared(path, program->programHandle, [this, &path](scene::MeshBuffers& buffers) {
+    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path](scene::MeshBuffers& buffers) {
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
         std::vector<std::uint16_t> indices;
         scene::PlainObject reader;
         scene::loadNormalMappedMesh(reader, path, indices, positions, uvs, normals, tangents, bitangents);
-        buffers.upload(program->programHandle, positions, normals, uvs, tangents, bitangents, indices);
+        buffers.upload(program->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
     });
     const std::string pictures = data::textureFolder;
     diffuseTexture = Texture::shared(pictures + "wood.png");

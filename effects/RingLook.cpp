@@ -11,23 +11,23 @@ namespace pelk {
 
 RingLook::RingLook(const ShaderProgram* shader) : program(shader) {
     const std::string path = std::string(data::objectFolder) + "ring.obj";
-    mesh = scene::MeshBuffers::shared(path, program->programHandle, [this, &path](scene::MeshBuffers& buffers) {
+    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path](scene::MeshBuffers& buffers) {
         std::vector<glm::vec3> cornerPositions, positions, normals, cornerNormals;
         std::vector<glm::vec2> cornerUvs, uvs;
         std::vector<std::uint16_t> indices;
         scene::PlainObject reader;
         reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
         reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-        buffers.upload(program->programHandle, positions, normals, uvs, indices);
+        buffers.upload(program->programHandle(), positions, normals, uvs, indices);
     });
     colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg");
 }
 
 void RingLook::draw(const glm::mat4& model, const glm::vec3&) const {
-    glUseProgram(program->programHandle);
+    glUseProgram(program->programHandle());
     glUniform1i(program->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colorTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, colorTexture->handle());
     glUniformMatrix4fv(program->uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
     mesh->draw();
 }

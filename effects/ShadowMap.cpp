@@ -56,14 +56,14 @@ ShadowMap::ShadowMap(WindowSize window, Options::Shadows shadows)
     viewportHeight = window.height;
 
     depthProgram = std::make_unique<ShaderProgram>(data::shader("death.vert"), data::shader("death.frag"));
-    glUseProgram(depthProgram->programHandle);
+    glUseProgram(depthProgram->programHandle());
 
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    vertexArrayHandle = GlVertexArray::create();
+    glBindVertexArray(vertexArray());
     depthMvpLocation = depthProgram->uniform("depthMVP");
 
-    glGenFramebuffers(1, &framebuffer);
-    glGenTextures(1, &depthTexture);
+    framebufferHandle = GlFramebuffer::create();
+    depthTextureHandle = GlTexture::create();
     allocateMap();
     glBindVertexArray(0);
 }
@@ -76,8 +76,8 @@ void ShadowMap::choose(Options::Shadows chosen) {
 }
 
 void ShadowMap::allocateMap() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
+    glBindTexture(GL_TEXTURE_2D, depthTexture());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -87,7 +87,7 @@ void ShadowMap::allocateMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
 
-    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depthTexture, 0);
+    glFramebufferTexture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depthTexture(), 0);
     glDrawBuffer(GL_NONE);
     (void)glCheckFramebufferStatus(GL_FRAMEBUFFER);
     // Without shadows the pass never runs: the one texel is cleared to the far plane now.
@@ -99,24 +99,19 @@ void ShadowMap::allocateMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ShadowMap::~ShadowMap() {
-    depthProgram.reset();
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &depthTexture);
-    glDeleteVertexArrays(1, &vertexArray);
-}
+ShadowMap::~ShadowMap() = default;
 
 void ShadowMap::renderDepthPass(const std::vector<scene::SceneObject*>& casters) {
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray());
     const glm::mat4 lightVP = lightProjection() * lightView();
     // Without shadows nothing is drawn into the map: it stays at the far plane.
     if (chosenShadows != Options::Shadows::Off) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
         glViewport(0, 0, size, size);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(depthProgram->programHandle);
+        glUseProgram(depthProgram->programHandle());
         for (scene::SceneObject* caster : casters) {
             // A course reaching far beyond the light's box costs nothing there.
             if (!reachesMap(caster->modelMatrix, caster->boundingRadius())) continue;

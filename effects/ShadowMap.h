@@ -1,6 +1,8 @@
 #pragma once
 #include "game/Options.h"
 #include "platform/WindowSize.h"
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
@@ -46,15 +48,19 @@ public:
 
     std::unique_ptr<ShaderProgram> depthProgram;
     GLint depthMvpLocation = -1;
-    GLuint framebuffer = 0;
-    GLuint vertexArray = 0;
-    GLuint depthTexture = 0;
+    GLuint framebuffer() const { return framebufferHandle.get(); }
+    GLuint vertexArray() const { return vertexArrayHandle.get(); }
+    GLuint depthTexture() const { return depthTextureHandle.get(); }
     glm::mat4 depthBiasVP{1.0f};
     int viewportWidth = 0;
     int viewportHeight = 0;
 
 private:
     void allocateMap();
+
+    GlFramebuffer framebufferHandle;
+    GlVertexArray vertexArrayHandle;
+    GlTexture depthTextureHandle;
 
     Options::Shadows chosenShadows;
     int size = 0;

@@ -22,31 +22,26 @@ const float kCubeVertices[108] = {
 
 }  // namespace
 
-SkyBox::SkyBox() {
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
-    scene::VertexLayout::feed(0, vertexBuffer, 3);
+SkyBox::SkyBox()
+    : SkyBox({data::texture("right.png"), data::texture("left.png"), data::texture("top.png"),
+              data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")}) {}
 
-    cubeTexture = loadCubeMap({data::texture("right.png"), data::texture("left.png"),
-                               data::texture("top.png"), data::texture("bottom.png"),
-                               data::texture("front.png"), data::texture("back.png")});
+SkyBox::SkyBox(const std::vector<std::string>& facePaths) {
+    vertexArray = GlVertexArray::create();
+    glBindVertexArray(vertexArray.get());
+    vertexBuffer = GlBuffer::create();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
+    scene::VertexLayout::feed(0, vertexBuffer.get(), 3);
+
+    cubeMap = loadCubeMap(facePaths);
     glBindVertexArray(0);
 }
 
-SkyBox::~SkyBox() {
-    glDeleteTextures(1, &cubeTexture);
-    glDeleteBuffers(1, &vertexBuffer);
-    glDeleteVertexArrays(1, &vertexArray);
-}
-
-GLuint SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
+    GlTexture texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture.get());
     for (size_t i = 0; i < paths.size(); ++i) {
         // A missing picture leaves a 0 x 0 face: the map is incomplete and samples black.
         int width = 0;
@@ -76,8 +71,8 @@ GLuint SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
 }
 
 void SkyBox::draw() {
-    glBindVertexArray(vertexArray);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture);
+    glBindVertexArray(vertexArray.get());
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cubeTexture());
     glDrawArrays(GL_TRIANGLES, 0, 36);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

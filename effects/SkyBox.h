@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 
 #include <string>
@@ -10,18 +12,23 @@ namespace pelk {
 // The caller makes skyBoxProgram current and sets "view" and "projection".
 class SkyBox {
 public:
-    SkyBox();
-    ~SkyBox();
+    SkyBox();  // the shipped faces
+    // Faces as loadCubeMap takes them.
+    explicit SkyBox(const std::vector<std::string>& facePaths);
+    ~SkyBox() = default;
     SkyBox(const SkyBox&) = delete;
     SkyBox& operator=(const SkyBox&) = delete;
 
     // Faces in the order +X, -X, +Y, -Y, +Z, -Z.
-    static GLuint loadCubeMap(const std::vector<std::string>& paths);
+    static GlTexture loadCubeMap(const std::vector<std::string>& paths);
     void draw();
 
-    GLuint cubeTexture = 0;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
+    GLuint cubeTexture() const { return cubeMap.get(); }
+
+private:
+    GlVertexArray vertexArray;
+    GlBuffer vertexBuffer;
+    GlTexture cubeMap;
 };
 
 }  // namespace pelk

@@ -15,24 +15,18 @@ namespace pelk {
 TextRenderer::TextRenderer() {
     textProgram = std::make_unique<ShaderProgram>(data::shader("Text.vert"), data::shader("Text.frag"));
     fontTexture = Texture::shared(data::texture("MyFont.bmp"));
-    glGenBuffers(1, &positionBuffer);
-    glGenBuffers(1, &uvBuffer);
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    positionBufferHandle = GlBuffer::create();
+    uvBufferHandle = GlBuffer::create();
+    vertexArray = GlVertexArray::create();
+    glBindVertexArray(vertexArray.get());
     glBindVertexArray(0);
     samplerLocation = textProgram->uniform("myTextureSampler");
 }
 
-TextRenderer::~TextRenderer() {
-    glDeleteBuffers(1, &positionBuffer);
-    glDeleteBuffers(1, &uvBuffer);
-    textProgram.reset();
-    fontTexture.reset();
-    glDeleteVertexArrays(1, &vertexArray);
-}
+TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::drawText(const char* text, int x, int y, int size) {
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(vertexArray.get());
 
     const size_t length = text ? std::strlen(text) : 0;
     if (drawnLines && length > 0) drawnLines->push_back({text, x, y, size});
@@ -57,20 +51,20 @@ void TextRenderer::drawText(const char* text, int x, int y, int size) {
                                glm::vec2(u + d, v), glm::vec2(u, v + d)});
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(glm::vec2)), positions.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, uvBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, uvBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uvs.size() * sizeof(glm::vec2)), uvs.data(),
                  GL_STATIC_DRAW);
 
-    glUseProgram(textProgram->programHandle);
+    glUseProgram(textProgram->programHandle());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, fontTexture->handle());
     glUniform1i(samplerLocation, 0);
 
-    scene::VertexLayout::feed(0, positionBuffer, 2);
-    scene::VertexLayout::feed(1, uvBuffer, 2);
+    scene::VertexLayout::feed(0, positionBuffer(), 2);
+    scene::VertexLayout::feed(1, uvBuffer(), 2);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 
 #include <memory>
@@ -29,14 +31,19 @@ public:
     // Leaves blending off with the alpha blend function set.
     void drawText(const char* text, int x, int y, int size);
 
-    GLuint vertexArray = 0;
     std::unique_ptr<ShaderProgram> textProgram;
     std::shared_ptr<Texture> fontTexture;
-    GLuint positionBuffer = 0;
-    GLuint uvBuffer = 0;
+    // The last line's corners and atlas coordinates.
+    GLuint positionBuffer() const { return positionBufferHandle.get(); }
+    GLuint uvBuffer() const { return uvBufferHandle.get(); }
     GLint samplerLocation = -1;
     // While set (not owned), every line drawn is noted there: where a screen's text lands.
     std::vector<Drawn>* drawnLines = nullptr;
+
+private:
+    GlBuffer positionBufferHandle;
+    GlBuffer uvBufferHandle;
+    GlVertexArray vertexArray;
 };
 
 }  // namespace pelk

@@ -13,7 +13,7 @@ Light::Light(const glm::mat4& model, ShaderProgram* program) : SceneObject(model
     loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals);
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
     texture = Texture::shared(data::texture("light.jpg"));
-    mesh.upload(shader->programHandle, positions, normals, uvs, indices);
+    mesh.upload(shader->programHandle(), positions, normals, uvs, indices);
 }
 
 Light::~Light() = default;
@@ -22,10 +22,10 @@ void Light::update(float) {}
 
 // "model" and "view_proj" belong to the caller: one lamp mesh is drawn above every piece.
 void Light::draw() {
-    glUseProgram(shader->programHandle);
+    glUseProgram(shader->programHandle());
     glUniform1i(shader->uniform("color_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->handle);
+    glBindTexture(GL_TEXTURE_2D, texture->handle());
     mesh.draw();
 }
 

@@ -2,6 +2,8 @@
 // The GPU side of a mesh-bearing scene object: one buffer per attribute,
 // locations looked up by name in the object's program, the index buffer
 // recorded in the vertex array. Owns every GL name it creates.
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
@@ -16,7 +18,7 @@ namespace pelk::scene {
 class MeshBuffers {
 public:
     MeshBuffers() = default;
-    ~MeshBuffers();  // positions, indices, normals, uvs, tangents, bitangents, then the vertex array
+    ~MeshBuffers() = default;  // every name with its handle
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 
@@ -40,15 +42,31 @@ public:
     // Feeds attribute 0 from the positions into the caller's bound vertex array.
     void drawDepth() const;
 
-    GLuint vertexArray = 0;
-    GLuint positionBuffer = 0;
-    GLuint normalBuffer = 0;
-    GLuint uvBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLuint tangentBuffer = 0;
-    GLuint bitangentBuffer = 0;
+    GLuint vertexArray() const { return vertexArrayHandle.get(); }
+    GLuint positionBuffer() const { return positionBufferHandle.get(); }
+    GLuint normalBuffer() const { return normalBufferHandle.get(); }
+    GLuint uvBuffer() const { return uvBufferHandle.get(); }
+    GLuint indexBuffer() const { return indexBufferHandle.get(); }
+    GLuint tangentBuffer() const { return tangentBufferHandle.get(); }
+    GLuint bitangentBuffer() const { return bitangentBufferHandle.get(); }
+
     GLsizei indexCount = 0;
     float radius = 0.0f;  // of the sphere about the mesh's origin that holds every vertex
+
+private:
+    // Both layouts: tangents and bitangents are null for the textured one.
+    void uploadLayout(GLuint programHandle, const std::vector<glm::vec3>& positions,
+                      const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs,
+                      const std::vector<glm::vec3>* tangents, const std::vector<glm::vec3>* bitangents,
+                      const std::vector<std::uint16_t>& indices);
+
+    GlBuffer positionBufferHandle;
+    GlBuffer normalBufferHandle;
+    GlBuffer uvBufferHandle;
+    GlBuffer tangentBufferHandle;
+    GlBuffer bitangentBufferHandle;
+    GlBuffer indexBufferHandle;
+    GlVertexArray vertexArrayHandle;
 };
 
 }  // namespace pelk::scene

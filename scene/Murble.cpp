@@ -18,7 +18,7 @@ Murble::Murble(const glm::mat4& model, ShaderProgram* program) : SceneObject(mod
                          bitangents);
     diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"));
     normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"));
-    mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
+    mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
     head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader);
 }
 

@@ -14,7 +14,7 @@ MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program)
                          bitangents);
     diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"));
     normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"));
-    mesh.upload(shader->programHandle, positions, normals, uvs, tangents, bitangents, indices);
+    mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
 }
 
 MurbleHead::~MurbleHead() = default;

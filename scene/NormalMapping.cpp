@@ -58,13 +58,13 @@ void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vec
 
 void drawNormalMapped(const ShaderProgram& program, const Texture& diffuse, const Texture& normalMap,
                       const glm::vec3& lightPosWorld, const glm::mat4& model, const MeshBuffers& mesh) {
-    glUseProgram(program.programHandle);
+    glUseProgram(program.programHandle());
     glUniform1i(program.uniform("DiffuseTextureSampler"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, diffuse.handle);
+    glBindTexture(GL_TEXTURE_2D, diffuse.handle());
     glUniform1i(program.uniform("NormalTextureSampler"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, normalMap.handle);
+    glBindTexture(GL_TEXTURE_2D, normalMap.handle());
     glUniform3f(program.uniform("lightPosWorld"), lightPosWorld.x, lightPosWorld.y, lightPosWorld.z);
     glUniformMatrix4fv(program.uniform("M"), 1, GL_FALSE, glm::value_ptr(model));
     mesh.draw();

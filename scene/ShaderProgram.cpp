@@ -36,32 +36,28 @@ void printWithProgramLog(const char* message, GLuint program) {
 }  // namespace
 
 ShaderProgram::ShaderProgram(const std::string& vertexPath, const std::string& fragmentPath) {
-    programHandle = glCreateProgram();
-    if (programHandle == 0) {
+    program = GlProgram::create();
+    if (!program) {
         std::cout << "ERROR: Could not create Program, " << std::endl;
         platform::fatalExit(1, false);
     }
-    loadShader(vertexPath, GL_VERTEX_SHADER, vertexHandle);
-    loadShader(fragmentPath, GL_FRAGMENT_SHADER, fragmentHandle);
+    loadShader(vertexPath, GL_VERTEX_SHADER, vertexShader);
+    loadShader(fragmentPath, GL_FRAGMENT_SHADER, fragmentShader);
     link();
 }
 
-ShaderProgram::~ShaderProgram() {
-    glDeleteProgram(programHandle);
-    glDeleteShader(vertexHandle);
-    glDeleteShader(fragmentHandle);
-}
+ShaderProgram::~ShaderProgram() = default;
 
 GLint ShaderProgram::uniform(const char* name) const {
     const std::string_view key(name);
     const auto found = uniformLocations.find(key);
     if (found != uniformLocations.end()) return found->second;
-    const GLint location = glGetUniformLocation(programHandle, name);
+    const GLint location = glGetUniformLocation(program.get(), name);
     uniformLocations.emplace(key, location);
     return location;
 }
 
-void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GLuint& handle) {
+void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GlShader& shader) {
     std::string source;
     {
         // A shader is a few kB; a FIFO or a device in its place must not hang or fill memory.
@@ -74,7 +70,8 @@ void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GLuin
         }
     }
 
-    handle = glCreateShader(shaderType);
+    shader = GlShader(glCreateShader(shaderType));
+    const GLuint handle = shader.get();
     if (handle == 0) {
         std::cout << "Failed to create shader" << std::endl;
         platform::fatalExit(-1);
@@ -92,8 +89,9 @@ void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GLuin
 }
 
 void ShaderProgram::link() {
-    glAttachShader(programHandle, vertexHandle);
-    glAttachShader(programHandle, fragmentHandle);
+    const GLuint programHandle = program.get();
+    glAttachShader(programHandle, vertexShader.get());
+    glAttachShader(programHandle, fragmentShader.get());
     glBindFragDataLocation(programHandle, 0, "fragColor");
     glLinkProgram(programHandle);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 
 #include <functional>
@@ -21,13 +23,18 @@ public:
     // as GL gives. The program is never linked again, so a location never changes.
     GLint uniform(const char* name) const;
 
-    GLuint programHandle = 0;
-    GLuint vertexHandle = 0;
-    GLuint fragmentHandle = 0;
+    GLuint programHandle() const { return program.get(); }
+    GLuint vertexHandle() const { return vertexShader.get(); }
+    GLuint fragmentHandle() const { return fragmentShader.get(); }
 
 private:
-    void loadShader(const std::string& path, GLenum shaderType, GLuint& handle);
+    void loadShader(const std::string& path, GLenum shaderType, GlShader& shader);
     void link();
+
+    // Declared before the program, so the program goes first, as GL frees it best.
+    GlShader vertexShader;
+    GlShader fragmentShader;
+    GlProgram program;
 
     // Looked up by the caller's text without making a string of it.
     mutable std::map<std::string, GLint, std::less<>> uniformLocations;

@@ -58,11 +58,11 @@ std::uint32_t meanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
 }  // namespace
 
 Texture::Texture(const std::string& path) {
-    glGenTextures(1, &handle);
+    texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, handle);
+    glBindTexture(GL_TEXTURE_2D, handle());
     // Registered before reading, so an unreadable picture still gets its filter switched.
-    registerTexture(handle);
+    registerTexture(handle());
 
     int width = 0;
     int height = 0;
@@ -105,9 +105,8 @@ std::shared_ptr<Texture> Texture::shared(const std::string& path) {
 Texture::~Texture() {
     // Drop the name as well, or the filter keys would bind a deleted (or reused) name.
     std::vector<GLuint>& registry = textureRegistry();
-    const auto found = std::find(registry.begin(), registry.end(), handle);
+    const auto found = std::find(registry.begin(), registry.end(), handle());
     if (found != registry.end()) registry.erase(found);
-    glDeleteTextures(1, &handle);
 }
 
 std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/GlHandle.h"
+
 #include <GL/glew.h>
 
 #include <memory>
@@ -12,7 +14,7 @@ namespace pelk {
 class Texture {
 public:
     explicit Texture(const std::string& path);
-    ~Texture();  // deletes the GL texture and drops it from the registry
+    ~Texture();  // drops the GL texture from the registry; its handle deletes it
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -21,7 +23,10 @@ public:
     // It goes with its last user; the next demand reads the file again.
     static std::shared_ptr<Texture> shared(const std::string& path);
 
-    GLuint handle = 0;
+    GLuint handle() const { return texture.get(); }
+
+private:
+    GlTexture texture;
 };
 
 // Reads a picture as tightly packed RGBA rows, bottom row first.

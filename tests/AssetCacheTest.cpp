@@ -78,18 +78,18 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         Texture first(path);
         writePicture(path, 10, 200, 10);  // not read again while the cache lives
         Texture second(path);
-        EXPECT_NE(first.handle, second.handle);
-        EXPECT_EQ(levelZero(first.handle), levelZero(second.handle));
-        EXPECT_EQ(200, levelZero(second.handle)[0]);
+        EXPECT_NE(first.handle(), second.handle());
+        EXPECT_EQ(levelZero(first.handle()), levelZero(second.handle()));
+        EXPECT_EQ(200, levelZero(second.handle())[0]);
         // The shared picture brings its mipmap chain to every texture.
         GLint width = 0;
-        glBindTexture(GL_TEXTURE_2D, second.handle);
+        glBindTexture(GL_TEXTURE_2D, second.handle());
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(1, width);
     }
     EXPECT_EQ(nullptr, AssetCache::active());
     Texture later(path);
-    EXPECT_EQ(200, levelZero(later.handle)[1]) << "without a cache every texture reads its file";
+    EXPECT_EQ(200, levelZero(later.handle())[1]) << "without a cache every texture reads its file";
 }
 
 // Pictures named ahead come from the worker, mipmap chain included; unreadable
@@ -103,9 +103,9 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
         AssetCache cache;
         cache.prefetchPictures({red, folder.file("missing.png"), green});
         Texture fromWorker(red);
-        EXPECT_EQ(200, levelZero(fromWorker.handle)[0]);
+        EXPECT_EQ(200, levelZero(fromWorker.handle())[0]);
         GLint width = 0;
-        glBindTexture(GL_TEXTURE_2D, fromWorker.handle);
+        glBindTexture(GL_TEXTURE_2D, fromWorker.handle());
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(1, width) << "the worker builds the mipmap chain too";
 

@@ -182,10 +182,10 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
     EXPECT_NE(shadow.depthMvpLocation, -1);
     expectMatrixNear(shadow.depthBiasVP, glm::mat4(1.0f));
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer());
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture());
     GLint compareMode = 0, width = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compareMode);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -206,7 +206,7 @@ TEST_F(ShadowMapTest, EmptyPassLeavesTheDocumentedState) {
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(glInt(GL_CULL_FACE_MODE), GL_BACK);
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
-    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(shadow.depthProgram->programHandle));
+    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(shadow.depthProgram->programHandle()));
     expectMatrixNear(shadow.depthBiasVP,
                      ShadowMap::biasMatrix() * ShadowMap::lightProjection() * ShadowMap::lightView());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -262,14 +262,14 @@ TEST_F(ShadowMapTest, CastersWriteTheirDepthFromTheLight) {
     const glm::mat4 lightVP = ShadowMap::lightProjection() * ShadowMap::lightView();
     for (SquareCaster* caster : {&facingUp, &facingDown}) {
         EXPECT_EQ(caster->depthDraws, 1);
-        EXPECT_EQ(caster->seenFramebuffer, static_cast<GLint>(shadow.framebuffer));
+        EXPECT_EQ(caster->seenFramebuffer, static_cast<GLint>(shadow.framebuffer()));
         EXPECT_EQ(caster->seenViewport[2], 2048);
         EXPECT_EQ(caster->seenViewport[3], 2048);
         expectMatrixNear(caster->seenDepthMvp, lightVP * caster->modelMatrix);
     }
 
     std::vector<float> depth(2048u * 2048u);
-    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture);
+    glBindTexture(GL_TEXTURE_2D, shadow.depthTexture());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     auto depthAt = [&](const glm::vec3& world) {
         const glm::vec4 c = shadow.depthBiasVP * glm::vec4(world, 1.0f);
@@ -312,7 +312,7 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
     GaussBlur blur(size);
     EXPECT_EQ(blur.width, size.width);
     EXPECT_EQ(blur.height, size.height);
-    for (GLuint texture : {blur.sceneTexture, blur.blurSourceTexture, blur.pingPongTextures[0], blur.pingPongTextures[1]}) {
+    for (GLuint texture : {blur.sceneTexture(), blur.blurSourceTexture(), blur.pingPongTexture(0), blur.pingPongTexture(1)}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         GLint width = 0, height = 0, format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -322,15 +322,15 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
         EXPECT_EQ(height, size.height);
         EXPECT_EQ(format, GL_RGBA8);
     }
-    for (GLuint framebuffer : {blur.sceneFramebuffer, blur.pingPongFramebuffers[0], blur.pingPongFramebuffers[1]}) {
+    for (GLuint framebuffer : {blur.sceneFramebuffer(), blur.pingPongFramebuffer(0), blur.pingPongFramebuffer(1)}) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-    EXPECT_EQ(attached, static_cast<GLint>(blur.blurSourceTexture));
+    EXPECT_EQ(attached, static_cast<GLint>(blur.blurSourceTexture()));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -345,9 +345,9 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
     glEnable(GL_BLEND);
     blur.composite(*composite);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
-    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle));
+    EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(composite->programHandle()));
     EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
-    EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTextures[1]));
+    EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(blur.pingPongTexture(1)));
     EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glActiveTexture(GL_TEXTURE0);
@@ -357,7 +357,7 @@ TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
 // image. The blur blends each pass onto black by its alpha: an opaque glow
 // image shows the kernel's spread as it is.
 void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     glViewport(0, 0, blur.width, blur.height);
     glDrawBuffer(GL_COLOR_ATTACHMENT1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -378,7 +378,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, blur.sceneFramebuffer());
     glViewport(0, 0, w, h);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
@@ -387,7 +387,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
     writeGlowSquare(blur, cx, cy, 4);
 
     blur.blur(*gauss);
-    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
+    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTexture(1), w, h);
     auto red = [&](const std::vector<unsigned char>& p, int x, int y) { return static_cast<int>(p[(static_cast<size_t>(y) * w + x) * 4]); };
     EXPECT_GT(red(blurred, cx, cy), 60);
     EXPECT_LT(red(blurred, cx, cy), 250) << "the square was not blurred";
@@ -423,7 +423,7 @@ TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
     writeGlowSquare(blur, cx, cy, 1);
 
     blur.blur(*gauss);
-    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTextures[1], w, h);
+    const std::vector<unsigned char> blurred = readTexture(blur.pingPongTexture(1), w, h);
     // Red summed over the column through cx (or the row through cy), and its spread.
     double across = 0.0, acrossWeight = 0.0, upDown = 0.0, upDownWeight = 0.0;
     int gaps = 0;
@@ -497,8 +497,8 @@ const glm::u8vec3 kFaceColours[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255
 
 TEST_F(SkyBoxTest, ShippedFacesMakeACompleteCubeMap) {
     SkyBox sky;
-    ASSERT_NE(sky.cubeTexture, 0u);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture);
+    ASSERT_NE(sky.cubeTexture(), 0u);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture());
     GLint firstWidth = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, GL_TEXTURE_WIDTH, &firstWidth);
     EXPECT_GT(firstWidth, 0) << "PELK_Zorvel/Textures/right.png missing or unreadable";
@@ -521,8 +521,8 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 4, kFaceColours[face]));
     paths[3] = folder + "/missing.png";
 
-    const GLuint cube = SkyBox::loadCubeMap(paths);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    const GlTexture cube = SkyBox::loadCubeMap(paths);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube.get());
     for (int face = 0; face < 6; ++face) {
         GLint width = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_TEXTURE_WIDTH, &width);
@@ -538,7 +538,6 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
         EXPECT_EQ(texels[2], kFaceColours[face].b) << "face " << face;
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    glDeleteTextures(1, &cube);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -547,9 +546,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
 TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
     std::vector<std::string> paths;
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 8, kFaceColours[face]));
-    SkyBox sky;
-    glDeleteTextures(1, &sky.cubeTexture);
-    sky.cubeTexture = SkyBox::loadCubeMap(paths);
+    SkyBox sky(paths);
     ShaderProgram program("PELK_Zorvel/Shader/SkyBox.vert", "PELK_Zorvel/Shader/SkyBox.frag");
 
     struct Case {
@@ -573,11 +570,11 @@ TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, as the race frame draws it
-        glUseProgram(program.programHandle);
+        glUseProgram(program.programHandle());
         const glm::mat4 view = glm::mat4(glm::mat3(glm::lookAt(glm::vec3(0.0f), c.direction, c.up)));
         const glm::mat4 projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f);
-        glUniformMatrix4fv(glGetUniformLocation(program.programHandle, "view"), 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(glGetUniformLocation(program.programHandle, "projection"), 1, GL_FALSE,
+        glUniformMatrix4fv(glGetUniformLocation(program.programHandle(), "view"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(glGetUniformLocation(program.programHandle(), "projection"), 1, GL_FALSE,
                            glm::value_ptr(projection));
         glActiveTexture(GL_TEXTURE0);
         sky.draw();
@@ -618,8 +615,8 @@ TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
         EXPECT_EQ(glInt(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
         EXPECT_EQ(glInt(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
-        EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(text.fontTexture->handle));
-        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(text.textProgram->programHandle));
+        EXPECT_EQ(glInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(text.fontTexture->handle()));
+        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(text.textProgram->programHandle()));
         EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
@@ -645,18 +642,18 @@ TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
         text.drawText(c.line.c_str(), c.x, c.y, c.size);
         const size_t vertices = c.line.size() * 6;
         GLint positionBytes = -1, uvBytes = -1;
-        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer());
         glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &positionBytes);
-        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer());
         glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &uvBytes);
         EXPECT_EQ(positionBytes, static_cast<GLint>(vertices * 8));
         EXPECT_EQ(uvBytes, static_cast<GLint>(vertices * 8));
         if (vertices == 0) continue;
 
         std::vector<glm::vec2> positions(vertices), uvs(vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.positionBuffer());
         glGetBufferSubData(GL_ARRAY_BUFFER, 0, positionBytes, positions.data());
-        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, text.uvBuffer());
         glGetBufferSubData(GL_ARRAY_BUFFER, 0, uvBytes, uvs.data());
 
         const size_t last = c.line.size() - 1;
@@ -682,7 +679,7 @@ TEST_F(TextRendererTest, ScreenUnitsPutTheRaceDisplayTopLeft) {
     TextRenderer text;
     // A plain white, opaque font: every cell is a full block.
     const std::vector<unsigned char> white(16 * 16 * 4, 255);
-    glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle);
+    glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glGenerateMipmap(GL_TEXTURE_2D);
 
@@ -728,10 +725,10 @@ TEST_F(ParticleRendererTest, ConstructionFindsItsUniforms) {
     EXPECT_NE(renderer->vpLocation, -1);
     EXPECT_NE(renderer->samplerLocation, -1);
     GLint bytes = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     EXPECT_EQ(bytes, ParticlePool::maxParticles * 16);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->colourBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->colourBuffer());
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
     EXPECT_EQ(bytes, ParticlePool::maxParticles * 4);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -769,7 +766,7 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
         if (c.blendBefore) glEnable(GL_BLEND); else glDisable(GL_BLEND);
         renderer->draw();
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
-        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(renderer->particleProgram->programHandle));
+        EXPECT_EQ(glInt(GL_CURRENT_PROGRAM), static_cast<GLint>(renderer->particleProgram->programHandle()));
         EXPECT_EQ(glInt(GL_VERTEX_ARRAY_BINDING), 0);
         EXPECT_EQ(glInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -779,12 +776,12 @@ TEST_F(ParticleRendererTest, DrawHonoursTheBlendingSwitchAndUploadsTheLivePartic
     const int count = renderer->pool.particleCount;
     ASSERT_EQ(count, 40);
     std::vector<float> uploaded(static_cast<size_t>(count) * 4);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->positionSizeBuffer());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uploaded.size() * sizeof(float)), uploaded.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (size_t i = 0; i < uploaded.size(); ++i) ASSERT_EQ(uploaded[i], renderer->pool.positionSizeData[i]) << i;
 
-    const GLuint program = renderer->particleProgram->programHandle;
+    const GLuint program = renderer->particleProgram->programHandle();
     glm::vec3 right(0.0f), up(0.0f);
     glGetUniformfv(program, renderer->camRightLocation, glm::value_ptr(right));
     glGetUniformfv(program, renderer->camUpLocation, glm::value_ptr(up));

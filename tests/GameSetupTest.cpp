@@ -271,28 +271,28 @@ TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
                                       [handle](const auto& entry) { return entry.second == handle; });
         if (!seen) expected.emplace_back(name, handle);
     };
-    expect("marble", murble->diffuseTexture->handle);
-    expect("marble normals", murble->normalTexture->handle);
-    expect("head", murble->head->diffuseTexture->handle);
-    expect("head normals", murble->head->normalTexture->handle);
-    expect("start screen", myCollision->startScreenTexture->handle);
-    expect("win screen", myCollision->winScreenTexture->handle);
-    expect("lose screen", myCollision->loseScreenTexture->handle);
+    expect("marble", murble->diffuseTexture->handle());
+    expect("marble normals", murble->normalTexture->handle());
+    expect("head", murble->head->diffuseTexture->handle());
+    expect("head normals", murble->head->normalTexture->handle());
+    expect("start screen", myCollision->startScreenTexture->handle());
+    expect("win screen", myCollision->winScreenTexture->handle());
+    expect("lose screen", myCollision->loseScreenTexture->handle());
     for (std::size_t i = 0; i < trackList.size(); ++i) {
         auto* piece = static_cast<scene::Track*>(trackList[i]);
         const PieceLook* look = test::lookOf(*piece);
         ASSERT_NE(look, nullptr);
-        expect("piece " + std::to_string(i) + " wood", look->diffuseTexture->handle);
-        expect("piece " + std::to_string(i) + " wood normals", look->normalTexture->handle);
+        expect("piece " + std::to_string(i) + " wood", look->diffuseTexture->handle());
+        expect("piece " + std::to_string(i) + " wood normals", look->normalTexture->handle());
     }
     for (std::size_t i = 0; i < ringList.size(); ++i) {
         const RingLook* look = test::lookOf(*ringList[i]);
         ASSERT_NE(look, nullptr);
-        expect("ring " + std::to_string(i), look->colorTexture->handle);
+        expect("ring " + std::to_string(i), look->colorTexture->handle());
     }
-    expect("font", textRenderer->fontTexture->handle);
-    expect("particle", particleRenderer->particleTexture->handle);
-    expect("lamp", light->texture->handle);
+    expect("font", textRenderer->fontTexture->handle());
+    expect("particle", particleRenderer->particleTexture->handle());
+    expect("lamp", light->texture->handle());
     // Nineteen pieces and sixteen rings need only their three pictures.
     ASSERT_EQ(expected.size(), 13u);
 
@@ -320,12 +320,12 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
         game.finish();
         FAIL() << error;
     }
-    const std::vector<GLuint> programs = {textureProgram->programHandle,      gaussProgram->programHandle,
-                                          colorProgram->programHandle,        defaultProgram->programHandle,
-                                          normalmapProgram->programHandle,    lampertPhongProgram->programHandle,
-                                          skyBoxProgram->programHandle,       shadowMap->depthProgram->programHandle};
-    const GLuint depthTexture = shadowMap->depthTexture;
-    const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer;
+    const std::vector<GLuint> programs = {textureProgram->programHandle(),      gaussProgram->programHandle(),
+                                          colorProgram->programHandle(),        defaultProgram->programHandle(),
+                                          normalmapProgram->programHandle(),    lampertPhongProgram->programHandle(),
+                                          skyBoxProgram->programHandle(),       shadowMap->depthProgram->programHandle()};
+    const GLuint depthTexture = shadowMap->depthTexture();
+    const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer();
     // One per picture file: 19 pieces and 16 rings share three.
     EXPECT_EQ(texturesSince(texturesBefore).size(), 13u);
 

@@ -33,7 +33,7 @@ Pixels textureImage(GLuint texture, int width, int height) {
     return rgba;
 }
 
-Pixels scenePicture() { return textureImage(gaussBlur->sceneTexture, gaussBlur->width, gaussBlur->height); }
+Pixels scenePicture() { return textureImage(gaussBlur->sceneTexture(), gaussBlur->width, gaussBlur->height); }
 
 // Pixels where b's colour is above a's by more than by in some channel.
 int brighter(const Pixels& a, const Pixels& b, int by) {
@@ -96,7 +96,7 @@ TEST_F(GraphicsSettingsTest, BloomOffShowsTheSharpPictureInTheWindowAndKeepsItOp
 
     choose(Options::Bloom::Off, Options::Shadows::Full);
     ASSERT_TRUE(gaussBlur->drawsIntoWindow());
-    EXPECT_EQ(gaussBlur->sceneFramebuffer, 0u) << "no scene target is kept";
+    EXPECT_EQ(gaussBlur->sceneFramebuffer(), 0u) << "no scene target is kept";
     render();
     const Pixels off = test::readWindow();
     ASSERT_EQ(off.size(), picture.size());
@@ -116,7 +116,7 @@ TEST_F(GraphicsSettingsTest, BloomOffShowsTheSharpPictureInTheWindowAndKeepsItOp
 TEST_F(GraphicsSettingsTest, TheFullBloomBlendsEachPixelWithItsOwnGlowTexel) {
     render();
     const Pixels picture = scenePicture();
-    const Pixels glow = textureImage(gaussBlur->pingPongTextures[1], gaussBlur->blurWidth, gaussBlur->blurHeight);
+    const Pixels glow = textureImage(gaussBlur->pingPongTexture(1), gaussBlur->blurWidth, gaussBlur->blurHeight);
     const Pixels window = test::readWindow();
     ASSERT_EQ(glow.size(), picture.size());
     int off = 0, farOff = 0, glowing = 0;
@@ -160,7 +160,7 @@ TEST_F(GraphicsSettingsTest, ShadowsHalfOrOffDrawAMapOfTheirSizeAndOffOnlyBright
     for (const auto& c : cases) {
         choose(Options::Bloom::Full, c.shadows);
         GLint size = 0;
-        glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowMap->depthTexture());
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size);
         EXPECT_EQ(size, c.mapSize);
         EXPECT_EQ(shadowMap->mapSize(), c.mapSize);

@@ -130,7 +130,7 @@ protected:
         glDisable(GL_CULL_FACE);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const GLuint p = program.programHandle;
+        const GLuint p = program.programHandle();
         glUseProgram(p);
         const glm::mat4 view = glm::lookAt(glm::vec3(0, 4, 0), glm::vec3(0), glm::vec3(0, 0, -1));
         const glm::mat4 projection = glm::perspective(glm::radians(30.0f), 1.0f, 0.1f, 10.0f);
@@ -171,7 +171,7 @@ TEST_F(LitShaderTest, NormalMapTiltFollowsTheUvAxesInEveryLayout) {
         const ShaderProgram program(base + ".vert", base + ".frag");
         for (const Layout& layout : layouts) {
             SCOPED_TRACE(std::string(name) + ": " + layout.name);
-            const LitSquare square(program.programHandle, layout.uAxis, layout.vAxis);
+            const LitSquare square(program.programHandle(), layout.uAxis, layout.vAxis);
             const struct {
                 GLuint map;
                 glm::vec3 towards;
@@ -286,7 +286,7 @@ protected:
         glDisable(GL_CULL_FACE);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const GLuint p = program->programHandle;
+        const GLuint p = program->programHandle();
         glUseProgram(p);
         view = glm::lookAt(eye, centre, up);
         projection = glm::perspective(glm::radians(30.0f), 1.0f, 0.1f, 50.0f);
@@ -297,7 +297,7 @@ protected:
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, flat);
         glActiveTexture(GL_TEXTURE4);
-        glBindTexture(GL_TEXTURE_2D, shadow->depthTexture);
+        glBindTexture(GL_TEXTURE_2D, shadow->depthTexture());
         for (Shape* shape : receivers) shape->draw();
         std::vector<unsigned char> rgba(kSize * kSize * 4);
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -327,7 +327,7 @@ TEST_F(SunShadowTest, APlaneAloneIsEvenlyLitAtEverySlope) {
     for (float degrees : {30.0f, 50.0f, 70.0f, 85.0f}) {
         SCOPED_TRACE(std::to_string(degrees) + " degrees between the sun and the plane's normal");
         const glm::vec3 n = glm::mat3(glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis)) * kTowardsSun;
-        const auto plane = Shape::square(program->programHandle, centre, n, axis, 4.0f);
+        const auto plane = Shape::square(program->programHandle(), centre, n, axis, 4.0f);
         const glm::vec3 eye = centre + 8.0f * n, up = glm::cross(n, axis);
         const std::vector<int> alone = render({plane.get()}, {plane.get()}, eye, centre, up);
         const std::vector<int> unshadowed = render({}, {plane.get()}, eye, centre, up);
@@ -347,8 +347,8 @@ TEST_F(SunShadowTest, APlaneAloneIsEvenlyLitAtEverySlope) {
 // (no gap of light under it), and its shadow ends near its own outline.
 TEST_F(SunShadowTest, ABallRestingOnTheGroundShadowsItsContactPoint) {
     const glm::vec3 contact(-2.0f, 3.0f, 2.0f), up(0.0f, 1.0f, 0.0f);
-    const auto ground = Shape::square(program->programHandle, contact, up, glm::vec3(1, 0, 0), 5.0f);
-    const auto ball = Shape::sphere(program->programHandle, contact + up, 1.0f);
+    const auto ground = Shape::square(program->programHandle(), contact, up, glm::vec3(1, 0, 0), 5.0f);
+    const auto ball = Shape::sphere(program->programHandle(), contact + up, 1.0f);
     // Low from the side: the ground just in front of the contact is in view under the ball.
     const glm::vec3 eye = contact + 5.0f * glm::vec3(std::cos(glm::radians(10.0f)), std::sin(glm::radians(10.0f)), 0.0f);
     const std::vector<int> withBall = render({ground.get(), ball.get()}, {ground.get(), ball.get()}, eye, contact, up);
@@ -366,8 +366,8 @@ TEST_F(SunShadowTest, ABallRestingOnTheGroundShadowsItsContactPoint) {
 // the ten of a 3 x 3 filter.
 TEST_F(SunShadowTest, ABallsShadowEdgeHasManyGreyLevels) {
     const glm::vec3 below(1.0f, 2.0f, 1.0f), up(0.0f, 1.0f, 0.0f);
-    const auto ground = Shape::square(program->programHandle, below, up, glm::vec3(1, 0, 0), 5.0f);
-    const auto ball = Shape::sphere(program->programHandle, below + 1.5f * up, 1.0f);
+    const auto ground = Shape::square(program->programHandle(), below, up, glm::vec3(1, 0, 0), 5.0f);
+    const auto ball = Shape::sphere(program->programHandle(), below + 1.5f * up, 1.0f);
     const std::vector<int> red = render({ground.get(), ball.get()}, {ground.get()}, below + 6.0f * up, below,
                                         glm::vec3(0, 0, -1));
     const std::set<int> levels(red.begin(), red.end());

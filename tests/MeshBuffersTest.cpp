@@ -129,7 +129,7 @@ protected:
 
 struct Attribute {
     const char* name;
-    GLuint MeshBuffers::*buffer;
+    GLuint (MeshBuffers::*buffer)() const;
     GLint components;
 };
 
@@ -142,7 +142,7 @@ const Attribute kAttributes[] = {{"position", &MeshBuffers::positionBuffer, 3},
 TEST_F(MeshBuffersTest, NormalMappedUploadRecordsBuffersAttributesAndIndices) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     MeshBuffers mesh;
-    mesh.upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
+    mesh.upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Everything unbound afterwards.
@@ -151,25 +151,25 @@ TEST_F(MeshBuffersTest, NormalMappedUploadRecordsBuffersAttributesAndIndices) {
     EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), 0);
 
     EXPECT_EQ(mesh.indexCount, 3);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.positionBuffer), 6 * 12);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.normalBuffer), 6 * 12);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.uvBuffer), 6 * 8);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.tangentBuffer), 6 * 12);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.bitangentBuffer), 6 * 12);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.positionBuffer()), 6 * 12);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.normalBuffer()), 6 * 12);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.uvBuffer()), 6 * 8);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.tangentBuffer()), 6 * 12);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.bitangentBuffer()), 6 * 12);
 
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.indexBuffer), 3 * 2);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.indexBuffer()), 3 * 2);
 
-    glBindVertexArray(mesh.vertexArray);
-    EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<GLint>(mesh.indexBuffer));
+    glBindVertexArray(mesh.vertexArray());
+    EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<GLint>(mesh.indexBuffer()));
     for (const Attribute& a : kAttributes) {
         SCOPED_TRACE(a.name);
-        const GLint location = glGetAttribLocation(shader->programHandle, a.name);
+        const GLint location = glGetAttribLocation(shader->programHandle(), a.name);
         ASSERT_GE(location, 0);
         GLint value = -1;
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
         EXPECT_EQ(value, GL_TRUE);
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &value);
-        EXPECT_EQ(value, static_cast<GLint>(mesh.*a.buffer));
+        EXPECT_EQ(value, static_cast<GLint>((mesh.*a.buffer)()));
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &value);
         EXPECT_EQ(value, a.components);
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_TYPE, &value);
@@ -186,8 +186,8 @@ TEST_F(MeshBuffersTest, NormalMappedUploadRecordsBuffersAttributesAndIndices) {
 TEST_F(MeshBuffersTest, DrawUsesTheIndicesAndLeavesNoVertexArrayBound) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     MeshBuffers mesh;
-    mesh.upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
-    glUseProgram(shader->programHandle);
+    mesh.upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
+    glUseProgram(shader->programHandle());
     clear();
     mesh.draw();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -199,7 +199,7 @@ TEST_F(MeshBuffersTest, DrawUsesTheIndicesAndLeavesNoVertexArrayBound) {
 
     // Indices that name only the off-target triangle draw nothing there.
     MeshBuffers offTarget;
-    offTarget.upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, {0, 1, 2});
+    offTarget.upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, {0, 1, 2});
     clear();
     offTarget.draw();
     EXPECT_EQ(centrePixel(), glm::uvec4(0, 0, 0, 0));
@@ -211,18 +211,18 @@ TEST_F(MeshBuffersTest, DrawDepthFeedsAttributeZeroOfTheCallersVertexArray) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     const auto depth = program(kDepthVertex, kDepthFragment);
     MeshBuffers mesh;
-    mesh.upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
+    mesh.upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
 
     GLuint callerArray = 0;
     glGenVertexArrays(1, &callerArray);
     glBindVertexArray(callerArray);
-    glUseProgram(depth->programHandle);
+    glUseProgram(depth->programHandle());
     clear();
     mesh.drawDepth();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(centrePixel(), glm::uvec4(0, 255, 0, 255));
     EXPECT_EQ(integer(GL_VERTEX_ARRAY_BINDING), static_cast<GLint>(callerArray));
-    EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<GLint>(mesh.indexBuffer));
+    EXPECT_EQ(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<GLint>(mesh.indexBuffer()));
     GLint enabled = -1;
     glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     EXPECT_EQ(enabled, GL_FALSE);
@@ -241,13 +241,13 @@ TEST_F(MeshBuffersTest, TexturedLayoutAndMissingAttributesRaiseNoError) {
         SCOPED_TRACE(c.name);
         const auto shader = program(c.vertex, kShadeFragment);
         MeshBuffers mesh;
-        mesh.upload(shader->programHandle, positions_, zeros3_, zeros2_, indices_);
+        mesh.upload(shader->programHandle(), positions_, zeros3_, zeros2_, indices_);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_EQ(mesh.tangentBuffer, 0u);
-        EXPECT_EQ(mesh.bitangentBuffer, 0u);
-        EXPECT_NE(mesh.uvBuffer, 0u);
+        EXPECT_EQ(mesh.tangentBuffer(), 0u);
+        EXPECT_EQ(mesh.bitangentBuffer(), 0u);
+        EXPECT_NE(mesh.uvBuffer(), 0u);
 
-        glBindVertexArray(mesh.vertexArray);
+        glBindVertexArray(mesh.vertexArray());
         GLint maxAttributes = 0;
         glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
         int enabledCount = 0;
@@ -259,7 +259,7 @@ TEST_F(MeshBuffersTest, TexturedLayoutAndMissingAttributesRaiseNoError) {
         glBindVertexArray(0);
         EXPECT_EQ(enabledCount, static_cast<int>(c.active.size()));
 
-        glUseProgram(shader->programHandle);
+        glUseProgram(shader->programHandle());
         clear();
         mesh.draw();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -271,11 +271,11 @@ TEST_F(MeshBuffersTest, TexturedLayoutAndMissingAttributesRaiseNoError) {
 TEST_F(MeshBuffersTest, EmptyMeshDrawsNothingWithoutError) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     MeshBuffers mesh;
-    mesh.upload(shader->programHandle, {}, {}, {}, {}, {}, {});
+    mesh.upload(shader->programHandle(), {}, {}, {}, {}, {}, {});
     EXPECT_EQ(mesh.indexCount, 0);
-    EXPECT_NE(mesh.tangentBuffer, 0u);
-    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.positionBuffer), 0);
-    glUseProgram(shader->programHandle);
+    EXPECT_NE(mesh.tangentBuffer(), 0u);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, mesh.positionBuffer()), 0);
+    glUseProgram(shader->programHandle());
     clear();
     mesh.draw();
     GLuint callerArray = 0;
@@ -292,14 +292,14 @@ TEST_F(MeshBuffersTest, DestructorAndReuploadReleaseEveryName) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     std::vector<GLuint> first, second;
     auto names = [](const MeshBuffers& m) {
-        return std::vector<GLuint>{m.positionBuffer, m.normalBuffer,  m.uvBuffer,   m.tangentBuffer,
-                                   m.bitangentBuffer, m.indexBuffer, m.vertexArray};
+        return std::vector<GLuint>{m.positionBuffer(), m.normalBuffer(),  m.uvBuffer(),   m.tangentBuffer(),
+                                   m.bitangentBuffer(), m.indexBuffer(), m.vertexArray()};
     };
     {
         auto mesh = std::make_unique<MeshBuffers>();
-        mesh->upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
+        mesh->upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
         first = names(*mesh);
-        mesh->upload(shader->programHandle, positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
+        mesh->upload(shader->programHandle(), positions_, zeros3_, zeros2_, zeros3_, zeros3_, indices_);
         second = names(*mesh);
         for (std::size_t i = 0; i + 1 < first.size(); ++i) EXPECT_FALSE(glIsBuffer(first[i])) << i;
         EXPECT_FALSE(glIsVertexArray(first.back()));

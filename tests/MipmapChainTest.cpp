@@ -128,7 +128,7 @@ TEST_F(MipmapChainTexture, PowerOfTwoLevelsFollowGlGenerateMipmap) {
         std::vector<unsigned char> expected(static_cast<size_t>(w) * h * 4);
         glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, expected.data());
 
-        glBindTexture(GL_TEXTURE_2D, texture.handle);
+        glBindTexture(GL_TEXTURE_2D, texture.handle());
         GLint ownW = 0;
         GLint ownH = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &ownW);

@@ -72,10 +72,10 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
     EXPECT_EQ(fresh.viewportWidth, 800);
     EXPECT_EQ(fresh.viewportHeight, 600);
     EXPECT_TRUE(fresh.collectedRings.empty());
-    EXPECT_NE(fresh.vertexArray, 0u);
-    EXPECT_NE(fresh.quadBuffer, 0u);
+    EXPECT_NE(fresh.vertexArray(), 0u);
+    EXPECT_NE(fresh.quadBuffer(), 0u);
     ASSERT_NE(fresh.screenProgram, nullptr);
-    EXPECT_NE(fresh.screenProgram->programHandle, 0u);
+    EXPECT_NE(fresh.screenProgram->programHandle(), 0u);
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
@@ -84,7 +84,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
         ASSERT_NE(texture, nullptr);
-        glBindTexture(GL_TEXTURE_2D, texture->handle);
+        glBindTexture(GL_TEXTURE_2D, texture->handle());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, halfBlue);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -29,7 +29,7 @@ namespace {
 std::vector<unsigned char> readSceneTexture() {
     std::vector<unsigned char> rgba(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
@@ -37,7 +37,7 @@ std::vector<unsigned char> readSceneTexture() {
 
 // One line alone, as drawRaceDisplay would draw it, on the cleared scene target.
 std::vector<unsigned char> drawAlone(const std::string& text, int y, int x = 10, int size = 20) {
-    glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
     glViewport(0, 0, windowWidth, windowHeight);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);

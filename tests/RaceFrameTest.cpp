@@ -28,9 +28,11 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -99,7 +101,7 @@ Picture readScenePicture() {
     Picture picture{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
                     gaussBlur->width, gaussBlur->height};
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     return picture;
@@ -776,7 +778,7 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
     for (size_t i = 3; i < source.size(); i += 4) source[i] = 255;
     for (int y = y0; y < y0 + side; ++y)
         for (int x = x0; x < x0 + side; ++x) std::fill_n(&source[(static_cast<size_t>(y) * width + x) * 4], 3, 255);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, source.data());
     const auto blurred = [&](bool blendingBefore) {
@@ -790,7 +792,7 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
         gaussBlur->shadeEverywhere = false;
         glEnable(GL_BLEND);
         Picture picture{std::vector<unsigned char>(source.size()), width, height};
-        glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTextures[1]);
+        glBindTexture(GL_TEXTURE_2D, gaussBlur->pingPongTexture(1));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
         return picture;
@@ -834,7 +836,7 @@ TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
     Picture glow{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
                  gaussBlur->width, gaussBlur->height};
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture);
+    glBindTexture(GL_TEXTURE_2D, gaussBlur->blurSourceTexture());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, glow.rgba.data());
     const Picture scene = readScenePicture();
     EXPECT_LT(scene.share(0, 0, windowWidth, windowHeight, skyBlue), 0.9) << "nothing but sky in view";
@@ -843,16 +845,28 @@ TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
 }
 
 // A 1 x 1 texture of one colour.
-GLuint solidTexture(unsigned char r, unsigned char g, unsigned char b) {
-    const unsigned char texel[4] = {r, g, b, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return texture;
-}
+// Stand-in pictures of one colour each, read from files as the marble's own are.
+class SolidPictures {
+public:
+    SolidPictures() {
+        char pattern[] = "/tmp/zorvel-solid-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) folder = pattern;
+    }
+    ~SolidPictures() {
+        for (const std::string& path : paths) std::remove(path.c_str());
+        if (!folder.empty()) rmdir(folder.c_str());
+    }
+    std::shared_ptr<Texture> make(unsigned char r, unsigned char g, unsigned char b) {
+        const std::string path = folder + "/" + std::to_string(paths.size()) + ".png";
+        paths.push_back(path);
+        EXPECT_TRUE(!folder.empty() && test::writePng(path, {r, g, b, 255}, 1, 1)) << path;
+        return std::make_shared<Texture>(path);
+    }
+
+private:
+    std::string folder;
+    std::vector<std::string> paths;
+};
 
 // The marble's body drawn with stand-in pictures: its colour must come from its own
 // picture, its shading from its own normal map, its lamp from above. The marble hangs
@@ -863,22 +877,21 @@ TEST_F(RaceFrameTest, TheMarbleShowsItsOwnPicturesLitByItsLampAbove) {
     update();
     murble->modelMatrix = glm::translate(glm::mat4(1.0f), at);
     murble->update(0.0f);
-    const GLuint red = solidTexture(255, 0, 0), green = solidTexture(0, 255, 0), white = solidTexture(255, 255, 255);
+    SolidPictures solid;
+    const auto red = solid.make(255, 0, 0), green = solid.make(0, 255, 0), white = solid.make(255, 255, 255);
     // Tangent-space normals straight out, and tilted well towards +u.
-    const GLuint flat = solidTexture(128, 128, 255), tilted = solidTexture(230, 128, 204);
-    const GLuint ownPicture = murble->diffuseTexture->handle, ownNormals = murble->normalTexture->handle;
-    const auto drawWith = [&](GLuint picture, GLuint normals) {
-        murble->diffuseTexture->handle = picture;
-        murble->normalTexture->handle = normals;
+    const auto flat = solid.make(128, 128, 255), tilted = solid.make(230, 128, 204);
+    const std::shared_ptr<Texture> ownPicture = murble->diffuseTexture, ownNormals = murble->normalTexture;
+    const auto drawWith = [&](const std::shared_ptr<Texture>& picture, const std::shared_ptr<Texture>& normals) {
+        murble->diffuseTexture = picture;
+        murble->normalTexture = normals;
         render();
-        murble->diffuseTexture->handle = ownPicture;
-        murble->normalTexture->handle = ownNormals;
+        murble->diffuseTexture = ownPicture;
+        murble->normalTexture = ownNormals;
         return readScenePicture();
     };
     const Picture inRed = drawWith(red, flat), inGreen = drawWith(green, flat);
     const Picture inWhite = drawWith(white, flat), bumped = drawWith(white, tilted);
-    const GLuint made[] = {red, green, white, flat, tilted};
-    glDeleteTextures(5, made);
 
     // The body: where its picture shows.
     const std::vector<bool> body = differing(inRed, inGreen);

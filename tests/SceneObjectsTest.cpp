@@ -147,8 +147,8 @@ TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     ASSERT_NE(look->mesh, nullptr);
     EXPECT_GT(look->mesh->indexCount, 0);
     EXPECT_EQ(look->mesh->indexCount % 3, 0);
-    EXPECT_NE(look->mesh->tangentBuffer, 0u) << "laid out for normal mapping";
-    EXPECT_NE(look->diffuseTexture->handle, look->normalTexture->handle);
+    EXPECT_NE(look->mesh->tangentBuffer(), 0u) << "laid out for normal mapping";
+    EXPECT_NE(look->diffuseTexture->handle(), look->normalTexture->handle());
 
     piece.update(0.5f);  // only the editor moves a piece
     EXPECT_EQ(piece.modelMatrix, place);
@@ -257,7 +257,7 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
         Track piece(place, looks.get(), physics.get(), kStraight);
         ASSERT_NE(piece.look, nullptr);
         piece.look->draw(piece.modelMatrix, c.at + glm::vec3(c.offsetX, 6.0f, c.offsetZ));
-        const GLuint program = normalmap->programHandle;
+        const GLuint program = normalmap->programHandle();
         EXPECT_EQ(uniformVec3(program, "lightPosWorld"), c.light);
         EXPECT_EQ(uniformMat4(program, "M"), place);
         EXPECT_EQ(uniformInt(program, "DiffuseTextureSampler"), 0);
@@ -282,8 +282,8 @@ TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
                                                                     glm::vec3(0, 1, 0))));
 
     ring.draw();
-    EXPECT_EQ(uniformMat4(defaultProgram->programHandle, "model"), ring.modelMatrix);
-    EXPECT_EQ(uniformInt(defaultProgram->programHandle, "color_texture"), 0);
+    EXPECT_EQ(uniformMat4(defaultProgram->programHandle(), "model"), ring.modelMatrix);
+    EXPECT_EQ(uniformInt(defaultProgram->programHandle(), "color_texture"), 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -291,7 +291,7 @@ TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
 TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
     Light lamp(glm::mat4(1.0f), defaultProgram.get());
     EXPECT_FALSE(lamp.indices.empty());
-    const GLuint program = defaultProgram->programHandle;
+    const GLuint program = defaultProgram->programHandle();
     const glm::mat4 callers = glm::translate(glm::mat4(1.0f), glm::vec3(7, 6, 1));
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "model"), 1, GL_FALSE, glm::value_ptr(callers));
@@ -305,7 +305,7 @@ TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
     EXPECT_EQ(activeUnit, GL_TEXTURE0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), lamp.texture->handle);
+    EXPECT_EQ(static_cast<GLuint>(bound), lamp.texture->handle());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -356,7 +356,7 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
     marble.update(0.016f);
     marble.draw();
     // The head drew last: its light sits above the head, not the marble.
-    const GLuint program = lampertPhong->programHandle;
+    const GLuint program = lampertPhong->programHandle();
     EXPECT_EQ(uniformVec3(program, "lightPosWorld"), glm::vec3(marble.head->modelMatrix[3]) + glm::vec3(0, 6, 0));
     EXPECT_EQ(uniformMat4(program, "M"), marble.head->modelMatrix);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -371,7 +371,7 @@ TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
-    glUseProgram(normalmap->programHandle);
+    glUseProgram(normalmap->programHandle());
     pelk::scene::SceneObject* objects[] = {&marble, marble.head.get(), &piece, &ring, &lamp};
     for (pelk::scene::SceneObject* object : objects) {
         object->drawDepth();

@@ -67,20 +67,20 @@ TEST_F(ShaderProgramTest, LinksWithBothShadersAttachedAndFragColorAtZero) {
 
     ShaderProgram program(vertex, fragment);
 
-    EXPECT_NE(0u, program.programHandle);
-    EXPECT_NE(0u, program.vertexHandle);
-    EXPECT_NE(0u, program.fragmentHandle);
+    EXPECT_NE(0u, program.programHandle());
+    EXPECT_NE(0u, program.vertexHandle());
+    EXPECT_NE(0u, program.fragmentHandle());
     GLint value = 0;
-    glGetProgramiv(program.programHandle, GL_LINK_STATUS, &value);
+    glGetProgramiv(program.programHandle(), GL_LINK_STATUS, &value);
     EXPECT_EQ(GL_TRUE, value);
-    glGetProgramiv(program.programHandle, GL_ATTACHED_SHADERS, &value);
+    glGetProgramiv(program.programHandle(), GL_ATTACHED_SHADERS, &value);
     EXPECT_EQ(2, value);
-    glGetShaderiv(program.vertexHandle, GL_SHADER_TYPE, &value);
+    glGetShaderiv(program.vertexHandle(), GL_SHADER_TYPE, &value);
     EXPECT_EQ(GL_VERTEX_SHADER, value);
-    glGetShaderiv(program.fragmentHandle, GL_SHADER_TYPE, &value);
+    glGetShaderiv(program.fragmentHandle(), GL_SHADER_TYPE, &value);
     EXPECT_EQ(GL_FRAGMENT_SHADER, value);
-    EXPECT_EQ(0, glGetFragDataLocation(program.programHandle, "fragColor"));
-    EXPECT_EQ(1, glGetFragDataLocation(program.programHandle, "glow"));
+    EXPECT_EQ(0, glGetFragDataLocation(program.programHandle(), "fragColor"));
+    EXPECT_EQ(1, glGetFragDataLocation(program.programHandle(), "glow"));
     glGetIntegerv(GL_CURRENT_PROGRAM, &value);
     EXPECT_EQ(0, value) << "construction must not make the program current";
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
@@ -92,22 +92,22 @@ TEST_F(ShaderProgramTest, ReleaseDeletesItsOwnThreeObjectsOnly) {
     auto first = std::make_unique<ShaderProgram>(vertex, fragment);
     ShaderProgram second(vertex, fragment);
     // The same file compiles into separate shader objects.
-    EXPECT_NE(first->vertexHandle, second.vertexHandle);
-    EXPECT_NE(first->programHandle, second.programHandle);
+    EXPECT_NE(first->vertexHandle(), second.vertexHandle());
+    EXPECT_NE(first->programHandle(), second.programHandle());
 
-    const GLuint program = first->programHandle;
-    const GLuint vertexShader = first->vertexHandle;
-    const GLuint fragmentShader = first->fragmentHandle;
+    const GLuint program = first->programHandle();
+    const GLuint vertexShader = first->vertexHandle();
+    const GLuint fragmentShader = first->fragmentHandle();
     first.reset();
 
     EXPECT_FALSE(glIsProgram(program));
     EXPECT_FALSE(glIsShader(vertexShader));
     EXPECT_FALSE(glIsShader(fragmentShader));
-    EXPECT_TRUE(glIsProgram(second.programHandle));
-    EXPECT_TRUE(glIsShader(second.vertexHandle));
-    EXPECT_TRUE(glIsShader(second.fragmentHandle));
+    EXPECT_TRUE(glIsProgram(second.programHandle()));
+    EXPECT_TRUE(glIsShader(second.vertexHandle()));
+    EXPECT_TRUE(glIsShader(second.fragmentHandle()));
     GLint linked = 0;
-    glGetProgramiv(second.programHandle, GL_LINK_STATUS, &linked);
+    glGetProgramiv(second.programHandle(), GL_LINK_STATUS, &linked);
     EXPECT_EQ(GL_TRUE, linked);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ShaderProgramTest, UniformLocationsAreEachProgramsOwnAndMatchGl) {
         for (const auto& c : cases) {
             EXPECT_EQ(c.low, low.uniform(c.name)) << c.name << ", round " << round;
             EXPECT_EQ(c.high, high.uniform(c.name)) << c.name << ", round " << round;
-            EXPECT_EQ(glGetUniformLocation(high.programHandle, c.name), high.uniform(c.name)) << c.name;
+            EXPECT_EQ(glGetUniformLocation(high.programHandle(), c.name), high.uniform(c.name)) << c.name;
         }
     }
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());

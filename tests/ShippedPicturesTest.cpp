@@ -268,8 +268,8 @@ struct Target {
 TEST_F(ShippedSkyOnGl, DriverSamplesTheCubeAsTheSeamCheckDoes) {
     std::vector<std::string> paths;
     for (const char* face : kSkyFaces) paths.push_back(kTextures + face);
-    const GLuint cube = SkyBox::loadCubeMap(paths);
-    ASSERT_NE(cube, 0u);
+    const GlTexture cube = SkyBox::loadCubeMap(paths);
+    ASSERT_NE(cube.get(), 0u);
 
     // Directions inside every face, off its centre in both s and t so a flipped
     // axis would read a different texel.
@@ -313,7 +313,7 @@ TEST_F(ShippedSkyOnGl, DriverSamplesTheCubeAsTheSeamCheckDoes) {
         glDisable(GL_BLEND);
         glUseProgram(program);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube.get());
         glUniform1i(glGetUniformLocation(program, "sky"), 0);
         glUniform3fv(glGetUniformLocation(program, "directions"), count, &directions[0].x);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -333,7 +333,6 @@ TEST_F(ShippedSkyOnGl, DriverSamplesTheCubeAsTheSeamCheckDoes) {
     glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteProgram(program);
-    glDeleteTextures(1, &cube);
 }
 
 // ---- font atlas -----------------------------------------------------------------

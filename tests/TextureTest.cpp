@@ -163,17 +163,17 @@ TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
     EXPECT_EQ(GL_TEXTURE0, value);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-    EXPECT_EQ(static_cast<GLint>(texture.handle), value);
+    EXPECT_EQ(static_cast<GLint>(texture.handle()), value);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 
-    EXPECT_EQ(6, level(texture.handle, 0, GL_TEXTURE_WIDTH));  // not a power of two: own size
-    EXPECT_EQ(4, level(texture.handle, 0, GL_TEXTURE_HEIGHT));
-    EXPECT_EQ(1, level(texture.handle, 2, GL_TEXTURE_WIDTH));  // the chain was generated
-    EXPECT_EQ(1, level(texture.handle, 2, GL_TEXTURE_HEIGHT));
-    EXPECT_EQ(GL_LINEAR_MIPMAP_LINEAR, parameter(texture.handle, GL_TEXTURE_MIN_FILTER));
-    EXPECT_EQ(GL_LINEAR, parameter(texture.handle, GL_TEXTURE_MAG_FILTER));
-    EXPECT_EQ(GL_REPEAT, parameter(texture.handle, GL_TEXTURE_WRAP_S));
-    EXPECT_EQ(GL_REPEAT, parameter(texture.handle, GL_TEXTURE_WRAP_T));
+    EXPECT_EQ(6, level(texture.handle(), 0, GL_TEXTURE_WIDTH));  // not a power of two: own size
+    EXPECT_EQ(4, level(texture.handle(), 0, GL_TEXTURE_HEIGHT));
+    EXPECT_EQ(1, level(texture.handle(), 2, GL_TEXTURE_WIDTH));  // the chain was generated
+    EXPECT_EQ(1, level(texture.handle(), 2, GL_TEXTURE_HEIGHT));
+    EXPECT_EQ(GL_LINEAR_MIPMAP_LINEAR, parameter(texture.handle(), GL_TEXTURE_MIN_FILTER));
+    EXPECT_EQ(GL_LINEAR, parameter(texture.handle(), GL_TEXTURE_MAG_FILTER));
+    EXPECT_EQ(GL_REPEAT, parameter(texture.handle(), GL_TEXTURE_WRAP_S));
+    EXPECT_EQ(GL_REPEAT, parameter(texture.handle(), GL_TEXTURE_WRAP_T));
 
     std::vector<unsigned char> texels(6 * 4 * 4);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -197,12 +197,12 @@ TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
     Texture texture(pictures.dir + "/nowhere.png");
 
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
-    EXPECT_NE(0u, texture.handle);
-    EXPECT_EQ(0, level(texture.handle, 0, GL_TEXTURE_WIDTH));
-    EXPECT_EQ(0, level(texture.handle, 0, GL_TEXTURE_HEIGHT));
+    EXPECT_NE(0u, texture.handle());
+    EXPECT_EQ(0, level(texture.handle(), 0, GL_TEXTURE_WIDTH));
+    EXPECT_EQ(0, level(texture.handle(), 0, GL_TEXTURE_HEIGHT));
     const std::vector<GLuint> after = getTextureHandles();
     ASSERT_EQ(before.size() + 1, after.size());
-    EXPECT_EQ(texture.handle, after.back());
+    EXPECT_EQ(texture.handle(), after.back());
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(GL_TEXTURE0, active);
@@ -218,15 +218,15 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
     auto third = std::make_unique<Texture>(path);  // same file, its own texture
 
     std::vector<GLuint> expected = before;
-    expected.insert(expected.end(), {first->handle, second->handle, third->handle});
+    expected.insert(expected.end(), {first->handle(), second->handle(), third->handle()});
     std::vector<GLuint> handles = getTextureHandles();
     EXPECT_EQ(expected, handles);
-    EXPECT_NE(first->handle, third->handle);
+    EXPECT_NE(first->handle(), third->handle());
 
     handles.clear();
     EXPECT_EQ(expected, getTextureHandles()) << "the caller's copy is its own";
 
-    const GLuint gone = second->handle;
+    const GLuint gone = second->handle();
     second.reset();
     EXPECT_FALSE(glIsTexture(gone));
     expected.erase(std::find(expected.begin(), expected.end(), gone));
@@ -251,7 +251,7 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
     std::shared_ptr<Texture> first = Texture::shared(path);
     std::shared_ptr<Texture> second = Texture::shared(path);
     ASSERT_EQ(first, second);
-    const GLuint name = first->handle;
+    const GLuint name = first->handle();
     EXPECT_EQ(4, level(name, 0, GL_TEXTURE_WIDTH));
     EXPECT_EQ(1, listed(name));
     EXPECT_EQ(before.size() + 1, getTextureHandles().size());
@@ -266,8 +266,8 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
 
     // The next demand reads the file again into a fresh texture.
     std::shared_ptr<Texture> again = Texture::shared(path);
-    EXPECT_EQ(4, level(again->handle, 0, GL_TEXTURE_WIDTH));
-    EXPECT_EQ(1, listed(again->handle));
+    EXPECT_EQ(4, level(again->handle(), 0, GL_TEXTURE_WIDTH));
+    EXPECT_EQ(1, listed(again->handle()));
     EXPECT_EQ(before.size() + 1, getTextureHandles().size());
 }
 
@@ -278,10 +278,10 @@ TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
     std::shared_ptr<Texture> sharedB = Texture::shared(path);
     std::shared_ptr<Texture> missing = Texture::shared(pictures.dir + "/absent.png");
     Texture own(path);
-    EXPECT_EQ(0, level(missing->handle, 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
-    EXPECT_NE(own.handle, sharedA->handle);
+    EXPECT_EQ(0, level(missing->handle(), 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
+    EXPECT_NE(own.handle(), sharedA->handle());
 
-    const GLuint names[] = {sharedA->handle, missing->handle, own.handle};
+    const GLuint names[] = {sharedA->handle(), missing->handle(), own.handle()};
     const struct {
         void (*set)(bool);
         GLenum what;

@@ -42,7 +42,7 @@ TEST_F(WindowResizeTest, EveryPartSizedByTheWindowFollowsANewSize) {
         EXPECT_EQ(size.height, windowHeight);
         EXPECT_EQ(size.width, gaussBlur->width);
         EXPECT_EQ(size.height, gaussBlur->height);
-        glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
         EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         EXPECT_EQ(size.width, myCollision->viewportWidth);

@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::strcmp(argv[3], "--no-context") == 0) glfwMakeContextCurrent(nullptr);
 
     pelk::ShaderProgram program(argv[1], argv[2]);
-    std::cout << "linked " << program.programHandle << std::endl;
+    std::cout << "linked " << program.programHandle() << std::endl;
     return 0;
 }
