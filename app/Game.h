@@ -58,6 +58,7 @@ class ReplayRecorder;
 class ReplayViewer;
 }  // namespace replay
 namespace platform {
+class ConsoleLog;
 class FolderLock;
 }  // namespace platform
 
@@ -127,6 +128,8 @@ private:
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
     const bool builtFullScreen;
+    // What the game's parts say on the console, workers' lines included.
+    std::unique_ptr<platform::ConsoleLog> console;
     bool followWindow = false;
     bool racePaused = false;
 
@@ -153,7 +156,7 @@ private:
     // The player's folder, held while the game runs: a second game there saves nothing.
     std::unique_ptr<platform::FolderLock> playerLock;
     // The best run's file, written off the frame; finished before the game goes.
-    std::unique_ptr<FileWriteJob> fileWrites;
+    std::unique_ptr<FileWriteJob> fileWrites;  // says its failures to console
     // The courses the start screen chooses from and the player's records of them.
     std::unique_ptr<CourseSet> courseSet;
     // Loads the course into the shared lists; the course's pieces and rings are

@@ -31,6 +31,7 @@
 #include "replay/ReplayViewer.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/ConsoleLog.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
@@ -122,6 +123,7 @@ std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWr
 Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
+      console(std::make_unique<platform::ConsoleLog>()),
       setupFiles(beginSetup(gameWindow)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
       // All seven shared programs, in this order; a broken one ends the process here.
@@ -140,7 +142,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder()),
-      fileWrites(std::make_unique<FileWriteJob>()),
+      fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),

@@ -4,6 +4,7 @@
 #include "ghost/Ghost.h"
 #include "ghost/GhostFile.h"
 #include "ghost/GhostRecorder.h"
+#include "platform/ConsoleLog.h"
 #include "track/FileWriteJob.h"
 
 #include <benchmark/benchmark.h>
@@ -129,7 +130,8 @@ void BM_HandOnAWriteWhileOneIsOnDisk(benchmark::State& state) {
         return;
     }
     const std::string path = std::string(pattern) + "/1.ghost";
-    pelk::FileWriteJob writes;
+    pelk::platform::ConsoleLog console;
+    pelk::FileWriteJob writes(console);
     for (auto _ : state) {
         state.PauseTiming();
         writes.finish();

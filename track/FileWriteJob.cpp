@@ -3,17 +3,16 @@
 #include "track/TrackFile.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 namespace pelk {
 
-FileWriteJob::FileWriteJob()
-    : FileWriteJob([](const std::string& path, const std::string& content, std::string& why) {
+FileWriteJob::FileWriteJob(platform::Log& sink)
+    : FileWriteJob(sink, [](const std::string& path, const std::string& content, std::string& why) {
           return writeFileAtomically(path, content, why);
       }) {}
 
-FileWriteJob::FileWriteJob(Writer writeWith) : writer(std::move(writeWith)) {}
+FileWriteJob::FileWriteJob(platform::Log& sink, Writer writeWith) : log(sink), writer(std::move(writeWith)) {}
 
 FileWriteJob::~FileWriteJob() { finish(); }
 
@@ -52,7 +51,7 @@ int FileWriteJob::writeQueued() {
         std::string why;
         if (!writer(next.path, next.content, why)) {
             ++failed;
-            std::cout << next.failure << why << "\n" << std::flush;
+            log.say(next.failure + why);
         }
         ++written;
     }

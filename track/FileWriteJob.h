@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BackgroundJob.h"
+#include "platform/Log.h"
 
 #include <atomic>
 #include <deque>
@@ -20,14 +21,14 @@ public:
     // Writes content to path whole; false with why on failure.
     using Writer = std::function<bool(const std::string& path, const std::string& content, std::string& why)>;
 
-    // Writes with writeFileAtomically.
-    FileWriteJob();
-    explicit FileWriteJob(Writer writer);
+    // Writes with writeFileAtomically; failures are said to log, which outlives the job.
+    explicit FileWriteJob(platform::Log& log);
+    FileWriteJob(platform::Log& log, Writer writer);
     // Every write given is finished first.
     ~FileWriteJob();
 
     // Queues content for path after the writes given before. On failure the worker
-    // prints failure followed by why, as one line.
+    // says failure followed by why to the log, as one line.
     void write(std::string path, std::string content, std::string failure);
     // Waits until every write given so far is on disk or has failed.
     void finish();
@@ -43,6 +44,7 @@ private:
     // The worker's task: the queue's writes one after another until it is empty.
     int writeQueued();
 
+    platform::Log& log;
     Writer writer;
     std::mutex lock;
     std::deque<Request> queue;

@@ -2,6 +2,8 @@
 // have left, in the order asked, and complete once finish() returns.
 #include "ghost/Ghost.h"
 #include "ghost/GhostFile.h"
+#include "platform/CollectingLog.h"
+#include "platform/ConsoleLog.h"
 #include "track/FileWriteJob.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -56,7 +59,8 @@ TEST_F(WriteFolder, WritesLandInTheOrderAskedAndAreCompleteAfterFinish) {
     const std::string path = folder + "/1.track";
     std::string last;
     {
-        pelk::FileWriteJob job;
+        pelk::platform::CollectingLog log;
+        pelk::FileWriteJob job(log);
         for (int i = 0; i < 20; ++i) {
             last = "version " + std::to_string(i) + "\n" + std::string(static_cast<std::size_t>(i) * 1000, 'x');
             job.write(path, last, "not written: ");
@@ -78,7 +82,8 @@ TEST(FileWriteQueue, AWriteDoesNotWaitForTheOneBeforeAndTheLatestContentOfAFileW
     std::promise<void> firstBegun, release;
     const std::shared_future<void> gate = release.get_future().share();
     std::vector<std::string> landed;  // the worker's alone until finish()
-    pelk::FileWriteJob job([&](const std::string& path, const std::string& content, std::string&) {
+    pelk::platform::CollectingLog log;
+    pelk::FileWriteJob job(log, [&](const std::string& path, const std::string& content, std::string&) {
         if (landed.empty()) {
             firstBegun.set_value();
             gate.wait();
@@ -94,17 +99,52 @@ TEST(FileWriteQueue, AWriteDoesNotWaitForTheOneBeforeAndTheLatestContentOfAFileW
     job.finish();
     EXPECT_EQ(landed, (std::vector<std::string>{"a=1", "c=1", "b=2", "a=3"}));
     EXPECT_EQ(job.failures(), 0);
+    EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(WriteFolder, AFailedWriteIsSaidOnceInTheCallersWords) {
-    pelk::FileWriteJob job;
+// The worker says its failure to the log it was given, never to the console itself.
+TEST_F(WriteFolder, AFailedWriteIsSaidOnceInTheCallersWordsToTheLogGiven) {
+    pelk::platform::CollectingLog log;
+    pelk::FileWriteJob job(log);
     testing::internal::CaptureStdout();
     job.write(folder + "/missing/1.track", "bytes", "Track not saved: ");
     job.finish();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(job.failures(), 1);
-    EXPECT_EQ(printed.rfind("Track not saved: ", 0), 0u) << printed;
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    const std::vector<std::string> said = log.lines();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Track not saved: ", 0), 0u) << said[0];
+    EXPECT_GT(said[0].size(), std::string("Track not saved: ").size()) << "why is said too";
+    EXPECT_EQ(said[0].find('\n'), std::string::npos) << said[0];
+}
+
+// The console sink: lines from several threads come out whole, each once, in each
+// thread's order, as the game's console shows them.
+TEST(ConsoleSink, LinesFromSeveralThreadsComeOutWholeInEachThreadsOrder) {
+    pelk::platform::ConsoleLog console;
+    constexpr int kThreads = 4, kLines = 200;
+    testing::internal::CaptureStdout();
+    {
+        std::vector<std::future<void>> sayers;
+        for (int t = 0; t < kThreads; ++t) {
+            sayers.push_back(std::async(std::launch::async, [&console, t] {
+                for (int i = 0; i < kLines; ++i) console.say("thread " + std::to_string(t) + " line " + std::to_string(i));
+            }));
+        }
+    }
+    std::istringstream printed(testing::internal::GetCapturedStdout());
+    std::vector<int> next(kThreads, 0);
+    std::string line;
+    int count = 0;
+    while (std::getline(printed, line)) {
+        int t = -1, i = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "thread %d line %d", &t, &i), 2) << line;
+        ASSERT_EQ(line, "thread " + std::to_string(t) + " line " + std::to_string(i));
+        ASSERT_TRUE(t >= 0 && t < kThreads) << line;
+        EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, kThreads * kLines);
 }
 
 // A ghost handing its writes to a job leaves the very bytes it would have written
@@ -115,7 +155,9 @@ TEST_F(WriteFolder, AGhostWithAWriteJobKeepsWhatItWritesAndSays) {
     const std::string handedOn = folder + "/handed-on.ghost";
     pelk::ghost::Ghost itself(inPlace);
     ASSERT_TRUE(winRace(itself));
-    pelk::FileWriteJob job;
+    // The game's console sink: a failure reads the same as the ghost's own write says it.
+    pelk::platform::ConsoleLog console;
+    pelk::FileWriteJob job(console);
     pelk::ghost::Ghost withJob(handedOn, nullptr, &job);
     ASSERT_TRUE(winRace(withJob));
     EXPECT_TRUE(withJob.hasGhost());
