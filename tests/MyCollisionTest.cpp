@@ -1,10 +1,8 @@
-#include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
-#include "track/Ring.h"
 
 #include <gtest/gtest.h>
 
@@ -15,39 +13,13 @@ namespace pelk {
 namespace {
 
 using test::MarbleStub;
-using test::placedAt;
 
+// The screens over a race's rules; the rules themselves are tested without GL.
 class MyCollisionTest : public test::GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (HasFatalFailure()) return;
-        program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
-        looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
-    }
-
-    void TearDown() override {
-        for (scene::Ring* ring : ringList) delete ring;
-        ringList.clear();
-        looks.reset();
-        program.reset();
-    }
-
-    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), looks.get())); }
-    void putMarble(const glm::vec3& position) { marble.modelMatrix = placedAt(position); }
-    void startRace(double best) {
-        referee->state = GameState::Playing;
-        referee->collectedRings.clear();
-        referee->raceStartStep = referee->steps;
-        referee->bestTime = best;
-    }
-
     MarbleStub marble;
-    std::unique_ptr<ShaderProgram> program;
-    std::unique_ptr<GlCourseLooks> looks;  // rings only
     std::vector<scene::Ring*> ringList;  // the course's rings, as the game hands them to the referee
-    RaceRules rules{&marble, &ringList};  // a fresh race for every test
-    RaceRules* referee = &rules;
+    RaceRules rules{&marble, &ringList};
 };
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
