@@ -17,7 +17,7 @@ bool CourseGenerationJob::start(std::uint64_t seed, int pieces) {
         outcome.seed = seed;
         const coursegen::CourseGenerator generator(seed, pieces);
         const auto proven =
-            coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit, proverFor(stop));
+            coursegen::findProvenCourse(generator, coursegen::defaultCandidateLimit, proverFor(stop), &stop);
         if (proven) {
             outcome.proven = true;
             outcome.raceTime = proven->raceTime;

@@ -56,8 +56,9 @@ CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop) {
 }
 
 std::optional<ProvenCourse> findProvenCourse(const CourseGenerator& generator, int candidateLimit,
-                                             const CourseProver& prove) {
+                                             const CourseProver& prove, const std::atomic<bool>* stop) {
     for (int i = 0; i < candidateLimit; ++i) {
+        if (stop && stop->load()) return std::nullopt;
         std::optional<GeneratedCourse> course = generator.candidate(i);
         if (!course) continue;
         const std::optional<double> time = prove(*course);

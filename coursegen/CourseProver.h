@@ -46,8 +46,9 @@ struct ProvenCourse {
 };
 
 // Candidates 0, 1, ... of the generator's seed in order, up to candidateLimit;
-// the first one the prover wins. Nothing when none was.
+// the first one the prover wins. Nothing when none was, or once stop is set (a worker
+// asked to stop makes no more candidates, which cost time of their own).
 std::optional<ProvenCourse> findProvenCourse(const CourseGenerator& generator, int candidateLimit,
-                                             const CourseProver& prove);
+                                             const CourseProver& prove, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pelk::coursegen

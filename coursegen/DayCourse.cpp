@@ -71,9 +71,10 @@ bool DayCourse::meshesThere() {
     return true;
 }
 
-std::optional<ProvenCourse> DayCourse::make(const CivilDate& date, const CourseProver& prove) {
+std::optional<ProvenCourse> DayCourse::make(const CivilDate& date, const CourseProver& prove,
+                                            const std::atomic<bool>* stop) {
     const CourseGenerator generator(seedOf(date), pieces, difficulty);
-    return findProvenCourse(generator, defaultCandidateLimit, prove);
+    return findProvenCourse(generator, defaultCandidateLimit, prove, stop);
 }
 
 bool DayCourse::holds(const std::string& path, const ProvenCourse& course) {

@@ -4,6 +4,7 @@
 // of the derivation changes every player's course: the test pins a table of them.
 #include "coursegen/CourseProver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ public:
     // Whether the autopilot has the piece meshes (PELK_Zorvel/ in the working folder) to race on.
     static bool meshesThere();
     // The date's course, proven by prove (candidates in order, as the generator tries them).
-    static std::optional<ProvenCourse> make(const CivilDate& date, const CourseProver& prove);
+    static std::optional<ProvenCourse> make(const CivilDate& date, const CourseProver& prove,
+                                            const std::atomic<bool>* stop = nullptr);
     // Whether the file at path holds the proven course's layout (whatever its best time).
     static bool holds(const std::string& path, const ProvenCourse& course);
     // Writes the proven course's file to path, unless the file there already holds the same

@@ -12,7 +12,7 @@ bool DayCourseJob::start(const CivilDate& date) {
     return job.start([this, date](const std::atomic<bool>& stop) {
         Outcome outcome;
         outcome.date = date;
-        outcome.course = DayCourse::make(date, proverFor(stop));
+        outcome.course = DayCourse::make(date, proverFor(stop), &stop);
         return outcome;
     });
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -335,6 +336,18 @@ TEST(CourseProver, KeepsTheFirstProvenCandidateAndAParAboveItsTime) {
     };
     EXPECT_FALSE(pelk::coursegen::findProvenCourse(generator, 5, never).has_value());
     EXPECT_EQ(5u, asked.size()) << "the search stops at its bound";
+
+    // A worker asked to stop makes no more candidates: quitting the game early does not
+    // wait for the rest of the search.
+    asked.clear();
+    std::atomic<bool> stop{false};
+    const auto stopsAfterOne = [&](const GeneratedCourse& c) -> std::optional<double> {
+        asked.push_back(c.candidate);
+        stop = true;
+        return std::nullopt;
+    };
+    EXPECT_FALSE(pelk::coursegen::findProvenCourse(generator, 10, stopsAfterOne, &stop).has_value());
+    EXPECT_EQ((std::vector<int>{0}), asked);
 }
 
 class CourseGenProgram : public ::testing::Test {
