@@ -214,16 +214,16 @@ void drawNotices() {
 void drawRaceDisplay() {
     // The editor's display comes over the scene, with the notices.
     if (!controls->editMode) {
-        textRenderer->drawText(myCollision->elapsedTimeText().c_str(), 10, 575, 20);
+        textRenderer->drawText(myCollision->rules.elapsedTimeText().c_str(), 10, 575, 20);
         if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
-        textRenderer->drawText(myCollision->bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
-        textRenderer->drawText(myCollision->ringCountText().c_str(), 10, 535, 20);
+        textRenderer->drawText(myCollision->rules.bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
+        textRenderer->drawText(myCollision->rules.ringCountText().c_str(), 10, 535, 20);
         const std::string watching = replayWatchingLabel();
         if (!watching.empty()) textRenderer->drawText(watching.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
     if (raceGhost && !controls->editMode) {
-        const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->raceMilliseconds()));
+        const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
     if (controls->showStats) {
@@ -269,7 +269,7 @@ int drawRings() {
     int drawn = 0;
     for (std::size_t i = 0; i < ringList.size(); ++i) {
         scene::Ring* ring = ringList[i];
-        if (myCollision->isCollected(static_cast<int>(i))) continue;
+        if (myCollision->rules.isCollected(static_cast<int>(i))) continue;
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
         if (!ring->look || outOfSight(ring->modelMatrix, ring->look->radius())) continue;
@@ -399,7 +399,7 @@ void drawSeeThroughMarble(const glm::mat4& pose, const glm::vec4& blendColour, G
 void drawGhost() {
     if (!raceGhost || !controls->showGhost || controls->editMode) return;
     glm::mat4 pose(1.0f);
-    if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
+    if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(pose, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), GL_CONSTANT_ALPHA);
 }
 
@@ -408,7 +408,7 @@ void drawGhost() {
 void drawAuthorGhost() {
     if (!raceGhost || !controls->showAuthorGhost || controls->editMode) return;
     glm::mat4 pose(1.0f);
-    if (!raceGhost->authorModelMatrix(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), pose)) return;
+    if (!raceGhost->authorModelMatrix(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(pose, glm::vec4(0.15f, 0.35f, 0.9f, 0.4f), GL_CONSTANT_COLOR);
 }
 
@@ -421,19 +421,19 @@ void drawRaceResult() {
     // The medal the run just earned, won or lost, or the next one to aim for; B's win has no
     // run and shows the best time's.
     if (controls->courses) {
-        const bool won = myCollision->state == GameState::Won;
+        const bool won = myCollision->rules.state == GameState::Won;
         result.medalLine = controls->courses->medalLine(
-            won || myCollision->hasResult, myCollision->hasResult ? myCollision->resultTime : controls->bestTime);
+            won || myCollision->rules.hasResult, myCollision->rules.hasResult ? myCollision->rules.resultTime : controls->bestTime);
     }
     // Left and Right lead on to the other courses: after a win, the next one first.
     if (controls->courses && controls->courses->size() > 1) {
-        result.courseHint = myCollision->state == GameState::Won ? RaceResultLines::winCourseHint
+        result.courseHint = myCollision->rules.state == GameState::Won ? RaceResultLines::winCourseHint
                                                                  : RaceResultLines::courseHint;
     }
-    result.hasResult = myCollision->hasResult;
-    result.time = myCollision->resultTime;
-    result.bestBefore = myCollision->resultBestBefore;
-    result.lost = myCollision->state == GameState::Lost;
+    result.hasResult = myCollision->rules.hasResult;
+    result.time = myCollision->rules.resultTime;
+    result.bestBefore = myCollision->rules.resultBestBefore;
+    result.lost = myCollision->rules.state == GameState::Lost;
     result.hasGhost = raceGhost && raceGhost->hasGhost();
     if (result.hasGhost) result.ghostTime = raceGhost->bestRun().finishTime;
     const std::vector<ResultLine> lines = RaceResultLines::lines(result);
@@ -511,7 +511,7 @@ void drawRaceFrame() {
 void drawRaceFrameOnce() { drawRaceFrame(); }
 
 void renderFrame() {
-    switch (myCollision->state) {
+    switch (myCollision->rules.state) {
         case GameState::Start:
             myCollision->drawStartScreen();
             if (drawOptions()) return;

@@ -119,7 +119,7 @@ void Game::followView(double dt) {
 // O on the start screen or over a paused race: the options screen. Each change is heard
 // and felt at once; the file is written when the screen closes.
 bool Game::followOptions(double dt) {
-    const bool mayOpen = (myCollision->state == GameState::Start && !controls->editMode) || racePaused;
+    const bool mayOpen = (myCollision->rules.state == GameState::Start && !controls->editMode) || racePaused;
     Options edited = playerOptions->current();
     const bool closed = optionsScreen->update(mayOpen, edited);
     followWindowChoice(edited);
@@ -129,7 +129,7 @@ bool Game::followOptions(double dt) {
     gameAudio->setVolumes(edited.effectsVolume, edited.musicVolume);
     if (closed) playerOptions->keep();
     // Only the music goes on below the screen.
-    gameAudio->screenShown(screenOf(myCollision->state));
+    gameAudio->screenShown(screenOf(myCollision->rules.state));
     gameAudio->update(static_cast<float>(dt));
     return true;
 }
@@ -159,7 +159,7 @@ void Game::followCourseGeneration(const GameEvents& events) {
 
 // The best run: recorded while racing (not while editing), kept on a new best, dropped with C.
 void Game::followGhost(const GameEvents& events) {
-    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::BestTimeReset: raceGhost->forget(); break;
@@ -188,12 +188,12 @@ void Game::followGhost(const GameEvents& events) {
     // The step that starts a race leaves the marble at the start: the run begins with the next.
     // Paused, the clock and the marble stand still: nothing new to record.
     if (racing && !racePaused && !any(events, GameEventKind::RaceStarted)) {
-        raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->raceMilliseconds()), murble->modelMatrix);
+        raceGhost->recordFrame(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()), murble->modelMatrix);
     }
 }
 
 void Game::followReplay(const GameEvents& events, double dt) {
-    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
     replayRecorder->stepped(dt, *controls, events, racing, glm::vec3(murble->modelMatrix[3]));
     for (const GameEvent& event : events) {
         switch (event.kind) {
@@ -212,8 +212,8 @@ void Game::followReplay(const GameEvents& events, double dt) {
                     std::cout << "No best run of this course to watch yet." << std::endl;
                     break;
                 }
-                watchedFrom = {myCollision->state,  myCollision->collectedRings, myCollision->hasResult,
-                               myCollision->resultTime, myCollision->resultBestBefore, myCollision->bestTime};
+                watchedFrom = {myCollision->rules.state,  myCollision->rules.collectedRings, myCollision->rules.hasResult,
+                               myCollision->rules.resultTime, myCollision->rules.resultBestBefore, myCollision->rules.bestTime};
                 watching = std::make_unique<replay::ReplayViewer>(std::move(run), *controls);
                 controls->setActionSource(&watching->actions());
                 // The run's first step starts its race with Enter, which R just pressed may
@@ -261,12 +261,12 @@ void Game::stopWatching() {
     controls->setActionSource(nullptr);
     watching.reset();
     // Back to the screen R was pressed on, as it was.
-    myCollision->state = watchedFrom.state;
-    myCollision->collectedRings = watchedFrom.collectedRings;
-    myCollision->hasResult = watchedFrom.hasResult;
-    myCollision->resultTime = watchedFrom.resultTime;
-    myCollision->resultBestBefore = watchedFrom.resultBestBefore;
-    myCollision->bestTime = watchedFrom.bestTime;
+    myCollision->rules.state = watchedFrom.state;
+    myCollision->rules.collectedRings = watchedFrom.collectedRings;
+    myCollision->rules.hasResult = watchedFrom.hasResult;
+    myCollision->rules.resultTime = watchedFrom.resultTime;
+    myCollision->rules.resultBestBefore = watchedFrom.resultBestBefore;
+    myCollision->rules.bestTime = watchedFrom.bestTime;
 }
 
 std::string Game::watchingLabel() const { return watching ? watching->label() : std::string(); }
@@ -292,7 +292,7 @@ void Game::followPause(const GameEvents& events) {
 
 void Game::followSound(const GameEvents& events, double dt) {
     const MarbleContacts::Sample contact = marbleContacts->take();
-    const bool racing = myCollision->state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::MuteToggled: gameAudio->toggleMute(); break;
@@ -313,7 +313,7 @@ void Game::followSound(const GameEvents& events, double dt) {
     } else {
         gameAudio->rolling(0.0f, false);
     }
-    gameAudio->screenShown(screenOf(myCollision->state));
+    gameAudio->screenShown(screenOf(myCollision->rules.state));
     gameAudio->update(static_cast<float>(dt));
 }
 

@@ -146,6 +146,8 @@ private:
     std::unique_ptr<ShaderProgram> skyBoxProgram;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<scene::Murble> murble;
+    // The race's rules: the controller and the simulation run them, the screens read them.
+    std::unique_ptr<RaceRules> raceRules;
     std::unique_ptr<MyCollision> myCollision;
     std::unique_ptr<ShadowMap> shadowMap;
     // How the course's pieces and rings are drawn, by kind.

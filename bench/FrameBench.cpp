@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         const glm::vec3 marble(pelk::murble->modelMatrix[3]);
         for (int i = 0; i < 480; ++i) pelk::particleRenderer->simulate(kSixtyHertz, marble);
 
-        if (pelk::myCollision->state != pelk::GameState::Playing) {
+        if (pelk::myCollision->rules.state != pelk::GameState::Playing) {
             std::fprintf(stderr, "the race did not start\n");
             status = 1;
         } else {

@@ -85,7 +85,7 @@ std::map<std::string, std::filesystem::file_time_type> SessionBench::trackFolder
 
 std::string SessionBench::screenNow() const {
     if (controls->editMode) return "editor";
-    switch (myCollision->state) {
+    switch (myCollision->rules.state) {
         case GameState::Start: return "start";
         case GameState::Playing: return "race";
         case GameState::Won:
@@ -181,16 +181,16 @@ bool SessionBench::run() {
     press(GLFW_KEY_C, gap);
 
     // The race, driven through every ring.
-    Autopilot pilot(physicsWorld, myCollision);
+    Autopilot pilot(physicsWorld, &myCollision->rules);
     controls->setActionSource(&pilot);
     pilot.pressStart();
     int raced = 0;
     do {
         frame();
         ++raced;
-    } while (myCollision->state != GameState::Won && myCollision->state != GameState::Lost && raced < frames.raceLimit);
+    } while (myCollision->rules.state != GameState::Won && myCollision->rules.state != GameState::Lost && raced < frames.raceLimit);
     controls->setActionSource(nullptr);
-    if (myCollision->state != GameState::Won) fail("the autopilot's race was not won");
+    if (myCollision->rules.state != GameState::Won) fail("the autopilot's race was not won");
 
     // The win screen, then the editor: K, a proven course in place, and out with E.
     for (int i = 0; i < frames.won; ++i) frame();

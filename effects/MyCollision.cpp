@@ -14,8 +14,8 @@
 
 namespace pelk {
 
-MyCollision::MyCollision(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings, WindowSize window)
-    : RaceRules(marbleObject, courseRings), viewportWidth(window.width), viewportHeight(window.height) {
+MyCollision::MyCollision(RaceRules& raceRules, WindowSize window)
+    : rules(raceRules), viewportWidth(window.width), viewportHeight(window.height) {
     quadVertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray());
     quad = GlBuffer::create();

@@ -12,12 +12,15 @@ namespace pelk {
 class ShaderProgram;
 class Texture;
 
-// The race referee and the owner of the start, win and lose screens: the race's
-// rules (RaceRules) and the pictures that show their outcome.
-class MyCollision : public RaceRules {
+// The start, win and lose screens of the race referee: the pictures that show the
+// outcome of the race's rules, which it reads but does not own (the game does, and
+// gives the same rules to the controller and the simulation).
+class MyCollision {
 public:
-    MyCollision(scene::SceneObject* marble, std::vector<scene::Ring*>* rings, WindowSize window);
-    ~MyCollision() override;
+    MyCollision(RaceRules& rules, WindowSize window);
+    ~MyCollision();
+    MyCollision(const MyCollision&) = delete;
+    MyCollision& operator=(const MyCollision&) = delete;
 
     void drawStartScreen();
     void drawWinScreen();
@@ -30,6 +33,7 @@ public:
     // that cost in setup instead of the first frame of each screen. GL state is kept.
     void prepareScreens();
 
+    RaceRules& rules;
     int viewportWidth = 0;
     int viewportHeight = 0;
     std::shared_ptr<Texture> startScreenTexture;

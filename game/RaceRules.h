@@ -15,8 +15,8 @@ class Ring;
 enum class GameState : int { Start = 0, Playing = 1, Won = 2, Lost = 3 };
 
 // The race's rules without any drawing: which rings are taken, when the race ends,
-// whether it beat the best time, and the race display's texts. The referee with
-// its screens (MyCollision) is these rules plus the pictures.
+// whether it beat the best time, and the race display's texts. The referee's
+// screens (MyCollision) only read them, so the rules need no GL context.
 class RaceRules {
 public:
     // The rings are the course's list, read as it is at every check; not owned.

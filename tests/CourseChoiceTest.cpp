@@ -65,12 +65,12 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
     EXPECT_EQ(courses.chosenIndex(), 1u);
     EXPECT_EQ(controls->trackPath, second);
     EXPECT_EQ(controls->course(), secondCourse);
-    EXPECT_EQ(myCollision->state, GameState::Start);
-    EXPECT_EQ(myCollision->bestTime, secondCourse.bestTime);
+    EXPECT_EQ(myCollision->rules.state, GameState::Start);
+    EXPECT_EQ(myCollision->rules.bestTime, secondCourse.bestTime);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     tap(GLFW_KEY_ENTER);
-    EXPECT_EQ(myCollision->state, GameState::Playing);
+    EXPECT_EQ(myCollision->rules.state, GameState::Playing);
     EXPECT_EQ(controls->course(), secondCourse);
     // Without a time to beat a win sets no record: C gives the course one first.
     if (secondCourse.bestTime == noBestTime) {
@@ -78,12 +78,12 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
         secondCourse.bestTime = resetBestTime;
     }
     // Every ring taken: the next frame ends the race, faster than the best time.
-    myCollision->collectedRings.clear();
-    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->collectedRings.push_back(static_cast<int>(i));
+    myCollision->rules.collectedRings.clear();
+    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
     game->frame(0.0);
-    ASSERT_EQ(myCollision->state, GameState::Won);
-    ASSERT_TRUE(myCollision->hasResult);
-    secondCourse.bestTime = myCollision->resultTime;
+    ASSERT_EQ(myCollision->rules.state, GameState::Won);
+    ASSERT_TRUE(myCollision->rules.hasResult);
+    secondCourse.bestTime = myCollision->rules.resultTime;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // The win saved the second course's file and its record, as a win saves the first's.
@@ -102,7 +102,7 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
     EXPECT_EQ(std::filesystem::exists(data::ghostFile), firstGhost);
 
     // Back to the start screen and round the set to the first course: its own best again.
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     for (std::size_t i = 1; i < courses.size(); ++i) tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(courses.chosenIndex(), 0u);
     EXPECT_EQ(controls->trackPath, data::trackFile);
@@ -126,7 +126,7 @@ TEST_F(CourseChoice, EachCourseKeepsItsOwnBestRunBesideItsTrack) {
     const std::string secondGhost = CourseCatalogue::ghostPathIn(folder, courses.courses().courses[1]);
     ASSERT_EQ(firstGhost, data::ghostFile);
     ASSERT_NE(secondGhost, firstGhost);
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     while (courses.chosenIndex() != 1) tap(GLFW_KEY_RIGHT);
     std::ofstream(firstGhost) << "first";
     std::ofstream(secondGhost) << "second";
@@ -140,7 +140,7 @@ TEST_F(CourseChoice, EachCourseKeepsItsOwnBestRunBesideItsTrack) {
 }
 
 TEST_F(CourseChoice, LShowsTheCourseListAndHTheKeysOnTheStartScreenOnly) {
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     tap(GLFW_KEY_L);
     EXPECT_TRUE(controls->showCourseList);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -152,7 +152,7 @@ TEST_F(CourseChoice, LShowsTheCourseListAndHTheKeysOnTheStartScreenOnly) {
     EXPECT_FALSE(controls->showKeys);
     tap(GLFW_KEY_L);
     tap(GLFW_KEY_ENTER);
-    EXPECT_EQ(myCollision->state, GameState::Playing);
+    EXPECT_EQ(myCollision->rules.state, GameState::Playing);
     EXPECT_FALSE(controls->showCourseList);
     tap(GLFW_KEY_L);
     EXPECT_FALSE(controls->showCourseList);
@@ -170,7 +170,7 @@ TEST_F(CourseChoice, TheDpadChoosesAsLeftAndRightDoOnTheStartScreenOnly) {
         pad.pad.buttons[button] = false;
         game->frame(0.0);
     };
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     const std::size_t before = controls->courses->chosenIndex();
     push(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
     const std::size_t next = (before + 1) % controls->courses->size();

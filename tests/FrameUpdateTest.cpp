@@ -36,7 +36,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
         controls->startRace(false);
-        myCollision->state = screen.state;
+        myCollision->rules.state = screen.state;
 
         // A marble in the air falls: of half a second, a frame races a quarter, 15 sub-steps of 1/60 s.
         test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));
@@ -47,14 +47,14 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         EXPECT_FLOAT_EQ(rotationPosition->angle, angle + 10.0f);
 
         // A marble at ring 1 takes it in a race; on the other screens it rolls on and takes none.
-        myCollision->collectedRings.clear();
+        myCollision->rules.collectedRings.clear();
         test::parkMarble(glm::vec3(ringList[1]->modelMatrix[3]));
         game->update(1.0 / 60.0);
-        EXPECT_EQ(myCollision->collectedRings,
+        EXPECT_EQ(myCollision->rules.collectedRings,
                   screen.state == GameState::Playing ? std::vector<int>{1} : std::vector<int>{});
-        EXPECT_EQ(myCollision->state, screen.state);
+        EXPECT_EQ(myCollision->rules.state, screen.state);
     }
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
 }
 
 TEST_F(FrameUpdateTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {

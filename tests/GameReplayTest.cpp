@@ -40,13 +40,13 @@ protected:
     // The start screen a while, then Enter and the autopilot's steering, frames uneven,
     // until the race is won.
     void winWithTheAutopilot() {
-        Autopilot pilot(physicsWorld, myCollision);
+        Autopilot pilot(physicsWorld, &myCollision->rules);
         test::PlayerHands hands(pilot);
         controls->setActionSource(&hands);
         for (; frame < 137; ++frame) game.update(test::unevenFrame(frame));
         hands.keys = {Action::StartRace};
         hands.steering = true;
-        for (const int end = frame + 60 * 100; frame < end && myCollision->state != GameState::Won; ++frame) {
+        for (const int end = frame + 60 * 100; frame < end && myCollision->rules.state != GameState::Won; ++frame) {
             game.update(test::unevenFrame(frame));
             hands.keys.clear();
         }
@@ -79,9 +79,9 @@ TEST_F(GameReplayTest, ANewBestsReplayIsKeptBesideItsGhostAndRacesTheSameRace) {
     const Course course = Course::fromTrack(file);
 
     winWithTheAutopilot();
-    ASSERT_EQ(myCollision->state, GameState::Won);
+    ASSERT_EQ(myCollision->rules.state, GameState::Won);
     // What the game showed: its finish, the marble there, the ghost's ring times.
-    const double finishTime = myCollision->resultTime;
+    const double finishTime = myCollision->rules.resultTime;
     const glm::vec3 marbleAtFinish(murble->modelMatrix[3]);
     const std::vector<std::uint32_t> ringTimes = raceGhost->bestRun().ringTimes;
     teardownGame();  // every file written
@@ -113,9 +113,9 @@ namespace {
 // and speed it; it keeps nothing, and ends back on the win screen as it was.
 TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     winWithTheAutopilot();
-    ASSERT_EQ(myCollision->state, GameState::Won);
+    ASSERT_EQ(myCollision->rules.state, GameState::Won);
     for (int i = 0; i < 10; ++i) game.update(1.0 / 60.0);
-    const double result = myCollision->resultTime;
+    const double result = myCollision->rules.resultTime;
     // Written since: the ghost, the replay and the track (R waits for them to be on disk).
     const auto stamp = [](const char* file) {
         return std::filesystem::last_write_time(std::string("PELK_Zorvel/Tracks/") + file);
@@ -126,9 +126,9 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     const auto trackWritten = stamp("1.track");
     ASSERT_EQ(replayWatchingLabel(), "Replay 1x");
     for (int i = 0; i < 30; ++i) game.update(1.0 / 60.0);
-    EXPECT_EQ(myCollision->state, GameState::Playing);
-    EXPECT_GE(myCollision->raceMilliseconds(), 400.0);
-    EXPECT_LE(myCollision->raceMilliseconds(), 540.0);
+    EXPECT_EQ(myCollision->rules.state, GameState::Playing);
+    EXPECT_GE(myCollision->rules.raceMilliseconds(), 400.0);
+    EXPECT_LE(myCollision->rules.raceMilliseconds(), 540.0);
 
     press({GLFW_KEY_RIGHT});
     EXPECT_EQ(replayWatchingLabel(), "Replay 4x");
@@ -137,10 +137,10 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     EXPECT_EQ(replayWatchingLabel(), "Replay 1/4x");
     tap(GLFW_KEY_P);
     EXPECT_EQ(replayWatchingLabel(), "Replay 1/4x paused");
-    const double pausedAt = myCollision->raceMilliseconds();
+    const double pausedAt = myCollision->rules.raceMilliseconds();
     const glm::vec3 marble(murble->modelMatrix[3]);
     for (int i = 0; i < 30; ++i) game.update(1.0 / 60.0);
-    EXPECT_EQ(myCollision->raceMilliseconds(), pausedAt);
+    EXPECT_EQ(myCollision->rules.raceMilliseconds(), pausedAt);
     EXPECT_EQ(glm::vec3(murble->modelMatrix[3]), marble);
     tap(GLFW_KEY_P);
     tap(GLFW_KEY_RIGHT);
@@ -158,8 +158,8 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     EXPECT_EQ(std::memcmp(&ended, &kept.finalPosition, sizeof ended), 0)
         << ended.x << " " << ended.y << " " << ended.z << " watched, recorded " << kept.finalPosition.x << " "
         << kept.finalPosition.y << " " << kept.finalPosition.z;
-    EXPECT_EQ(myCollision->state, GameState::Won);
-    EXPECT_EQ(myCollision->resultTime, result);
+    EXPECT_EQ(myCollision->rules.state, GameState::Won);
+    EXPECT_EQ(myCollision->rules.resultTime, result);
     for (int i = 0; i < 10; ++i) game.update(1.0 / 60.0);
     teardownGame();
     EXPECT_EQ(stamp("1.ghost"), ghostWritten);
@@ -170,15 +170,15 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
 // R again stops watching at once; in the editor R turns the selection and watches nothing.
 TEST_F(GameReplayTest, RAgainStopsWatchingAndTheEditorsRWatchesNothing) {
     winWithTheAutopilot();
-    ASSERT_EQ(myCollision->state, GameState::Won);
+    ASSERT_EQ(myCollision->rules.state, GameState::Won);
     game.update(1.0 / 60.0);
     press({GLFW_KEY_R});
     ASSERT_EQ(replayWatchingLabel(), "Replay 1x");
     for (int i = 0; i < 20; ++i) game.update(1.0 / 60.0);
-    EXPECT_EQ(myCollision->state, GameState::Playing);
+    EXPECT_EQ(myCollision->rules.state, GameState::Playing);
     tap(GLFW_KEY_R);
     EXPECT_EQ(replayWatchingLabel(), "");
-    EXPECT_EQ(myCollision->state, GameState::Won);
+    EXPECT_EQ(myCollision->rules.state, GameState::Won);
 
     press({GLFW_KEY_E});
     ASSERT_TRUE(controls->editMode);

@@ -182,10 +182,10 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     // What a wrong order would leave null or stale.
     EXPECT_EQ(murble->shader, lampertPhongProgram);
     EXPECT_EQ(murble->head->shader, lampertPhongProgram);
-    EXPECT_EQ(myCollision->marble, murble);
-    EXPECT_EQ(myCollision->rings, &ringList);
+    EXPECT_EQ(myCollision->rules.marble, murble);
+    EXPECT_EQ(myCollision->rules.rings, &ringList);
     EXPECT_EQ(controls->physicsWorld, physicsWorld);
-    EXPECT_EQ(controls->myCollision, myCollision);
+    EXPECT_EQ(controls->myCollision, &myCollision->rules);
     ASSERT_NE(controls->looks, nullptr);
     EXPECT_EQ(particleRenderer->blendingSwitch, &controls->particleBlending);
     EXPECT_EQ(light->shader, defaultProgram);
@@ -208,7 +208,7 @@ TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(rotationPosition->z, 0.0f);
     EXPECT_EQ(rotationPosition->angle, 0.0f);
     EXPECT_EQ(rotationPosition->radius, 4.0f);
-    EXPECT_EQ(myCollision->state, GameState::Start);
+    EXPECT_EQ(myCollision->rules.state, GameState::Start);
 }
 
 // Setup draws the screens, the text and a race frame once ahead of time, clipped to
@@ -226,8 +226,8 @@ TEST_F(GameSetupTest, DrawingAheadTouchesOnlyTheCornerPixelAndKeepsTheState) {
     EXPECT_EQ(viewportAfterSetup[3], 1050);
     EXPECT_EQ(framebufferAfterSetup, 0);
     // The race frame drawn ahead is not a race: nothing moved, nothing was taken.
-    EXPECT_EQ(myCollision->state, GameState::Start);
-    EXPECT_TRUE(myCollision->collectedRings.empty());
+    EXPECT_EQ(myCollision->rules.state, GameState::Start);
+    EXPECT_TRUE(myCollision->rules.collectedRings.empty());
 }
 
 TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
@@ -258,7 +258,7 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
     }
 
     EXPECT_EQ(controls->bestTime, 31000.0);
-    EXPECT_EQ(myCollision->bestTime, 31000.0);
+    EXPECT_EQ(myCollision->rules.bestTime, 31000.0);
     EXPECT_EQ(game->setupOutput, "31000\n") << "setup prints the best time and nothing else";
 }
 

@@ -446,7 +446,7 @@ TEST(GhostSplit, SignAndRaceDisplayFormat) {
         split.show(c.player, c.ghost);
         EXPECT_EQ(split.text(c.player), c.text) << c.player << " vs " << c.ghost;
         const double gap = std::fabs(static_cast<double>(c.player) - static_cast<double>(c.ghost));
-        EXPECT_EQ(std::string(c.text).substr(1), pelk::MyCollision::formatTime(gap));
+        EXPECT_EQ(std::string(c.text).substr(1), pelk::RaceRules::formatTime(gap));
     }
 }
 

@@ -1,10 +1,8 @@
-#include "effects/GlCourseLooks.h"
 #include "effects/MyCollision.h"
 
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
-#include "track/Ring.h"
 
 #include <gtest/gtest.h>
 
@@ -15,63 +13,23 @@ namespace pelk {
 namespace {
 
 using test::MarbleStub;
-using test::placedAt;
 
+// The screens over a race's rules; the rules themselves are tested without GL.
 class MyCollisionTest : public test::GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (HasFatalFailure()) return;
-        program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
-        looks = std::make_unique<GlCourseLooks>(nullptr, program.get());
-        // The screen pictures make construction slow: one referee serves the suite, reset here.
-        if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, WindowSize{});
-        referee = sharedReferee.get();
-        referee->marble = &marble;
-        referee->rings = &ringList;
-        referee->state = GameState::Start;
-        referee->collectedRings.clear();
-        referee->bestTime = 0.0;
-        referee->steps = 0;
-        referee->raceStartStep = 0;
-    }
-
-    static void TearDownTestSuite() { sharedReferee.reset(); }
-
-    void TearDown() override {
-        for (scene::Ring* ring : ringList) delete ring;
-        ringList.clear();
-        looks.reset();
-        program.reset();
-    }
-
-    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), looks.get())); }
-    void putMarble(const glm::vec3& position) { marble.modelMatrix = placedAt(position); }
-    void startRace(double best) {
-        referee->state = GameState::Playing;
-        referee->collectedRings.clear();
-        referee->raceStartStep = referee->steps;
-        referee->bestTime = best;
-    }
-
     MarbleStub marble;
-    std::unique_ptr<ShaderProgram> program;
-    std::unique_ptr<GlCourseLooks> looks;  // rings only
-    static std::unique_ptr<MyCollision> sharedReferee;
-    MyCollision* referee = nullptr;
     std::vector<scene::Ring*> ringList;  // the course's rings, as the game hands them to the referee
+    RaceRules rules{&marble, &ringList};
 };
 
-std::unique_ptr<MyCollision> MyCollisionTest::sharedReferee;
-
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
-    const MyCollision fresh(&marble, &ringList, WindowSize{800, 600});
-    EXPECT_EQ(fresh.state, GameState::Start);
-    EXPECT_EQ(fresh.rings, &ringList);
-    EXPECT_EQ(fresh.marble, &marble);
+    const MyCollision fresh(rules, WindowSize{800, 600});
+    EXPECT_EQ(fresh.rules.state, GameState::Start);
+    EXPECT_EQ(fresh.rules.rings, &ringList);
+    EXPECT_EQ(fresh.rules.marble, &marble);
     EXPECT_EQ(fresh.viewportWidth, 800);
     EXPECT_EQ(fresh.viewportHeight, 600);
-    EXPECT_TRUE(fresh.collectedRings.empty());
+    EXPECT_TRUE(fresh.rules.collectedRings.empty());
     EXPECT_NE(fresh.vertexArray(), 0u);
     EXPECT_NE(fresh.quadBuffer(), 0u);
     ASSERT_NE(fresh.screenProgram, nullptr);
@@ -79,7 +37,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(&marble, &ringList, WindowSize{});  // its pictures are replaced below
+    MyCollision screens(rules, WindowSize{});  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
@@ -128,7 +86,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
 // Setup draws every screen once ahead of time: the window must show nothing of it
 // afterwards beyond one pixel, and the frame's GL state must be as setup left it.
 TEST_F(MyCollisionTest, PreparingTheScreensKeepsTheStateAndTouchesOnePixel) {
-    MyCollision screens(&marble, &ringList, WindowSize{});
+    MyCollision screens(rules, WindowSize{});
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1680, 1050);
     glClearColor(1, 0, 0, 1);

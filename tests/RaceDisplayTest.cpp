@@ -91,14 +91,14 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
         controls->editMode = false;
         controls->bestTime = 83456.0;
         controls->startRace(false);
-        myCollision->bestTime = 5000.0;
-        myCollision->collectedRings = {2, 7, 15};
+        myCollision->rules.bestTime = 5000.0;
+        myCollision->rules.collectedRings = {2, 7, 15};
         parkMarbleFarFromTheRings();
         culledCount = 37;
 
         game->frame(0.25);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        ASSERT_EQ(myCollision->state, GameState::Playing);
+        ASSERT_EQ(myCollision->rules.state, GameState::Playing);
         // The three taken rings were not drawn: this frame's count, for the next frame's line.
         EXPECT_EQ(culledCount, 3);
         const std::vector<unsigned char> frame = readSceneTexture();
@@ -141,7 +141,7 @@ TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
         if (shown == Shown::Pause) controls->pausing().toggle(false);
         game->frame(1.0 / 60.0);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        ASSERT_EQ(myCollision->state, GameState::Playing);
+        ASSERT_EQ(myCollision->rules.state, GameState::Playing);
         const std::vector<unsigned char> frame = readSceneTexture();
         const auto check = [&](const std::vector<std::string>& lines, bool expected) {
             // From x = 250, or centred where the widest would not fit from there.

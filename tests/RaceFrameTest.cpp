@@ -289,7 +289,7 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
     } screens[] = {{"start", GameState::Start}, {"win", GameState::Won}, {"lose", GameState::Lost}};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
-        myCollision->state = screen.state;
+        myCollision->rules.state = screen.state;
         const glm::mat4 marker(2.0f);
         shadowMap->depthBiasVP = marker;
         culledCount = -7;
@@ -314,16 +314,16 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         EXPECT_EQ(culledCount, -7);
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
     }
-    myCollision->state = GameState::Playing;
+    myCollision->rules.state = GameState::Playing;
 }
 
 // The win screen's pale confetti would swallow white text: the result lines stand on a
 // band that darkens the picture behind them, and only there.
 TEST_F(RaceFrameTest, ResultLinesStandOnADarkBand) {
-    myCollision->state = GameState::Won;
-    myCollision->hasResult = true;
-    myCollision->resultTime = 58280.0;
-    myCollision->resultBestBefore = 60000.0;
+    myCollision->rules.state = GameState::Won;
+    myCollision->rules.hasResult = true;
+    myCollision->rules.resultTime = 58280.0;
+    myCollision->rules.resultBestBefore = 60000.0;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     myCollision->drawWinScreen();
     const Picture picture = readWindowPicture();
@@ -348,8 +348,8 @@ TEST_F(RaceFrameTest, ResultLinesStandOnADarkBand) {
     const int ox = px(band.x + band.width + 6), oy = py(band.y + band.height + 6);
     EXPECT_NEAR(withResult.luminance(ox, oy, 1), picture.luminance(ox, oy, 1), 2.0) << "the band reaches too far";
     keepIfFailed(withResult, "result-band");
-    myCollision->hasResult = false;
-    myCollision->state = GameState::Playing;
+    myCollision->rules.hasResult = false;
+    myCollision->rules.state = GameState::Playing;
 }
 
 TEST_F(RaceFrameTest, TheMarbleIsDrawnWhereItsPositionProjects) {
@@ -464,7 +464,7 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
         collected += sent;
     }
     ASSERT_EQ(inSight.size(), 2u);
-    myCollision->collectedRings = inSight;
+    myCollision->rules.collectedRings = inSight;
     const GLuint twoCollected = primitivesOf([this] { render(); });
     EXPECT_EQ(culledCount, 2);
     EXPECT_EQ(allRings - twoCollected, collected);
@@ -683,7 +683,7 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
     update();
     render();
     const Picture scene = readScenePicture(), window = readWindowPicture();
-    myCollision->collectedRings = {0};
+    myCollision->rules.collectedRings = {0};
     render();
     const Picture sceneWithout = readScenePicture(), windowWithout = readWindowPicture();
 
@@ -821,8 +821,8 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
 TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
     controls->showStats = true;  // more text
     update();
-    myCollision->collectedRings.clear();
-    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->collectedRings.push_back(static_cast<int>(i));
+    myCollision->rules.collectedRings.clear();
+    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
     murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
     murble->update(0.0f);
     const int sparks = particleRenderer->pool.particleCount;
@@ -1027,7 +1027,7 @@ TEST_F(RaceFrameTest, TheCirclingLightTurnsOnceInEighteenSecondsOnARadiusOfFour)
         EXPECT_NEAR(rotationPosition->x, c.x, 1e-4f);
         EXPECT_NEAR(rotationPosition->z, c.z, 1e-4f);
     }
-    EXPECT_EQ(myCollision->state, GameState::Playing);
+    EXPECT_EQ(myCollision->rules.state, GameState::Playing);
 }
 
 // A marble falling freely from rest shows how much simulated time one frame covered.

@@ -82,7 +82,7 @@ protected:
         resizeGame({1680, 1050});
         controls->editMode = false;
         if (controls->pausing().paused()) tap(GLFW_KEY_P);
-        myCollision->state = GameState::Start;
+        myCollision->rules.state = GameState::Start;
     }
     static void tap(int key) {
         game->input.held.insert(key);
@@ -109,7 +109,7 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
         const char* name;
         std::function<void()> set;
     } screens[] = {
-        {"start", [] { myCollision->state = GameState::Start; }},
+        {"start", [] { myCollision->rules.state = GameState::Start; }},
         {"course list", [] { tap(GLFW_KEY_L); }},
         {"keys", [] { tap(GLFW_KEY_H); }},
         {"race", [] { controls->startRace(true); }},
@@ -122,12 +122,12 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
          }},
         {"win", [] {
              tap(GLFW_KEY_E);
-             myCollision->state = GameState::Won;
-             myCollision->hasResult = true;
-             myCollision->resultTime = 35130.0;
-             myCollision->resultBestBefore = 31000.0;
+             myCollision->rules.state = GameState::Won;
+             myCollision->rules.hasResult = true;
+             myCollision->rules.resultTime = 35130.0;
+             myCollision->rules.resultBestBefore = 31000.0;
          }},
-        {"lose", [] { myCollision->state = GameState::Lost; }},
+        {"lose", [] { myCollision->rules.state = GameState::Lost; }},
     };
     for (const WindowSize size : {WindowSize{1024, 640}, WindowSize{2560, 1600}}) {
         const WindowSize placed = placeWindow(test::glWindow(), size, false);
@@ -137,7 +137,7 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
         // Every course of the set, the course of the day's long name among them, on the
         // screens that name it; the others once, on the last course.
         for (std::size_t course = 0; course < controls->courses->size(); ++course) {
-            myCollision->state = GameState::Start;
+            myCollision->rules.state = GameState::Start;
             controls->chooseCourse(course);
             const bool last = course + 1 == controls->courses->size();
             for (const auto& screen : screens) {
@@ -161,26 +161,26 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
 // (The options screen over a pause reads the window's own keys, which a test does not
 // press; while it is open the frame update does not step the world at all.)
 TEST_F(ScreenText, TheShownClockStandsStillWhilePaused) {
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     tap(GLFW_KEY_ENTER);
-    ASSERT_EQ(myCollision->state, GameState::Playing);
+    ASSERT_EQ(myCollision->rules.state, GameState::Playing);
     for (int i = 0; i < 30; ++i) game->frame(1.0 / 60.0);
     tap(GLFW_KEY_P);
     ASSERT_TRUE(controls->pausing().paused());
-    const std::string shown = myCollision->elapsedTimeText();
+    const std::string shown = myCollision->rules.elapsedTimeText();
     ASSERT_FALSE(shown.empty());
     for (int i = 0; i < 20; ++i) {
         game->frame(1.0 / 60.0);
-        EXPECT_EQ(myCollision->elapsedTimeText(), shown) << "paused, frame " << i;
+        EXPECT_EQ(myCollision->rules.elapsedTimeText(), shown) << "paused, frame " << i;
     }
     tap(GLFW_KEY_P);
     for (int i = 0; i < 30; ++i) game->frame(1.0 / 60.0);
-    EXPECT_NE(myCollision->elapsedTimeText(), shown) << "going on, the clock runs again";
+    EXPECT_NE(myCollision->rules.elapsedTimeText(), shown) << "going on, the clock runs again";
 }
 
 // The start picture paints W A S D and N: keys the player moved are written over them.
 TEST_F(ScreenText, TheStartPictureNamesTheKeysThePlayerBound) {
-    myCollision->state = GameState::Start;
+    myCollision->rules.state = GameState::Start;
     const auto keyLines = [this] {
         std::vector<std::string> texts;
         for (const TextRenderer::Drawn& line : drawn()) {

@@ -1,7 +1,6 @@
 #include "tests/support/GameFixture.h"
 
 #include "app/Globals.h"
-#include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"
@@ -16,14 +15,12 @@
 namespace pelk::test {
 
 std::unique_ptr<StagedTree> GameFixture::stage;
-std::unique_ptr<MyCollision> GameFixture::sharedReferee;
 
 glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
 
 void GameFixture::SetUpTestSuite() { stage = std::make_unique<StagedTree>(); }
 
 void GameFixture::TearDownTestSuite() {
-    sharedReferee.reset();
     stage.reset();
 }
 
@@ -47,17 +44,8 @@ void GameFixture::SetUp() {
     physics = std::make_unique<PhysicsWorld>();
     physics->createGroundBody();
     physics->createMarbleBody();
-    if (!sharedReferee) sharedReferee = std::make_unique<MyCollision>(&marble, &ringList, window);
-    referee = sharedReferee.get();
-    referee->marble = &marble;
-    referee->rings = &ringList;
-    referee->state = GameState::Start;
-    referee->collectedRings.clear();
-    referee->bestTime = 0.0;
-    referee->steps = 0;
-    referee->raceStartStep = 0;
-    referee->viewportWidth = window.width;
-    referee->viewportHeight = window.height;
+    rules = std::make_unique<RaceRules>(&marble, &ringList);
+    referee = rules.get();
 
     buildControls(window);
 }
@@ -80,6 +68,7 @@ void GameFixture::TearDown() {
     controls.reset();
     clearCourse();
     referee = nullptr;
+    rules.reset();
     physics.reset();
     looks.reset();
     normalmap.reset();

@@ -5,7 +5,7 @@
 // The controller is given the fixture's own course lists, looks, physics and window:
 // no process-wide value is set.
 #include "effects/GlCourseLooks.h"
-#include "effects/MyCollision.h"
+#include "game/RaceRules.h"
 #include "game/Controls.h"
 #include "game/Input.h"
 #include "game/MarbleStandIn.h"
@@ -74,8 +74,6 @@ protected:
     void buildControls(WindowSize size);
 
     static std::unique_ptr<StagedTree> stage;  // one copy for the suite, entered by every test
-    // Loading the three screen pictures dominates the set-up, so one referee serves a suite.
-    static std::unique_ptr<MyCollision> sharedReferee;
     std::string constructionOutput;  // what the controller printed while loading
 
     ScriptedInput input;
@@ -85,7 +83,8 @@ protected:
     std::unique_ptr<ShaderProgram> defaults;
     std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above
     std::unique_ptr<PhysicsWorld> physics;
-    MyCollision* referee = nullptr;  // the suite's referee, reset for every test
+    std::unique_ptr<RaceRules> rules;  // the race's rules, fresh for every test
+    RaceRules* referee = nullptr;
     // The course this test's controller fills: the names the game's lists have.
     std::vector<scene::SceneObject*> trackList;
     std::vector<scene::Ring*> ringList;
