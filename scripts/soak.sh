@@ -2,8 +2,9 @@
 # Soak: the real game on its own Xvfb for MINUTES of random keys and mouse moves in
 # every mode (race, editor, restarts, debug switches, win screen, best-time reset),
 # then Escape. Passes when the game ends with status 0, never prints
-# "GL ERROR DETECTED!!!", and its resident memory after the warm-up stays within 5 % of
-# the value then. The memory curve (VmRSS every few seconds) goes to CSV.
+# "GL ERROR DETECTED!!!", and the resident memory it keeps stays within 5 % of the value
+# after the warm-up (the median of the last three samples against that of the first three
+# after it: a moment's peak is no leak). The memory curve (VmRSS every few seconds) goes to CSV.
 #
 # The first use of anything (a screen, a switch, a shader state the GL driver readies on
 # first draw) costs memory once; on a slow or loaded machine those first uses come later
@@ -203,18 +204,24 @@ fi
 
 # Memory: the first sample at or after baseline_s is the baseline.
 summary=$(awk -F, -v limit=5 -v from="$baseline_s" '
+  function median3(a, b, c) { return a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b)) }
   NR == 1 { next }
   { t[++n] = $1; r[n] = $2 }
   END {
     if (n == 0) { print "FAIL no memory samples"; exit }
     for (i = 1; i <= n; ++i) if (t[i] >= from) { b = i; break }
     if (!b) { printf "FAIL no sample after the warm-up (%d samples, none at %d s or later)\n", n, from; exit }
-    base = r[b]; lo = base; hi = base
+    # What the game keeps, not what it holds for a moment (a save, a race on a worker, the
+    # timing of the allocator on a busy machine): the median of three samples at the baseline
+    # against the median of the last three. The whole range is reported, not judged.
+    if (n - b < 5) { printf "FAIL too few samples after the warm-up (%d)\n", n - b + 1; exit }
+    base = median3(r[b], r[b + 1], r[b + 2]); last = median3(r[n - 2], r[n - 1], r[n])
+    lo = r[b]; hi = r[b]
     for (i = b; i <= n; ++i) { if (r[i] < lo) lo = r[i]; if (r[i] > hi) hi = r[i] }
-    up = (hi - base) * 100 / base; down = (base - lo) * 100 / base
-    worst = up > down ? up : down
-    printf "%s VmRSS at start %.1f MB, at %d s %.1f MB (baseline), at end %.1f MB; after it %.1f to %.1f MB, %+.2f %% / -%.2f %% of the baseline (limit %d %%), %d samples\n", \
-      (worst <= limit ? "ok" : "FAIL"), r[1] / 1024, t[b], base / 1024, r[n] / 1024, lo / 1024, hi / 1024, up, down, limit, n
+    change = (last - base) * 100 / base
+    worst = change < 0 ? -change : change
+    printf "%s VmRSS at start %.1f MB, from %d s %.1f MB (baseline), at the end %.1f MB (%+.2f %%, limit %d %%); after the baseline %.1f to %.1f MB, %d samples\n", \
+      (worst <= limit ? "ok" : "FAIL"), r[1] / 1024, t[b], base / 1024, last / 1024, change, limit, lo / 1024, hi / 1024, n
     printf "curve (MB, one value a minute):"
     m = 0
     for (i = 1; i <= n; ++i) if (t[i] >= m * 60) { printf " %d:%.1f", m, r[i] / 1024; m++ }
