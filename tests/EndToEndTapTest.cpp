@@ -68,18 +68,33 @@ bool quit(const test::PrivateDisplay& display, test::BackgroundProcess& game) {
     return ended;
 }
 
-TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
+// The game in a staged tree of its own on a private display, on its start screen and
+// focused: where every test of a key begins.
+struct GameOnStartScreen {
+    ::testing::AssertionResult start() {
+        if (!display.ok()) return ::testing::AssertionFailure() << display.error();
+        if (!tree.ok()) return ::testing::AssertionFailure() << "no staged tree";
+        if (!game.started()) return ::testing::AssertionFailure() << "the game did not start";
+        window = display.findGameWindow(game.id(), 30.0);
+        if (window == 0) return ::testing::AssertionFailure() << "no window; output:\n" << game.output();
+        if (!watch.waitForStartScreen(window, 60.0)) {
+            return ::testing::AssertionFailure() << "no start screen; output:\n" << game.output();
+        }
+        if (!display.focus(window)) return ::testing::AssertionFailure() << "no focus";
+        return ::testing::AssertionSuccess();
+    }
+
     const test::PrivateDisplay display;
-    ASSERT_TRUE(display.ok()) << display.error();
     StagedTree tree;
-    ASSERT_TRUE(tree.ok());
-    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
-    ASSERT_TRUE(game.started());
-    const unsigned long window = display.findGameWindow(game.id(), 30.0);
-    ASSERT_NE(0ul, window) << game.output();
-    test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
-    ASSERT_TRUE(display.focus(window));
+    test::BackgroundProcess game{display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt"};
+    test::WindowWatch watch{display.name()};
+    unsigned long window = 0;
+};
+
+TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
+    GameOnStartScreen on;
+    ASSERT_TRUE(on.start());
+    auto& [display, tree, game, watch, window] = on;
     ASSERT_TRUE(display.holdKeys({"Return"}, 1.5));
     // The start screen stands still; a race frame's clock runs.
     ASSERT_TRUE(watch.waitForChange(window, 30.0)) << "the race did not start; output:\n" << game.output();
@@ -96,24 +111,15 @@ TEST(EndToEndTap, ATappedEscapeDuringARaceEndsTheGameWithZero) {
 // Right tapped on the start screen (xdotool key: press and release at once, well inside
 // one frame) chooses the next course, which the screen shows; a second tap the next.
 TEST(EndToEndTap, ATappedRightOnTheStartScreenChoosesTheNextCourse) {
-    const test::PrivateDisplay display;
-    ASSERT_TRUE(display.ok()) << display.error();
-    StagedTree tree;
-    ASSERT_TRUE(tree.ok());
-    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
-    ASSERT_TRUE(game.started());
-    const unsigned long window = display.findGameWindow(game.id(), 30.0);
-    ASSERT_NE(0ul, window) << game.output();
-    test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
-    ASSERT_TRUE(display.focus(window));
+    GameOnStartScreen on;
+    ASSERT_TRUE(on.start());
+    auto& [display, tree, game, watch, window] = on;
     for (int tapNumber = 1; tapNumber <= 2; ++tapNumber) {
         SCOPED_TRACE("tap " + std::to_string(tapNumber));
         const std::vector<std::uint32_t> before = watch.grab(window);
         ASSERT_TRUE(display.xdotool({"key", "Right"}));
-        bool answered = false;
-        for (int i = 0; i < 100 && !answered; ++i, std::this_thread::sleep_for(100ms)) answered = watch.grab(window) != before;
-        ASSERT_TRUE(answered) << "a tapped Right was lost; output:\n" << game.output();
+        ASSERT_TRUE(watch.waitForChangeFrom(window, before, 10.0)) << "a tapped Right was lost; output:\n"
+                                                                    << game.output();
         std::this_thread::sleep_for(500ms);  // the screen settles on the new course
     }
     ASSERT_TRUE(quit(display, game)) << game.output();
@@ -123,17 +129,9 @@ TEST(EndToEndTap, ATappedRightOnTheStartScreenChoosesTheNextCourse) {
 // O on the start screen opens the options; Escape there, even held past a second, only
 // closes them (saving what changed); the next Escape quits as ever.
 TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
-    const test::PrivateDisplay display;
-    ASSERT_TRUE(display.ok()) << display.error();
-    StagedTree tree;
-    ASSERT_TRUE(tree.ok());
-    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
-    ASSERT_TRUE(game.started());
-    const unsigned long window = display.findGameWindow(game.id(), 30.0);
-    ASSERT_NE(0ul, window) << game.output();
-    test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
-    ASSERT_TRUE(display.focus(window));
+    GameOnStartScreen on;
+    ASSERT_TRUE(on.start());
+    auto& [display, tree, game, watch, window] = on;
     ASSERT_TRUE(display.holdKeys({"o"}, 0.5));
     ASSERT_TRUE(display.holdKeys({"Left"}, 0.5));  // the effects volume, a step down
     ASSERT_TRUE(display.holdKeys({"Escape"}, 1.5));
@@ -143,9 +141,7 @@ TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
     ASSERT_TRUE(watch.waitForStartScreen(window, 10.0)) << "no start screen after closing the options";
     const std::vector<std::uint32_t> closed = watch.grab(window);
     ASSERT_TRUE(display.holdKeys({"Right"}, 0.5));
-    bool answered = false;
-    for (int i = 0; i < 100 && !answered; ++i, std::this_thread::sleep_for(100ms)) answered = watch.grab(window) != closed;
-    EXPECT_TRUE(answered) << "the start screen no longer answers keys";
+    EXPECT_TRUE(watch.waitForChangeFrom(window, closed, 10.0)) << "the start screen no longer answers keys";
     std::ifstream saved(tree.path("PELK_Zorvel/options"));
     const std::string text{std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("effects volume = 0.9\n"), std::string::npos) << "not saved on closing:\n" << text;
@@ -154,18 +150,10 @@ TEST(EndToEndTap, EscapeOnTheOptionsScreenClosesItAndNeverQuits) {
 }
 
 TEST(EndToEndTap, ATappedBShowsTheWinScreenWhichSavesTheTrack) {
-    const test::PrivateDisplay display;
-    ASSERT_TRUE(display.ok()) << display.error();
-    StagedTree tree;
-    ASSERT_TRUE(tree.ok());
-    ASSERT_FALSE(tree.trackSavedJustNow());
-    test::BackgroundProcess game(display.command({test::zorvelBinary()}), tree.dir, tree.dir + "/output.txt");
-    ASSERT_TRUE(game.started());
-    const unsigned long window = display.findGameWindow(game.id(), 30.0);
-    ASSERT_NE(0ul, window) << game.output();
-    test::WindowWatch watch(display.name());
-    ASSERT_TRUE(watch.waitForStartScreen(window, 60.0)) << "no start screen; output:\n" << game.output();
-    ASSERT_TRUE(display.focus(window));
+    GameOnStartScreen on;
+    ASSERT_FALSE(on.tree.trackSavedJustNow());
+    ASSERT_TRUE(on.start());
+    auto& [display, tree, game, watch, window] = on;
 
     ASSERT_TRUE(display.xdotool({"key", "b"}));
     EXPECT_TRUE(tree.waitForSave(game, 20.0)) << "a tapped B was lost: no win screen, no save";

@@ -129,14 +129,7 @@ struct Player {
     // The picture is taken before the key: a game answering within the frame is seen too.
     bool win() {
         const std::vector<std::uint32_t> before = watch.grab(window);
-        if (!display.xdotool({"key", "b"})) return false;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::uint32_t> now = watch.grab(window);
-            if (!now.empty() && now != before) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return display.xdotool({"key", "b"}) && watch.waitForChangeFrom(window, before, 30.0);
     }
     bool quit() {
         display.keysDown({"Escape"});

@@ -68,12 +68,16 @@ bool WindowWatch::waitForStartScreen(unsigned long window, double seconds) {
 }
 
 bool WindowWatch::waitForChange(unsigned long window, double seconds, double interval) {
+    return waitForChangeFrom(window, grab(window), seconds, interval);
+}
+
+bool WindowWatch::waitForChangeFrom(unsigned long window, const std::vector<std::uint32_t>& before, double seconds,
+                                    double interval) {
     const auto deadline = after(seconds);
-    const std::vector<std::uint32_t> first = grab(window);
     do {
         std::this_thread::sleep_for(std::chrono::duration<double>(interval));
         const std::vector<std::uint32_t> now = grab(window);
-        if (!now.empty() && now != first) return true;
+        if (!now.empty() && now != before) return true;
     } while (Clock::now() < deadline);
     return false;
 }

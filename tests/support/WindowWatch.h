@@ -28,6 +28,10 @@ public:
     bool waitForStartScreen(unsigned long window, double seconds);
     // Until the picture differs from the one grabbed when called, looking every interval.
     bool waitForChange(unsigned long window, double seconds, double interval = 0.25);
+    // Until the picture differs from before (grabbed ahead of a key, so that a game answering
+    // within its frame is seen too).
+    bool waitForChangeFrom(unsigned long window, const std::vector<std::uint32_t>& before, double seconds,
+                           double interval = 0.1);
 
 private:
     _XDisplay* display = nullptr;
