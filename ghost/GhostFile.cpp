@@ -62,20 +62,13 @@ bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expe
     run.finishTime = r.u32();
     const std::uint32_t ringCount = r.u32();
     const std::uint32_t sampleCount = r.u32();
-    if (ringCount > GhostRun::kMaxRings) {
-        error = std::to_string(ringCount) + " rings, at most " + std::to_string(GhostRun::kMaxRings);
-        return false;
+    error = platform::FileHeader::countProblem(ringCount, 0, GhostRun::kMaxRings, "rings");
+    if (error.empty()) error = platform::FileHeader::countProblem(sampleCount, 1, GhostRun::kMaxSamples, "samples");
+    if (error.empty()) {
+        error = platform::FileHeader::sizeProblem(size,
+                                                  kGhostHeaderSize + 4 * std::size_t{ringCount} + kSampleSize * sampleCount);
     }
-    if (sampleCount == 0 || sampleCount > GhostRun::kMaxSamples) {
-        error = std::to_string(sampleCount) + " samples, expected 1 to " + std::to_string(GhostRun::kMaxSamples);
-        return false;
-    }
-    const std::size_t expectedSize = kGhostHeaderSize + 4 * std::size_t{ringCount} + kSampleSize * sampleCount;
-    if (size != expectedSize) {
-        error = (size < expectedSize ? "truncated: " : "trailing bytes: ") + std::to_string(size) + " bytes, expected " +
-                std::to_string(expectedSize);
-        return false;
-    }
+    if (!error.empty()) return false;
     r = platform::LittleEndianReader(data + kGhostHeaderSize);
     run.ringTimes.resize(ringCount);
     for (std::uint32_t& time : run.ringTimes) time = r.u32();

@@ -18,4 +18,16 @@ std::string FileHeader::problem(const unsigned char* data, std::size_t size, con
     return {};
 }
 
+std::string FileHeader::countProblem(std::uint32_t count, std::uint32_t least, std::uint32_t most, const char* things) {
+    if (count >= least && count <= most) return {};
+    if (least == 0) return std::to_string(count) + " " + things + ", at most " + std::to_string(most);
+    return std::to_string(count) + " " + things + ", expected " + std::to_string(least) + " to " + std::to_string(most);
+}
+
+std::string FileHeader::sizeProblem(std::size_t size, std::size_t expected) {
+    if (size == expected) return {};
+    return (size < expected ? "truncated: " : "trailing bytes: ") + std::to_string(size) + " bytes, expected " +
+           std::to_string(expected);
+}
+
 }  // namespace pelk::platform

@@ -14,6 +14,10 @@ public:
     // "truncated header", "version 2, expected 1".
     static std::string problem(const unsigned char* data, std::size_t size, const char (&magic)[8],
                                std::size_t headerSize, std::uint32_t version, const char* kind);
+    // Empty when a count the header gives lies in least..most; else "N things, expected ...".
+    static std::string countProblem(std::uint32_t count, std::uint32_t least, std::uint32_t most, const char* things);
+    // Empty when the file is as long as its header says; else "truncated: ..." or "trailing bytes: ...".
+    static std::string sizeProblem(std::size_t size, std::size_t expected);
 };
 
 }  // namespace pelk::platform

@@ -68,21 +68,13 @@ bool decodeReplay(const unsigned char* data, std::size_t size, std::uint64_t exp
     run.courseDigest = r.u64();
     const std::uint32_t ringCount = r.u32();
     const std::uint32_t stepCount = r.u32();
-    if (ringCount > ReplayRun::kMaxRings) {
-        error = std::to_string(ringCount) + " rings, at most " + std::to_string(ReplayRun::kMaxRings);
-        return false;
+    error = platform::FileHeader::countProblem(ringCount, 0, ReplayRun::kMaxRings, "rings");
+    if (error.empty()) error = platform::FileHeader::countProblem(stepCount, 1, ReplayRun::kMaxSteps, "steps");
+    if (error.empty()) {
+        error = platform::FileHeader::sizeProblem(
+            size, kReplayHeaderSize + 8 * std::size_t{ringCount} + kReplayStepSize * std::size_t{stepCount} + 4);
     }
-    if (stepCount == 0 || stepCount > ReplayRun::kMaxSteps) {
-        error = std::to_string(stepCount) + " steps, expected 1 to " + std::to_string(ReplayRun::kMaxSteps);
-        return false;
-    }
-    const std::size_t expectedSize =
-        kReplayHeaderSize + 8 * std::size_t{ringCount} + kReplayStepSize * std::size_t{stepCount} + 4;
-    if (size != expectedSize) {
-        error = (size < expectedSize ? "truncated: " : "trailing bytes: ") + std::to_string(size) + " bytes, expected " +
-                std::to_string(expectedSize);
-        return false;
-    }
+    if (!error.empty()) return false;
     if (platform::LittleEndianReader(data + size - 4).u32() != crc32(data, size - 4)) {
         error = "checksum does not match: the file is damaged";
         return false;
