@@ -8,6 +8,19 @@
 namespace pelk {
 namespace {
 
+// The program's name, then the arguments, as main receives them.
+std::vector<const char*> commandOf(const std::vector<const char*>& arguments) {
+    std::vector<const char*> argv = {"zorvel"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+std::string shown(const std::vector<const char*>& arguments) {
+    std::string text;
+    for (const char* a : arguments) text += std::string(" '") + a + "'";
+    return text;
+}
+
 struct CommandLineCase {
     std::vector<const char*> arguments;  // after the program name
     std::string error;
@@ -42,11 +55,8 @@ TEST(CommandLine, ParsesSizeAndFlagByStreamExtraction) {
         {{"800", "600", ""}, thirdFails, 0, 0},
     };
     for (const CommandLineCase& c : cases) {
-        std::vector<const char*> argv = {"zorvel"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string shown;
-        for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
-        SCOPED_TRACE("arguments:" + shown);
+        const std::vector<const char*> argv = commandOf(c.arguments);
+        SCOPED_TRACE("arguments:" + shown(c.arguments));
 
         const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
 
@@ -87,11 +97,8 @@ TEST(CommandLine, OptionsAnswerWhereverTheyStandAndNegativeSizesStaySizes) {
         {{"letters"}, Ask::Play, ""},
     };
     for (const AskCase& c : cases) {
-        std::vector<const char*> argv = {"zorvel"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string shown;
-        for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
-        SCOPED_TRACE("arguments:" + shown);
+        const std::vector<const char*> argv = commandOf(c.arguments);
+        SCOPED_TRACE("arguments:" + shown(c.arguments));
         const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(c.ask, line.ask);
         EXPECT_EQ(c.option, line.option);
