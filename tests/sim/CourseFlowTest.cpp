@@ -6,77 +6,53 @@
 #include "game/Controls.h"
 #include "coursegen/DayCourse.h"
 #include "game/CourseSet.h"
-#include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
-#include "physics/PhysicsWorld.h"
+#include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
-#include "track/Ring.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace pelk {
 namespace {
 
-// A newcomer's game on the folder: course 1 chosen, no record, stepped by hand.
+// A newcomer's game on the folder: course 1 chosen, no record, stepped by hand with
+// scripted actions.
 struct NewcomerGame {
-    explicit NewcomerGame(const std::string& folder) : courses(folder) {
-        physics.createGroundBody();
-        physics.createMarbleBody();
-        ControlsWorld world;
-        world.trackList = &pieces;
-        world.ringList = &rings;
-        world.physicsWorld = &physics;
-        world.referee = &referee;
-        world.trackPath = folder + "/1.track";
-        world.courses = &courses;
-        controls = std::make_unique<Controls>(nullptr, world);
-        controls->setActionSource(&keys);
+    explicit NewcomerGame(const std::string& folder) : courses(folder), world(folder + "/1.track", &courses) {
+        world.controls->setActionSource(&keys);
     }
-    ~NewcomerGame() {
-        controls.reset();
-        for (scene::SceneObject* piece : pieces) delete piece;
-        for (scene::Ring* ring : rings) delete ring;
-    }
-    NewcomerGame(const NewcomerGame&) = delete;
-    NewcomerGame& operator=(const NewcomerGame&) = delete;
 
     // Enter, then every ring taken and the race ended raceMs after its start (a time the
     // world's sub-steps can show).
     void finishIn(std::uint32_t raceMs) {
         keys.next = {Action::StartRace};
-        controls->update(1.0 / 60.0);
+        world.controls->update(1.0 / 60.0);
         keys.next = {};
-        ASSERT_EQ(referee.state, GameState::Playing);
-        referee.collectedRings.clear();
-        for (std::size_t i = 0; i < rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
+        ASSERT_EQ(world.referee.state, GameState::Playing);
+        world.referee.collectedRings.clear();
+        for (std::size_t i = 0; i < world.rings.size(); ++i) world.referee.collectedRings.push_back(static_cast<int>(i));
         std::uint32_t subSteps = 0;
         while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
         ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
         // The race clock reads the start of the last sub-step taken.
-        referee.stepped(subSteps + 1);
-        referee.checkRace();
+        world.referee.stepped(subSteps + 1);
+        world.referee.checkRace();
         // The records follow the finish the step reports.
         GameEvents happened;
-        referee.takeEvents(happened);
-        controls->follow(happened);
-        controls->update(1.0 / 60.0);
+        world.referee.takeEvents(happened);
+        world.controls->follow(happened);
+        world.controls->update(1.0 / 60.0);
     }
 
     CourseSet courses;
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
-    PhysicsWorld physics;
-    MarbleStandIn marble;
-    RaceRules referee{&marble, &rings};
+    test::EditorWorld world;
     test::ScriptedActions keys;
-    std::unique_ptr<Controls> controls;
 };
 
 class FirstFinish : public test::TempFolderTest {
@@ -115,10 +91,10 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
                                    std::filesystem::copy_options::overwrite_existing);
         NewcomerGame game(folder);
         // The shipped course: best time 31000, author 23600, so silver 29500 and bronze 35400.
-        ASSERT_EQ(game.controls->bestTime, 31000.0);
+        ASSERT_EQ(game.world.controls->bestTime, 31000.0);
         ASSERT_EQ(game.courses.medals().time(Medal::Bronze), 35400u);
         game.finishIn(c.raceMs);
-        EXPECT_EQ(game.referee.state, c.state) << "the track's best time decides won or lost";
+        EXPECT_EQ(game.world.referee.state, c.state) << "the track's best time decides won or lost";
         EXPECT_EQ(slurp(at(CourseSet::recordsName)), c.records);
         EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
         // The next game reads it back.
@@ -137,9 +113,9 @@ protected:
     // Pressed for one update, released for the next.
     static void press(NewcomerGame& game, Action action) {
         game.keys.next = {action};
-        game.controls->update(0.2);
+        game.world.controls->update(0.2);
         game.keys.next = {};
-        game.controls->update(0.2);
+        game.world.controls->update(0.2);
     }
 };
 
@@ -171,20 +147,20 @@ TEST_F(CourseFlow, LeftAndRightAfterARaceOrOverAPauseShowTheOtherCoursesStartScr
         game.courses.offerDay(coursegen::DayCourse::fileName, coursegen::DayCourse::name(day), coursegen::DayCourse::recordKey(day));
         game.courses.dayReady(25000);
         ASSERT_EQ(game.courses.size(), 4u);
-        ASSERT_TRUE(game.controls->chooseCourse(c.chosen));
+        ASSERT_TRUE(game.world.controls->chooseCourse(c.chosen));
         press(game, Action::StartRace);
-        ASSERT_EQ(game.referee.state, GameState::Playing);
-        if (c.before == Before::Won) game.referee.state = GameState::Won;
-        if (c.before == Before::Lost) game.referee.state = GameState::Lost;
+        ASSERT_EQ(game.world.referee.state, GameState::Playing);
+        if (c.before == Before::Won) game.world.referee.state = GameState::Won;
+        if (c.before == Before::Lost) game.world.referee.state = GameState::Lost;
         if (c.before == Before::Paused) press(game, Action::TogglePause);
         if (c.before == Before::Editing) press(game, Action::ToggleEditor);
-        ASSERT_EQ(game.controls->pausing().paused(), c.before == Before::Paused);
+        ASSERT_EQ(game.world.controls->pausing().paused(), c.before == Before::Paused);
 
         press(game, c.key);
         EXPECT_EQ(game.courses.chosenIndex(), c.expected);
-        EXPECT_EQ(game.controls->trackPath, game.courses.trackPath()) << "the chosen course is the one loaded";
-        EXPECT_EQ(game.referee.state, c.state);
-        EXPECT_FALSE(game.controls->pausing().paused() && c.state == GameState::Start)
+        EXPECT_EQ(game.world.controls->trackPath, game.courses.trackPath()) << "the chosen course is the one loaded";
+        EXPECT_EQ(game.world.referee.state, c.state);
+        EXPECT_FALSE(game.world.controls->pausing().paused() && c.state == GameState::Start)
             << "a race left for another course is paused no more";
     }
 }

@@ -45,8 +45,8 @@ public:
         controls->update(0.0);
     }
     // The controller loads the track file at trackPath as the game does at start.
-    explicit EditorWorld(const std::string& trackPath) {
-        build(trackPath, nullptr);
+    explicit EditorWorld(const std::string& trackPath, CourseSet* courses = nullptr) {
+        build(trackPath, courses);
         controls->update(0.0);
     }
     ~EditorWorld() {
