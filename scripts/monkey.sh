@@ -24,9 +24,9 @@ seed="${MONKEY_SEED:-$(( $$ ^ $(date +%s) ))}"
 seed=$((seed % 32768))
 RANDOM=$seed
 
-[ -x "$game" ] || { echo "monkey: no game program at $game" >&2; exit 2; }
-[ -d "$data/Shader" ] || { echo "monkey: no data tree at $data" >&2; exit 2; }
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "monkey: needs Xvfb and xdotool" >&2; exit 2; }
+# shellcheck source=scripts/random-player.sh
+source "$root/scripts/random-player.sh"
+check_player_needs monkey "$game" "$data"
 
 work="$(mktemp -d /tmp/zorvel-monkey.XXXXXX)"
 xvfb_pid=""
@@ -46,8 +46,6 @@ rm -f "$work/PELK_Zorvel/options"
 touch "$work/copied"
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
-# shellcheck source=scripts/random-player.sh
-source "$root/scripts/random-player.sh"
 start_private_xvfb "$work" monkey "(seed $seed)"
 # A key the game polls once per frame is held through a slow frame.
 hold() {  # milliseconds keys...

@@ -1,6 +1,13 @@
 # Shared by soak.sh and monkey.sh (sourced, not run): a private X server and the small
 # helpers a random player sends keys and draws its numbers with.
 
+# Exits with 2 and one line when the game, its data tree or the X tools are missing.
+check_player_needs() {  # NAME GAME DATA
+  [ -x "$2" ] || { echo "$1: no game program at $2" >&2; exit 2; }
+  [ -d "$3/Shader" ] || { echo "$1: no data tree at $3" >&2; exit 2; }
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "$1: needs Xvfb and xdotool" >&2; exit 2; }
+}
+
 # Starts Xvfb on a display it picks itself; sets xvfb_pid and display. WORK holds the
 # display file; NAME and NOTE go in front of and after a failure line.
 start_private_xvfb() {  # WORK NAME [NOTE]

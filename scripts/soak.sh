@@ -25,9 +25,9 @@ csv="${4:-$PWD/soak-memory.csv}"
 seed="${SOAK_SEED:-$$}"
 RANDOM=$seed
 
-[ -x "$game" ] || { echo "soak: no game program at $game" >&2; exit 2; }
-[ -d "$data/Shader" ] || { echo "soak: no data tree at $data" >&2; exit 2; }
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "soak: needs Xvfb and xdotool" >&2; exit 2; }
+# shellcheck source=scripts/random-player.sh
+source "$root/scripts/random-player.sh"
+check_player_needs soak "$game" "$data"
 
 work="$(mktemp -d /tmp/zorvel-soak.XXXXXX)"
 xvfb_pid=""
@@ -47,8 +47,6 @@ cp -R "$data" "$work/PELK_Zorvel"
 touch "$work/copied"
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
-# shellcheck source=scripts/random-player.sh
-source "$root/scripts/random-player.sh"
 start_private_xvfb "$work" soak
 
 start_ms=$(now_ms)
