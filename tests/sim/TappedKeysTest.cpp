@@ -72,6 +72,8 @@ class TappedKeys : public Screens, public ::testing::WithParamInterface<TapCase>
 
 void race(Screens& s) { s.tap(GLFW_KEY_ENTER); }
 
+const glm::vec3 farAway(300.0f, 200.0f, -300.0f);
+
 const TapCase tapCases[] = {
     {"StartRightChoosesTheNextCourse", [](Screens&) {}, GLFW_KEY_RIGHT,
      [](const Screens& s) { return s.courses->chosenIndex() == 1; }},
@@ -135,6 +137,20 @@ const TapCase tapCases[] = {
      [](const Screens& s) { return s.world->controls->selectedPiece == 1u; }},
     {"EditorEClosesIt", [](Screens& s) { s.tap(GLFW_KEY_E); }, GLFW_KEY_E,
      [](const Screens& s) { return !s.world->controls->editMode; }},
+    {"EditorFullStopFramesTheSelectionAgain",
+     [](Screens& s) {
+         s.tap(GLFW_KEY_E);
+         s.world->controls->position = farAway;  // flown away from the selection
+     },
+     GLFW_KEY_PERIOD, [](const Screens& s) { return s.world->controls->position != farAway; }},
+    {"WinRightChoosesTheNextCourse", [](Screens& s) { s.tap(GLFW_KEY_B); }, GLFW_KEY_RIGHT,
+     [](const Screens& s) { return s.courses->chosenIndex() == 1 && s.world->referee.state == GameState::Start; }},
+    {"PauseRightChoosesTheNextCourse",
+     [](Screens& s) {
+         race(s);
+         s.tap(GLFW_KEY_P);
+     },
+     GLFW_KEY_RIGHT, [](const Screens& s) { return s.courses->chosenIndex() == 1; }},
 };
 
 TEST_P(TappedKeys, ReachTheirActionOnTheScreenInFront) {
