@@ -126,7 +126,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       console(std::make_unique<platform::ConsoleLog>()),
       setupFiles(beginSetup(gameWindow)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
-      // All seven shared programs, in this order; a broken one ends the process here.
+      // All seven shared programs, in this order; a broken one throws to runGame, which ends the game.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
       gaussProgram(loadProgram(pelk::gaussProgram, "texture.vert", "gauss.frag")),
       colorProgram(loadProgram(pelk::colorProgram, "color.vert", "color.frag")),

@@ -7,7 +7,9 @@
 #include "game/OptionsFile.h"
 #include "platform/DataPaths.h"
 #include "platform/Console.h"
+#include "platform/ConsoleLog.h"
 #include "platform/LeakCheck.h"
+#include "scene/ShaderProgram.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -25,6 +27,9 @@ std::string glfwReason() {
     if (glfwGetError(&description) == GLFW_NO_ERROR || !description) return "";
     return std::string(": ") + description;
 }
+
+// Setup behind the start picture, then the frames until Escape or the window closes.
+void playGame(GLFWwindow* window, platform::Log& console);
 
 }  // namespace
 
@@ -48,9 +53,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
             return 2;
         case CommandLine::Ask::Play: break;
     }
-    if (argc >= 3) std::cout << "you are executing '" << argv[0] << "'" << std::endl;
+    // The frame loop's own lines; the game's parts say theirs to the game's.
+    platform::ConsoleLog console;
+    if (argc >= 3) console.say(std::string("you are executing '") + argv[0] + "'");
     if (!line.error.empty()) {
-        std::cout << line.error << std::endl;
+        console.say(line.error);
         platform::fatalExit(1);
     }
     windowWidth = line.width;
@@ -65,7 +72,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
     if (!glfwInit()) {
-        std::cout << "Failed to init glfw" << glfwReason() << std::endl;
+        console.say("Failed to init glfw" + glfwReason());
         platform::fatalExit(-1);
     }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -89,7 +96,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
                              : nullptr;
     if (!window) {
         glfwTerminate();
-        std::cout << "Failed to open window" << glfwReason() << std::endl;
+        console.say("Failed to open window" + glfwReason());
         platform::fatalExit(-1);
     }
     glfwMakeContextCurrent(window);
@@ -102,13 +109,30 @@ int runGame(int argc, char** argv, bool fullscreen) {
     }
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
-        std::cout << "Failed to initialize glew" << std::endl;
+        console.say("Failed to initialize glew");
         platform::fatalExit(-1);
     }
     // GLEW's probing leaves GL_INVALID_ENUM on core contexts; it is not the game's error.
     while (glGetError() != GL_NO_ERROR) {
     }
 
+    // A program that cannot be built ends the game here, whichever part built it.
+    try {
+        playGame(window, console);
+    } catch (const ShaderFailure& failure) {
+        for (const std::string& said : failure.lines()) console.say(said);
+        platform::fatalExit(failure.status(), failure.pause());
+    }
+    teardownGame();
+    // All of ours is released; glfwTerminate unloads the GL driver.
+    platform::checkLeaksNow();
+    glfwTerminate();
+    return 0;
+}
+
+namespace {
+
+void playGame(GLFWwindow* window, platform::Log& console) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, windowWidth, windowHeight);
@@ -142,15 +166,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
         renderFrame();
         glfwSwapBuffers(window);
         paceFrame();
-        if (glGetError() != GL_NO_ERROR) std::cout << "GL ERROR DETECTED!!!" << std::endl;
+        if (glGetError() != GL_NO_ERROR) console.say("GL ERROR DETECTED!!!");
         if (escape) break;
     }
-
-    teardownGame();
-    // All of ours is released; glfwTerminate unloads the GL driver.
-    platform::checkLeaksNow();
-    glfwTerminate();
-    return 0;
 }
+
+}  // namespace
 
 }  // namespace pelk

@@ -1,12 +1,28 @@
 #include "platform/ConsoleLog.h"
 
 #include <iostream>
+#include <mutex>
 
 namespace pelk::platform {
 
+namespace {
+
+// One standard output, so one lock for every ConsoleLog: the frame loop's own and the game's.
+std::mutex& consoleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
 void ConsoleLog::say(const std::string& line) {
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::mutex> guard(consoleLock());
     std::cout << line << "\n" << std::flush;
+}
+
+void ConsoleLog::write(const std::string& text) {
+    const std::lock_guard<std::mutex> guard(consoleLock());
+    std::cout << text << std::flush;
 }
 
 }  // namespace pelk::platform

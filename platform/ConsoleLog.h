@@ -1,18 +1,15 @@
 #pragma once
 #include "platform/Log.h"
 
-#include <mutex>
-
 namespace pelk::platform {
 
 // Standard output, each line flushed as it is said: a crash or a kill leaves every line
-// said before it. Lines from several threads come out whole, in the order they were said.
+// said before it. Lines from several threads come out whole, in the order they were said,
+// whichever ConsoleLog they were said to.
 class ConsoleLog final : public Log {
 public:
     void say(const std::string& line) override;
-
-private:
-    std::mutex lock;
+    void write(const std::string& text) override;
 };
 
 }  // namespace pelk::platform

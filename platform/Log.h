@@ -5,12 +5,15 @@ namespace pelk::platform {
 
 // Where the game's parts say what the player reads on the console. A part is given one
 // and never writes to the console itself, so a worker's line can't interleave with the
-// frame's and a test can read what was said. say() may be called from any thread.
+// frame's and a test can read what was said. say() and write() may be called from any thread.
 class Log {
 public:
     virtual ~Log() = default;
     // One whole line (without its newline), out before say() returns.
     virtual void say(const std::string& line) = 0;
+    // Text as it is, no newline added, out before write() returns: the few messages that
+    // have never ended their last line keep their bytes.
+    virtual void write(const std::string& text) = 0;
 };
 
 }  // namespace pelk::platform

@@ -1,45 +1,46 @@
 #include "scene/ShaderProgram.h"
 
-#include "platform/Console.h"
 #include "platform/RegularFile.h"
 
 #include <cerrno>
-#include <iostream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelk {
 
 namespace {
 
-// Prints the message and the driver's log as two lines; the log buffer is gone on return,
-// before the caller ends the process.
-void printWithShaderLog(const char* message, GLuint shader) {
+// The message and the driver's log as two lines (the log may hold line breaks of its own).
+[[noreturn]] void failWithShaderLog(const char* message, GLuint shader) {
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<GLchar> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     if (length > 0) glGetShaderInfoLog(shader, length, nullptr, log.data());
-    std::cout << message << std::endl;
-    std::cout << log.data() << std::endl;
+    throw ShaderFailure({message, log.data()}, -1, true);
 }
 
-void printWithProgramLog(const char* message, GLuint program) {
+[[noreturn]] void failWithProgramLog(const char* message, GLuint program) {
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<GLchar> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-    std::cout << message << std::endl;
-    std::cout << log.data() << std::endl;
+    throw ShaderFailure({message, log.data()}, -1, true);
 }
 
 }  // namespace
 
+ShaderFailure::ShaderFailure(std::vector<std::string> lines, int status, bool pause)
+    : std::runtime_error(lines.empty() ? std::string() : lines.front()),
+      said(std::move(lines)),
+      exitStatus(status),
+      pauses(pause) {}
+
 ShaderProgram::ShaderProgram(const std::string& vertexPath, const std::string& fragmentPath) {
     program = GlProgram::create();
     if (!program) {
-        std::cout << "ERROR: Could not create Program, " << std::endl;
-        platform::fatalExit(1, false);
+        throw ShaderFailure({"ERROR: Could not create Program, "}, 1, false);
     }
     loadShader(vertexPath, GL_VERTEX_SHADER, vertexShader);
     loadShader(fragmentPath, GL_FRAGMENT_SHADER, fragmentShader);
@@ -65,16 +66,15 @@ void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GlSha
         int error = 0;
         std::string why;
         if (!platform::readRegularFile(path, maxShaderBytes, source, error, why)) {
-            std::cout << "Failed to open shader file: " << path << (error == ENOENT ? "" : " (" + why + ")") << std::endl;
-            platform::fatalExit(-1);
+            throw ShaderFailure({"Failed to open shader file: " + path + (error == ENOENT ? "" : " (" + why + ")")}, -1,
+                                true);
         }
     }
 
     shader = GlShader(glCreateShader(shaderType));
     const GLuint handle = shader.get();
     if (handle == 0) {
-        std::cout << "Failed to create shader" << std::endl;
-        platform::fatalExit(-1);
+        throw ShaderFailure({"Failed to create shader"}, -1, true);
     }
     const GLchar* text = source.c_str();
     glShaderSource(handle, 1, &text, nullptr);
@@ -83,8 +83,7 @@ void ShaderProgram::loadShader(const std::string& path, GLenum shaderType, GlSha
     GLint compiled = GL_FALSE;
     glGetShaderiv(handle, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_FALSE || glIsShader(handle) == GL_FALSE) {
-        printWithShaderLog("Failed to compile shader", handle);
-        platform::fatalExit(-1);
+        failWithShaderLog("Failed to compile shader", handle);
     }
 }
 
@@ -98,8 +97,7 @@ void ShaderProgram::link() {
     GLint linked = GL_FALSE;
     glGetProgramiv(programHandle, GL_LINK_STATUS, &linked);
     if (linked == GL_FALSE) {
-        printWithProgramLog("Failed to link shader program", programHandle);
-        platform::fatalExit(-1);
+        failWithProgramLog("Failed to link shader program", programHandle);
     }
 }
 

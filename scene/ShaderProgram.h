@@ -5,12 +5,31 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pelk {
 
-// One linked program from a vertex and a fragment shader file. Any failure
-// prints its message and ends the process, so callers never see a broken program.
+// A program that could not be built: the lines the player is to read (the message, then
+// the driver's log when there is one) and how the process ends for it. The game cannot
+// draw without it, so whoever catches it says the lines and ends with status, waiting
+// for Enter first when pause is set.
+class ShaderFailure : public std::runtime_error {
+public:
+    ShaderFailure(std::vector<std::string> lines, int status, bool pause);
+    const std::vector<std::string>& lines() const { return said; }
+    int status() const { return exitStatus; }
+    bool pause() const { return pauses; }
+
+private:
+    std::vector<std::string> said;
+    int exitStatus;
+    bool pauses;
+};
+
+// One linked program from a vertex and a fragment shader file. Any failure throws a
+// ShaderFailure and releases what was made, so callers never hold a broken program.
 class ShaderProgram {
 public:
     ShaderProgram(const std::string& vertexPath, const std::string& fragmentPath);

@@ -146,6 +146,52 @@ TEST_F(ShaderProgramTest, UniformLocationsAreEachProgramsOwnAndMatchGl) {
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }
 
+// A broken program reaches its builder as a ShaderFailure carrying the lines the player
+// reads and how the game ends for it; this process goes on and builds the next one.
+TEST_F(ShaderProgramTest, EachFailureReachesTheCallerWithItsLinesAndStatus) {
+    const std::string vertex = files.write("plain.vert", vertexSource);
+    const std::string fragment = files.write("two.frag", fragmentSource);
+    const std::string missing = files.dir + "/missing.frag";
+    const struct {
+        const char* name;
+        std::string vertex, fragment;
+        std::string firstLine;
+        bool withLog;
+    } cases[] = {
+        {"vertex file missing", files.dir + "/missing.vert", fragment,
+         "Failed to open shader file: " + files.dir + "/missing.vert", false},
+        {"fragment file missing", vertex, missing, "Failed to open shader file: " + missing, false},
+        {"vertex shader does not compile", files.write("broken.vert", "#version 330 core\nvoid main() { x = 1; }\n"),
+         fragment, "Failed to compile shader", true},
+        {"fragment shader does not compile", vertex, files.write("broken.frag", fragmentWithSyntaxError),
+         "Failed to compile shader", true},
+        {"program does not link", vertex, files.write("nomain.frag", fragmentWithoutMain),
+         "Failed to link shader program", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool thrown = false;
+        try {
+            const ShaderProgram program(c.vertex, c.fragment);
+        } catch (const ShaderFailure& failure) {
+            thrown = true;
+            ASSERT_EQ(c.withLog ? 2u : 1u, failure.lines().size());
+            EXPECT_EQ(c.firstLine, failure.lines().front());
+            EXPECT_EQ(c.firstLine, failure.what());
+            // Mesa's log names the error.
+            if (c.withLog) {
+                EXPECT_NE(std::string::npos, failure.lines().back().find("error")) << failure.lines().back();
+            }
+            EXPECT_EQ(-1, failure.status());
+            EXPECT_TRUE(failure.pause());
+        }
+        EXPECT_TRUE(thrown);
+        const ShaderProgram next(vertex, fragment);
+        EXPECT_NE(0u, next.programHandle());
+    }
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
 // Every program the game ships, built from the staged data tree. Each is built in a
 // child process: a broken file would otherwise end the whole test run.
 TEST(ShippedShaders, EveryProgramPairCompilesAndLinks) {

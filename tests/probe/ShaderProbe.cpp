@@ -1,5 +1,7 @@
 // Builds one ShaderProgram from the two paths on its command line, so the tests can
-// watch the failure paths end a process. "--no-context" drops the context first.
+// watch a failure end a process as the game ends it. "--no-context" drops the context first.
+#include "platform/Console.h"
+#include "platform/ConsoleLog.h"
 #include "scene/ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -42,7 +44,13 @@ int main(int argc, char** argv) {
     }
     if (argc > 3 && std::strcmp(argv[3], "--no-context") == 0) glfwMakeContextCurrent(nullptr);
 
-    pelk::ShaderProgram program(argv[1], argv[2]);
-    std::cout << "linked " << program.programHandle() << std::endl;
+    try {
+        const pelk::ShaderProgram program(argv[1], argv[2]);
+        std::cout << "linked " << program.programHandle() << std::endl;
+    } catch (const pelk::ShaderFailure& failure) {
+        pelk::platform::ConsoleLog console;
+        for (const std::string& said : failure.lines()) console.say(said);
+        pelk::platform::fatalExit(failure.status(), failure.pause());
+    }
     return 0;
 }
