@@ -19,6 +19,7 @@
 #include "replay/ReplayRun.h"
 #include "replay/ReplayViewer.h"
 #include "physics/MarbleContacts.h"
+#include "platform/ConsoleLog.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/Texture.h"
@@ -146,14 +147,14 @@ void Game::followCourseGeneration(const GameEvents& events) {
     std::optional<CourseGenerationJob::Outcome> outcome = courseJob->take();
     if (!outcome) return;
     if (!outcome->proven) {
-        std::cout << "No course of seed " << outcome->seed << " could be won: the course stays." << std::endl;
+        console->say("No course of seed " + std::to_string(outcome->seed) + " could be won: the course stays.");
         controls->editorTools().note("No course of seed " + std::to_string(outcome->seed) + " could be won",
                                      controls->ticks());
         return;
     }
     controls->replaceCourse(outcome->course);
-    std::cout << "Generated course, seed " << outcome->seed << ", autopilot "
-              << RaceRules::formatTime(outcome->raceTime) << std::endl;
+    console->say("Generated course, seed " + std::to_string(outcome->seed) + ", autopilot " +
+                 RaceRules::formatTime(outcome->raceTime));
     controls->editorTools().note("Generated course, seed " + std::to_string(outcome->seed), controls->ticks());
 }
 
@@ -166,7 +167,7 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::CourseChosen:
                 // Each course of the set has its own best run, beside its track file.
                 pelk::raceGhost = nullptr;
-                raceGhost = std::make_unique<ghost::Ghost>(courseSet->ghostPath(), playerLock.get(), fileWrites.get());
+                raceGhost = std::make_unique<ghost::Ghost>(*console, courseSet->ghostPath(), playerLock.get(), fileWrites.get());
                 pelk::raceGhost = raceGhost.get();
                 raceGhost->load(ghost::courseDigest(trackList, ringList));
                 break;
@@ -200,7 +201,7 @@ void Game::followReplay(const GameEvents& events, double dt) {
             case GameEventKind::BestTimeReset: bestReplay->forget(); break;
             case GameEventKind::CourseChosen:
                 bestReplay = std::make_unique<replay::BestReplay>(replay::replayPathBeside(courseSet->ghostPath()),
-                                                                  playerLock.get(), fileWrites.get());
+                                                                  playerLock.get(), fileWrites.get(), *console);
                 break;
             case GameEventKind::RaceFinished:
                 // Written when the ghost is: a new best, recorded from its start.
@@ -209,7 +210,7 @@ void Game::followReplay(const GameEvents& events, double dt) {
             case GameEventKind::ReplayRequested: {
                 replay::ReplayRun run;
                 if (!bestReplay->load(ghost::courseDigest(trackList, ringList), run)) {
-                    std::cout << "No best run of this course to watch yet." << std::endl;
+                    console->say("No best run of this course to watch yet.");
                     break;
                 }
                 watchedFrom = {myCollision->rules.state,  myCollision->rules.collectedRings, myCollision->rules.hasResult,

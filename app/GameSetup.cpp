@@ -106,14 +106,14 @@ std::unique_ptr<ViewFrustum> makeViewFrustum(WindowSize size) {
 }
 
 // The folder of the player's track and ghost: the first game there keeps it until it ends.
-std::unique_ptr<platform::FolderLock> lockPlayerFolder() {
+std::unique_ptr<platform::FolderLock> lockPlayerFolder(platform::Log& log) {
     auto lock = std::make_unique<platform::FolderLock>(std::filesystem::path(data::trackFile).parent_path().string());
-    if (lock->takenByAnother()) std::cout << "Another Zorvel is playing in this folder: this one will not save.\n" << std::flush;
+    if (lock->takenByAnother()) log.say("Another Zorvel is playing in this folder: this one will not save.");
     return lock;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWriteJob* writes) {
-    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile, lock, writes));
+std::unique_ptr<ghost::Ghost> loadGhost(platform::Log& log, const platform::FolderLock* lock, FileWriteJob* writes) {
+    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(log, data::ghostFile, lock, writes));
     best->load(ghost::courseDigest(trackList, ringList));
     return best;
 }
@@ -142,7 +142,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
-      playerLock(lockPlayerFolder()),
+      playerLock(lockPlayerFolder(*console)),
       fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
       controls(handOut(pelk::controls,
@@ -164,10 +164,10 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
-      raceGhost(loadGhost(playerLock.get(), fileWrites.get())),
+      raceGhost(loadGhost(*console, playerLock.get(), fileWrites.get())),
       replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),
-                                                      fileWrites.get())),
+                                                      fileWrites.get(), *console)),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
                                               rotationPosition.get())),
       courseJob(std::make_unique<CourseGenerationJob>()),

@@ -8,10 +8,10 @@
 #include "game/CourseSet.h"
 #include "game/NewCourseSaver.h"
 #include "platform/DataPaths.h"
+#include "platform/ConsoleLog.h"
 #include "platform/FolderLock.h"
 
 #include <cmath>
-#include <iostream>
 #include <string>
 
 namespace pelk {
@@ -30,22 +30,20 @@ void Game::followDayCourse() {
     if (!outcome) return;
     const std::string date = coursegen::DayCourse::isoText(outcome->date);
     if (!outcome->course) {
-        std::cout << "No course of the day " << date << " could be won." << std::endl;
+        console->say("No course of the day " + date + " could be won.");
         courseSet->dayFailed(CourseSet::dayNotMade);
         return;
     }
     const std::string path = std::string(data::trackFolder) + "/" + coursegen::DayCourse::fileName;
     // A second game in the folder writes nothing: it races the day's file only when it is there.
     if (playerLock->takenByAnother() && !coursegen::DayCourse::holds(path, *outcome->course)) {
-        std::cout << "The course of the day " << date << " is not written: another Zorvel is playing in this folder."
-                  << std::endl;
+        console->say("The course of the day " + date + " is not written: another Zorvel is playing in this folder.");
         courseSet->dayFailed(std::string(CourseSet::dayNotSaved) + "another Zorvel is playing in this folder");
         return;
     }
     std::string why;
     if (!coursegen::DayCourse::store(path, *outcome->course, why)) {
-        std::cout << "The course of the day " << date << " could not be written to " << path << ": " << why
-                  << std::endl;
+        console->say("The course of the day " + date + " could not be written to " + path + ": " + why);
         courseSet->dayFailed(std::string(CourseSet::dayNotSaved) + why);
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "ghost/GhostFile.h"
 #include "platform/FolderLock.h"
+#include "platform/Log.h"
 #include "platform/RegularFile.h"
 #include "track/FileWriteJob.h"
 
 #include <cstdio>
-#include <iostream>
 #include <utility>
 
 namespace pelk::ghost {
@@ -22,8 +22,9 @@ void Ghost::forget() {
 
 bool Ghost::mayWrite() const { return !folderLock || !folderLock->takenByAnother(); }
 
-Ghost::Ghost(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
-    : path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
+Ghost::Ghost(platform::Log& sink, std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
+    : log(sink),
+      path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
     if (mayWrite()) platform::removeStaleTemporariesOf(path);
 }
@@ -31,7 +32,7 @@ Ghost::Ghost(std::string filePath, const platform::FolderLock* lock, FileWriteJo
 void Ghost::load(std::uint64_t courseDigest) {
     course = courseDigest;
     if (fileWrites) fileWrites->finish();
-    haveBest = readGhostFile(path, courseDigest, best);
+    haveBest = readGhostFile(path, courseDigest, best, log);
     if (!haveBest) best = GhostRun();
 }
 
@@ -77,7 +78,7 @@ bool Ghost::finishRace(std::uint32_t raceTime, const glm::mat4& marbleModel, boo
         best = run;
         haveBest = true;
     }
-    if (!written) std::cout << "Ghost " << path << " could not be saved: " << why << "\n" << std::flush;
+    if (!written) log.say("Ghost " + path + " could not be saved: " + why);
     return written;
 }
 

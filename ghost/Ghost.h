@@ -18,6 +18,7 @@ class FileWriteJob;
 
 namespace pelk::platform {
 class FolderLock;
+class Log;
 }  // namespace pelk::platform
 
 namespace pelk::ghost {
@@ -27,9 +28,10 @@ public:
     // lock: the player's folder lock, not owned; while another game holds the folder the
     // file is read but never written or removed. nullptr: no lock is kept.
     // writes (not owned): where a new best's file is written, off the caller's thread;
-    // nullptr: finishRace writes it itself.
-    explicit Ghost(std::string filePath = "PELK_Zorvel/Tracks/1.ghost", const platform::FolderLock* lock = nullptr,
-                   FileWriteJob* writes = nullptr);
+    // nullptr: finishRace writes it itself. log (not owned): where a refused file or a failed
+    // write is said.
+    explicit Ghost(platform::Log& log, std::string filePath = "PELK_Zorvel/Tracks/1.ghost",
+                   const platform::FolderLock* lock = nullptr, FileWriteJob* writes = nullptr);
 
     // After the course is loaded: the file's run becomes the ghost if it was
     // recorded on this course (a refused file prints one line).
@@ -70,6 +72,7 @@ public:
 private:
     bool mayWrite() const;
 
+    platform::Log& log;
     std::string path;
     const platform::FolderLock* folderLock;
     FileWriteJob* fileWrites;

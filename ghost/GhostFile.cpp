@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <unistd.h>
 
 namespace pelk::ghost {
@@ -92,7 +91,7 @@ bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expe
     return true;
 }
 
-bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out) {
+bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out, platform::Log& log) {
     // One byte more than any valid file may hold is read, so an oversized file is refused unread.
     std::string bytes;
     int errorNumber = 0;
@@ -100,11 +99,11 @@ bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostR
     if (!platform::readRegularFile(path, kMaxFileSize, bytes, errorNumber, why)) {
         if (errorNumber == ENOENT) return false;  // no best run recorded yet
         if (errorNumber == EFBIG) {
-            std::cout << "Ghost " << path << " not used: " << why << "\n" << std::flush;
+            log.say("Ghost " + path + " not used: " + why);
         } else if (errorNumber == EISDIR || errorNumber == 0) {
-            std::cout << "Ghost " << path << " not used: cannot read it (" << why << ")\n" << std::flush;
+            log.say("Ghost " + path + " not used: cannot read it (" + why + ")");
         } else {
-            std::cout << "Ghost " << path << " not used: cannot open it (" << why << ")\n" << std::flush;
+            log.say("Ghost " + path + " not used: cannot open it (" + why + ")");
         }
         return false;
     }
@@ -112,7 +111,7 @@ bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostR
     if (decodeGhost(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), expectedDigest, out, error)) {
         return true;
     }
-    std::cout << "Ghost " << path << " not used: " << error << "\n" << std::flush;
+    log.say("Ghost " + path + " not used: " + error);
     return false;
 }
 

@@ -17,6 +17,7 @@
 // A file is refused as a whole when anything is off (see GhostRun::problem for
 // the sample and ring rules): partial ghosts are never shown.
 #include "ghost/GhostRun.h"
+#include "platform/Log.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +35,9 @@ std::string encodeGhost(const GhostRun& run);
 bool decodeGhost(const unsigned char* data, std::size_t size, std::uint64_t expectedDigest, GhostRun& out,
                  std::string& error);
 // False without a message when there is no file (no best run yet); false with
-// exactly one line on standard output for any file that gives no ghost (a FIFO or
+// exactly one line said to log for any file that gives no ghost (a FIFO or
 // device in its place is refused without blocking).
-bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out);
+bool readGhostFile(const std::string& path, std::uint64_t expectedDigest, GhostRun& out, platform::Log& log);
 // Writes through writeFileAtomically; false, nothing written, for a run that
 // would not read back (GhostRun::problem) or when writing fails.
 bool writeGhostFile(const std::string& path, const GhostRun& run);

@@ -1,18 +1,18 @@
 #include "replay/BestReplay.h"
 
 #include "platform/FolderLock.h"
+#include "platform/Log.h"
 #include "platform/RegularFile.h"
 #include "replay/ReplayFile.h"
 #include "track/FileWriteJob.h"
 
 #include <cstdio>
-#include <iostream>
 #include <utility>
 
 namespace pelk::replay {
 
-BestReplay::BestReplay(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
-    : path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
+BestReplay::BestReplay(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes, platform::Log& sink)
+    : path(std::move(filePath)), folderLock(lock), fileWrites(writes), log(sink) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
     if (mayWrite()) platform::removeStaleTemporariesOf(path);
 }
@@ -28,7 +28,7 @@ void BestReplay::keep(const ReplayRun& run) {
         return;
     }
     if (why.empty() && writeReplayFile(path, run, why)) return;
-    std::cout << "Replay " << path << " could not be saved: " << why << "\n" << std::flush;
+    log.say("Replay " + path + " could not be saved: " + why);
 }
 
 void BestReplay::forget() {
@@ -41,7 +41,7 @@ bool BestReplay::load(std::uint64_t courseDigest, ReplayRun& run) const {
     if (fileWrites) fileWrites->finish();
     std::string why;
     if (readReplayFile(path, courseDigest, run, why)) return true;
-    if (!why.empty()) std::cout << "Replay " << path << " not used: " << why << "\n" << std::flush;
+    if (!why.empty()) log.say("Replay " + path + " not used: " + why);
     return false;
 }
 

@@ -12,6 +12,7 @@ class FileWriteJob;
 
 namespace pelk::platform {
 class FolderLock;
+class Log;
 }  // namespace pelk::platform
 
 namespace pelk::replay {
@@ -20,8 +21,9 @@ class BestReplay {
 public:
     // path: the replay file; lock (not owned): while another game holds the player's
     // folder nothing is written or removed; nullptr: no lock is kept. writes (not owned):
-    // where the file is written, off the caller's thread; nullptr: written here.
-    BestReplay(std::string path, const platform::FolderLock* lock, FileWriteJob* writes);
+    // where the file is written, off the caller's thread; nullptr: written here. log (not
+    // owned): where a run not kept or a file not used is said.
+    BestReplay(std::string path, const platform::FolderLock* lock, FileWriteJob* writes, platform::Log& log);
 
     // A new best: its run is written (a run unfit to keep is said in one line, not written).
     void keep(const ReplayRun& run);
@@ -39,6 +41,7 @@ private:
     std::string path;
     const platform::FolderLock* folderLock;
     FileWriteJob* fileWrites;
+    platform::Log& log;
 };
 
 }  // namespace pelk::replay
