@@ -10,18 +10,21 @@
 
 namespace pelk {
 
-AuthorGhostJob::AuthorGhostJob() : AuthorGhostJob(record) {}
+AuthorGhostJob::AuthorGhostJob(platform::Log& log)
+    : AuthorGhostJob([&log](const Course& course, std::uint64_t courseDigest, const std::atomic<bool>* stopFlag) {
+          return record(course, courseDigest, log, stopFlag);
+      }) {}
 
 AuthorGhostJob::AuthorGhostJob(Recorder recordWith) : recorder(std::move(recordWith)) {}
 
 std::optional<ghost::GhostRun> AuthorGhostJob::record(const Course& course, std::uint64_t courseDigest,
-                                                      const std::atomic<bool>* stopFlag) {
+                                                      platform::Log& log, const std::atomic<bool>* stopFlag) {
     // Without its collision meshes a piece holds no marble, and reading them would report
     // each missing file a second time: the game already did when it loaded the course.
     for (const CoursePiece& piece : course.pieces) {
         if (!platform::isReadableRegularFile(pieceBasePath(piece.kind) + ".stl")) return std::nullopt;
     }
-    AutopilotRace race(course);
+    AutopilotRace race(course, log);
     // 2 MiB reserved up front: on the heap, not the worker's stack.
     auto recorder = std::make_unique<ghost::GhostRecorder>();
     recorder->start(courseDigest, course.rings.size());

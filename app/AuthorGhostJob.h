@@ -1,6 +1,7 @@
 #pragma once
 #include "ghost/GhostRun.h"
 #include "platform/BackgroundJob.h"
+#include "platform/Log.h"
 #include "track/Course.h"
 
 #include <atomic>
@@ -18,12 +19,13 @@ public:
     using Recorder = std::function<std::optional<ghost::GhostRun>(const Course& course, std::uint64_t courseDigest,
                                                                   const std::atomic<bool>* stopFlag)>;
 
-    AuthorGhostJob();
+    // log (not owned): where the worker's race says what its pieces say.
+    explicit AuthorGhostJob(platform::Log& log);
     explicit AuthorGhostJob(Recorder recorder);
 
     // The autopilot's race of course as a ghost run carrying courseDigest; nothing when it
     // did not win (or stop was set) or a piece's collision mesh is missing. Frames 60 a second, as the game's recorder samples them.
-    static std::optional<ghost::GhostRun> record(const Course& course, std::uint64_t courseDigest,
+    static std::optional<ghost::GhostRun> record(const Course& course, std::uint64_t courseDigest, platform::Log& log,
                                                  const std::atomic<bool>* stopFlag = nullptr);
 
     // Records course anew; a race of another course still running is abandoned and its

@@ -7,7 +7,9 @@
 
 namespace pelk {
 
-CourseGenerationJob::CourseGenerationJob() : CourseGenerationJob(coursegen::stoppableAutopilotProver) {}
+CourseGenerationJob::CourseGenerationJob(platform::Log& log)
+    : CourseGenerationJob(
+          [&log](const std::atomic<bool>& stop) { return coursegen::stoppableAutopilotProver(stop, log); }) {}
 
 CourseGenerationJob::CourseGenerationJob(ProverFor prover) : proverFor(std::move(prover)) {}
 

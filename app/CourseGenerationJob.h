@@ -25,7 +25,8 @@ public:
     using ProverFor = std::function<coursegen::CourseProver(const std::atomic<bool>& stop)>;
 
     // The autopilot proves the course.
-    CourseGenerationJob();
+    // log (not owned): where the worker's races say what their pieces say.
+    explicit CourseGenerationJob(platform::Log& log);
     explicit CourseGenerationJob(ProverFor prover);
 
     // Starts generating and proving; false (nothing started) while one is running or

@@ -144,15 +144,15 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder(*console)),
       fileWrites(std::make_unique<FileWriteJob>(*console)),
-      courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
+      courseSet(std::make_unique<CourseSet>(data::trackFolder, *console, playerLock.get())),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
                                                                         physicsWorld.get(),
                                                                         raceRules.get(), data::trackFile,
                                                                         playerKeys.get(), playerPad.get(),
                                                                         playerLock.get(), size,
-                                                                        courseSet.get()}))),
-      playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
+                                                                        courseSet.get(), console.get()}))),
+      playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
@@ -170,10 +170,10 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                                                       fileWrites.get(), *console)),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
                                               rotationPosition.get())),
-      courseJob(std::make_unique<CourseGenerationJob>()),
-      authorJob(std::make_unique<AuthorGhostJob>()),
-      dayJob(std::make_unique<coursegen::DayCourseJob>()),
-      newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get())) {
+      courseJob(std::make_unique<CourseGenerationJob>(*console)),
+      authorJob(std::make_unique<AuthorGhostJob>(*console)),
+      dayJob(std::make_unique<coursegen::DayCourseJob>(*console)),
+      newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get(), *console)) {
     particleRenderer->blendingSwitch = &controls->particleBlending;
     simulation->namesPhases = true;
     playerOptions->applyTo(*controls);

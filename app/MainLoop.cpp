@@ -64,7 +64,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     windowHeight = line.height;
     // The player's window from the options file; a size on the command line (width and
     // height, as parseCommandLine reads it) wins for this run.
-    const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder)).load(false);
+    const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder), console).load(false);
     if (argc < 3) {
         windowWidth = chosen.windowWidth;
         windowHeight = chosen.windowHeight;

@@ -15,24 +15,25 @@ Course asLoaded(const GeneratedCourse& course) {
     return Course::fromTrack(data);
 }
 
-std::optional<double> proveUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
+std::optional<double> proveUnless(const GeneratedCourse& course, const std::atomic<bool>* stop, platform::Log& log) {
     if (stop && stop->load()) return std::nullopt;
-    AutopilotRace race(asLoaded(course));
+    AutopilotRace race(asLoaded(course), log);
     const AutopilotResult result = race.run(proofFrameLimit, {}, stop);
     if (result.state != GameState::Won || (stop && stop->load())) return std::nullopt;
     return static_cast<double>(result.raceMilliseconds);
 }
 
-bool handsOffFinishesUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
-    AutopilotRace race(asLoaded(course), RaceDriver::HandsOff);
+bool handsOffFinishesUnless(const GeneratedCourse& course, const std::atomic<bool>* stop, platform::Log& log) {
+    AutopilotRace race(asLoaded(course), log, RaceDriver::HandsOff);
     return race.run(proofFrameLimit, {}, stop).state == GameState::Won;
 }
 
-std::optional<double> playerNeededUnless(const GeneratedCourse& course, const std::atomic<bool>* stop) {
+std::optional<double> playerNeededUnless(const GeneratedCourse& course, const std::atomic<bool>* stop,
+                                         platform::Log& log) {
     // The marble left alone first: it mostly falls off within seconds, and a course it
     // finishes is not worth the autopilot's race.
-    if (handsOffFinishesUnless(course, stop)) return std::nullopt;
-    const std::optional<double> time = proveUnless(course, stop);
+    if (handsOffFinishesUnless(course, stop, log)) return std::nullopt;
+    const std::optional<double> time = proveUnless(course, stop, log);
     // A course the autopilot only wins by crawling or doubling back for a ring it
     // passed is one a player finds unfair, not hard.
     if (time && *time > maxMillisecondsPerPiece * static_cast<double>(course.pieces.size())) return std::nullopt;
@@ -41,18 +42,24 @@ std::optional<double> playerNeededUnless(const GeneratedCourse& course, const st
 
 }  // namespace
 
-std::optional<double> autopilotProver(const GeneratedCourse& course) { return proveUnless(course, nullptr); }
-
-bool handsOffFinishes(const GeneratedCourse& course) { return handsOffFinishesUnless(course, nullptr); }
-
-std::optional<double> playerNeededProver(const GeneratedCourse& course) { return playerNeededUnless(course, nullptr); }
-
-CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop) {
-    return [&stop](const GeneratedCourse& course) { return playerNeededUnless(course, &stop); };
+CourseProver autopilotProver(platform::Log& log) {
+    return [&log](const GeneratedCourse& course) { return proveUnless(course, nullptr, log); };
 }
 
-CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop) {
-    return [&stop](const GeneratedCourse& course) { return proveUnless(course, &stop); };
+bool handsOffFinishes(const GeneratedCourse& course, platform::Log& log) {
+    return handsOffFinishesUnless(course, nullptr, log);
+}
+
+CourseProver playerNeededProver(platform::Log& log) {
+    return [&log](const GeneratedCourse& course) { return playerNeededUnless(course, nullptr, log); };
+}
+
+CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop, platform::Log& log) {
+    return [&stop, &log](const GeneratedCourse& course) { return playerNeededUnless(course, &stop, log); };
+}
+
+CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop, platform::Log& log) {
+    return [&stop, &log](const GeneratedCourse& course) { return proveUnless(course, &stop, log); };
 }
 
 std::optional<ProvenCourse> findProvenCourse(const CourseGenerator& generator, int candidateLimit,

@@ -2,6 +2,7 @@
 // Proving a generated course: something races it and says whether it can be won
 // and how fast. The search keeps the first candidate of a seed that is proven.
 #include "coursegen/CourseGenerator.h"
+#include "platform/Log.h"
 
 #include <atomic>
 #include <functional>
@@ -12,20 +13,23 @@ namespace pelk::coursegen {
 // The race time in milliseconds when the course was won, nothing when it was not.
 using CourseProver = std::function<std::optional<double>(const GeneratedCourse&)>;
 
+// The provers' races say what their pieces say (a collision mesh that cannot be read)
+// to log, which outlives the prover.
+
 // The autopilot races the course in a private race (no GL, a simulated clock) on the
 // piece meshes of PELK_Zorvel/ in the working folder: its time when it wins.
-std::optional<double> autopilotProver(const GeneratedCourse& course);
+CourseProver autopilotProver(platform::Log& log);
 // The same, abandoning every race (no time) once stop is set, e.g. from another thread.
-CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop);
+CourseProver stoppableAutopilotProver(const std::atomic<bool>& stop, platform::Log& log);
 
 // Whether a marble nobody steers, started and raced as the autopilot is and for as
 // long, takes every ring: then the course asks nothing of the player.
-bool handsOffFinishes(const GeneratedCourse& course);
+bool handsOffFinishes(const GeneratedCourse& course, platform::Log& log);
 // The autopilot's time when it wins at a racing pace (within maxMillisecondsPerPiece
 // a piece) and a marble left alone does not finish.
-std::optional<double> playerNeededProver(const GeneratedCourse& course);
+CourseProver playerNeededProver(platform::Log& log);
 // The same, abandoning every race (no time) once stop is set.
-CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop);
+CourseProver stoppablePlayerNeededProver(const std::atomic<bool>& stop, platform::Log& log);
 constexpr double maxMillisecondsPerPiece = 2000.0;
 
 // Frames a proving race may take: three simulated minutes is far beyond any course

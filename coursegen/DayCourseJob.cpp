@@ -4,7 +4,8 @@
 
 namespace pelk::coursegen {
 
-DayCourseJob::DayCourseJob() : DayCourseJob(stoppablePlayerNeededProver) {}
+DayCourseJob::DayCourseJob(platform::Log& log)
+    : DayCourseJob([&log](const std::atomic<bool>& stop) { return stoppablePlayerNeededProver(stop, log); }) {}
 
 DayCourseJob::DayCourseJob(ProverFor prover) : proverFor(std::move(prover)) {}
 

@@ -21,7 +21,8 @@ public:
 
     // Proves as the shipped courses of a difficulty are (the autopilot wins, a marble
     // left alone does not).
-    DayCourseJob();
+    // log (not owned): where the worker's races say what their pieces say.
+    explicit DayCourseJob(platform::Log& log);
     explicit DayCourseJob(ProverFor prover);
 
     // Starts making date's course; false (nothing started) while one is running or its

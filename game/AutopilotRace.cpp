@@ -23,8 +23,9 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 
 // Its own course lists, physics and referee; no looks, devices, file or lock.
 ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector<scene::Ring*>& rings,
-                           PhysicsWorld& physics, RaceRules& referee) {
+                           PhysicsWorld& physics, RaceRules& referee, platform::Log& log) {
     ControlsWorld world;
+    world.log = &log;
     world.trackList = &pieces;
     world.ringList = &rings;
     world.physicsWorld = &prepared(physics);
@@ -34,9 +35,9 @@ ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector
 
 }  // namespace
 
-AutopilotRace::AutopilotRace(const Course& course, RaceDriver raceDriver)
+AutopilotRace::AutopilotRace(const Course& course, platform::Log& log, RaceDriver raceDriver)
     : referee(&marble, &rings),
-      controls(nullptr, privateWorld(pieces, rings, physics, referee)),
+      controls(nullptr, privateWorld(pieces, rings, physics, referee, log)),
       autopilot(&physics, &referee),
       driver(raceDriver),
       simulation(&controls, &physics, &marble, &referee, nullptr) {

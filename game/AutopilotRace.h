@@ -6,6 +6,7 @@
 #include "game/RaceRules.h"
 #include "game/Simulation.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/Log.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,10 +34,11 @@ enum class RaceDriver { Autopilot, HandsOff };
 // A private race of a course by the autopilot: its own physics world, course lists,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
 // simulation step at a steady frame rate (60 Hz unless set): its clocks count only the steps
-// it is given. Touches no file and none of the game's process-wide course.
+// it is given. Touches no file and none of the game's process-wide course. What its pieces
+// say (a collision mesh that cannot be read) goes to log, which outlives the race.
 class AutopilotRace {
 public:
-    explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
+    AutopilotRace(const Course& course, platform::Log& log, RaceDriver driver = RaceDriver::Autopilot);
     ~AutopilotRace();
     AutopilotRace(const AutopilotRace&) = delete;
     AutopilotRace& operator=(const AutopilotRace&) = delete;

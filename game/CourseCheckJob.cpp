@@ -8,7 +8,7 @@
 namespace pelk {
 
 bool CourseCheckJob::start(const Course& course) {
-    return job.start([course](const std::atomic<bool>& stop) { return check(course, &stop); });
+    return job.start([this, course](const std::atomic<bool>& stop) { return check(course, log, &stop); });
 }
 
 bool CourseCheckJob::running() const { return job.running(); }
@@ -17,8 +17,9 @@ std::optional<CourseCheckJob::Verdict> CourseCheckJob::take() { return job.take(
 
 void CourseCheckJob::wait() { job.wait(); }
 
-CourseCheckJob::Verdict CourseCheckJob::check(const Course& course, const std::atomic<bool>* stopFlag) {
-    AutopilotRace race(course);
+CourseCheckJob::Verdict CourseCheckJob::check(const Course& course, platform::Log& log,
+                                              const std::atomic<bool>* stopFlag) {
+    AutopilotRace race(course, log);
     const AutopilotResult result = race.run(60 * 180, {}, stopFlag);
     Verdict verdict;
     verdict.rings = course.rings.size();

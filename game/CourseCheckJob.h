@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BackgroundJob.h"
+#include "platform/Log.h"
 #include "track/Course.h"
 
 #include <atomic>
@@ -22,6 +23,9 @@ public:
         bool stalled = false;
     };
 
+    // log (not owned): where the worker's race says what its pieces say.
+    explicit CourseCheckJob(platform::Log& sink) : log(sink) {}
+
     // Starts racing a copy of the course; false (nothing started) while one is running or
     // its verdict has not been taken yet. The job's end stops a race still running (at
     // its next frame) and waits for the worker.
@@ -33,11 +37,12 @@ public:
     void wait();
 
     // The race itself, on the calling thread.
-    static Verdict check(const Course& course, const std::atomic<bool>* stop = nullptr);
+    static Verdict check(const Course& course, platform::Log& log, const std::atomic<bool>* stop = nullptr);
     // "Check: won in 1:02.345" or "Check: ring 3 of 5 not reached (fell off)".
     static std::string describe(const Verdict& verdict);
 
 private:
+    platform::Log& log;
     platform::BackgroundJob<Verdict> job;
 };
 

@@ -2,6 +2,7 @@
 
 #include "game/BestTimes.h"
 #include "platform/FolderLock.h"
+#include "platform/Log.h"
 #include "platform/RegularFile.h"
 #include "track/TrackFile.h"
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
 namespace pelk {
@@ -30,8 +30,8 @@ bool wholeMs(const std::string& word, std::uint32_t& out) {
 
 }  // namespace
 
-CourseRecords::CourseRecords(std::string path, const platform::FolderLock* lock)
-    : filePath(std::move(path)), folderLock(lock) {}
+CourseRecords::CourseRecords(std::string path, platform::Log& sink, const platform::FolderLock* lock)
+    : filePath(std::move(path)), log(&sink), folderLock(lock) {}
 
 bool CourseRecords::parse(std::string_view text, std::vector<std::pair<std::string, CourseRecord>>& out,
                           std::vector<std::string>& keptLines, std::string& why) {
@@ -87,11 +87,10 @@ void CourseRecords::load() {
         // a file this user may not read) is the player's to mend and stays as it is.
         if (error == EFBIG) {
             foreign = true;
-            std::cout << "The records " << filePath << " could not be read (" << why << "): no records yet." << std::endl;
+            log->say(platform::line("The records ", filePath, " could not be read (", why, "): no records yet."));
         } else {
             refused = why;
-            std::cout << "The records " << filePath << " could not be read (" << why
-                      << "): no records yet, and the file is not saved over in this run." << std::endl;
+            log->say(platform::line("The records ", filePath, " could not be read (", why, "): no records yet, and the file is not saved over in this run."));
         }
         return;
     }
@@ -99,12 +98,11 @@ void CourseRecords::load() {
         foreign = true;
         records.clear();
         kept.clear();
-        std::cout << "The records " << filePath << " were not read: " << why << "; no records yet." << std::endl;
+        log->say(platform::line("The records ", filePath, " were not read: ", why, "; no records yet."));
         return;
     }
     if (!kept.empty()) {
-        std::cout << "The records " << filePath << " have " << kept.size()
-                  << " broken line(s): skipped, and kept as they are." << std::endl;
+        log->say(platform::line("The records ", filePath, " have ", kept.size(), " broken line(s): skipped, and kept as they are."));
     }
 }
 
@@ -152,24 +150,22 @@ std::string CourseRecords::text() const {
 bool CourseRecords::save() {
     if (folderLock && folderLock->takenByAnother()) return false;
     if (!refused.empty()) {
-        std::cout << "The records " << filePath << " are not saved: the file there could not be read (" << refused
-                  << ") and is kept as it is." << std::endl;
+        log->say(platform::line("The records ", filePath, " are not saved: the file there could not be read (", refused, ") and is kept as it is."));
         return false;
     }
     if (foreign) {
         int error = 0;
         const std::string aside = platform::keepAside(filePath, error);
         if (aside.empty() && error != ENOENT) {
-            std::cout << "The records " << filePath << " are not ours and could not be kept aside ("
-                      << std::strerror(error) << "): not saved." << std::endl;
+            log->say(platform::line("The records ", filePath, " are not ours and could not be kept aside (", std::strerror(error), "): not saved."));
             return false;
         }
-        if (!aside.empty()) std::cout << "The records " << filePath << " that were not ours are kept as " << aside << "." << std::endl;
+        if (!aside.empty()) log->say(platform::line("The records ", filePath, " that were not ours are kept as ", aside, "."));
         foreign = false;
     }
     std::string why;
     if (!writeFileAtomically(filePath, text(), why)) {
-        std::cout << "The records " << filePath << " could not be saved: " << why << std::endl;
+        log->say(platform::line("The records ", filePath, " could not be saved: ", why));
         return false;
     }
     return true;

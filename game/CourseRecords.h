@@ -18,6 +18,7 @@ namespace pelk {
 
 namespace platform {
 class FolderLock;
+class Log;
 }  // namespace platform
 
 struct CourseRecord {
@@ -32,8 +33,9 @@ public:
     static constexpr std::size_t maxFileBytes = 1u << 20;
 
     // lock: the player's folder lock, not owned; while another game holds the folder the
-    // records are read but never written. nullptr: no lock is kept.
-    explicit CourseRecords(std::string filePath, const platform::FolderLock* lock = nullptr);
+    // records are read but never written. nullptr: no lock is kept. log (not owned): where a
+    // file not read or a save refused is said.
+    CourseRecords(std::string filePath, platform::Log& log, const platform::FolderLock* lock = nullptr);
 
     // Reads the file. A file that is not ours (no header, not a regular file, too large)
     // or has broken lines is said in one line; what cannot be read counts as no record.
@@ -61,6 +63,7 @@ private:
     bool save();
 
     std::string filePath;
+    platform::Log* log;
     const platform::FolderLock* folderLock;
     std::vector<std::pair<std::string, CourseRecord>> records;
     std::vector<std::string> kept;

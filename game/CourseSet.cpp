@@ -54,11 +54,11 @@ std::string medalTime(const Medals& medals, Medal medal) {
 
 }  // namespace
 
-CourseSet::CourseSet(std::string courseFolder, const platform::FolderLock* lock)
+CourseSet::CourseSet(std::string courseFolder, platform::Log& log, const platform::FolderLock* lock)
     : folder(std::move(courseFolder)),
-      catalogue(CourseCatalogue::load(folder)),
-      records(folder + "/" + recordsName, lock),
-      player(folder, lock) {
+      catalogue(CourseCatalogue::load(folder, log)),
+      records(folder + "/" + recordsName, log, lock),
+      player(folder, log, lock) {
     records.load();
     player.load();
     const int first = catalogue.indexOf(CourseCatalogue::firstFile);

@@ -17,6 +17,7 @@ namespace pelk {
 
 namespace platform {
 class FolderLock;
+class Log;
 }  // namespace platform
 
 class CourseSet {
@@ -25,7 +26,8 @@ public:
 
     // Reads folder's catalogue and the player's records there; chooses 1.track. lock: the
     // player's folder lock (not owned): while another game holds it nothing is written.
-    CourseSet(std::string folder, const platform::FolderLock* lock = nullptr);
+    // log (not owned): where the catalogue's, the records' and the player's list's problems are said.
+    CourseSet(std::string folder, platform::Log& log, const platform::FolderLock* lock = nullptr);
 
     std::size_t size() const { return catalogue.courses.size() + player.courses().size() + (day ? 1 : 0); }
     std::size_t chosenIndex() const { return chosen; }

@@ -28,8 +28,8 @@ std::uint32_t clampedIndex(std::uint32_t index, std::size_t size) {
 }  // namespace
 
 EditorTools::EditorTools(ActionPresses& keys, LiveCourse& live, TrackEditor& trackEditor, RaceFlow& flow,
-                         const ChaseCamera& view)
-    : presses(keys), course(live), editor(trackEditor), raceFlow(flow), camera(view) {}
+                         const ChaseCamera& view, platform::Log& log)
+    : checkJob(log), presses(keys), course(live), editor(trackEditor), raceFlow(flow), camera(view) {}
 
 void EditorTools::beforeStep(std::uint32_t now) {
     history.observeOutside(course.layout());

@@ -24,8 +24,9 @@ class TrackEditor;
 class EditorTools {
 public:
     // camera: J with no piece to join to puts one where the camera is.
+    // log (not owned): where the check's race says what its pieces say.
     EditorTools(ActionPresses& presses, LiveCourse& course, TrackEditor& editor, RaceFlow& raceFlow,
-                const ChaseCamera& camera);
+                const ChaseCamera& camera, platform::Log& log);
 
     // Before the editor's own step: notes a course replaced since the last update (a
     // generated one) as an edit of its own, then undo, redo, Delete, J and X.

@@ -3,11 +3,10 @@
 #include "game/CourseSet.h"
 #include "game/RaceRules.h"
 
-#include <iostream>
 
 namespace pelk {
 
-NewCourseSaver::NewCourseSaver(CourseSet* courses) : set(courses) {}
+NewCourseSaver::NewCourseSaver(CourseSet* courses, platform::Log& sink) : set(courses), log(sink), job(sink) {}
 
 std::string NewCourseSaver::start(const Course& course) {
     if (!set) return "Not saved: there is no course set";
@@ -44,7 +43,7 @@ std::string NewCourseSaver::finish(const Course& course, const CourseCheckJob::V
                    RaceRules::formatTime(verdict.raceMilliseconds);
         }
     }
-    std::cout << line << std::endl;
+    log.say(line);
     return line;
 }
 

@@ -4,6 +4,7 @@
 // on meanwhile). Its author time is the autopilot's; a course the autopilot cannot win
 // is refused, with why, and nothing is written.
 #include "game/CourseCheckJob.h"
+#include "platform/Log.h"
 #include "track/Course.h"
 
 #include <optional>
@@ -18,8 +19,9 @@ public:
     // The par written into the new course's file: a generated course's, beatable by a good player.
     static constexpr double parFactor = 1.3;
 
-    // set: where the course goes (not owned); nullptr saves nothing.
-    explicit NewCourseSaver(CourseSet* set);
+    // set: where the course goes (not owned); nullptr saves nothing. log (not owned): where
+    // each verdict's line is said, and the check's race says its own.
+    NewCourseSaver(CourseSet* set, platform::Log& log);
 
     // Starts the autopilot's race of course; the line to show now.
     std::string start(const Course& course);
@@ -32,6 +34,7 @@ public:
 
 private:
     CourseSet* set;
+    platform::Log& log;
     CourseCheckJob job;
     Course racing;
 };

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <system_error>
 
 namespace pelk {
@@ -100,7 +99,7 @@ bool makeFolders(const std::string& folder) {
 
 }  // namespace
 
-OptionsFile::OptionsFile(std::string path) : filePath(std::move(path)) {}
+OptionsFile::OptionsFile(std::string path, platform::Log& sink) : filePath(std::move(path)), log(&sink) {}
 
 std::string OptionsFile::pathFor(bool installed, const char* xdgConfigHome, const char* home,
                                  const std::string& dataFolder) {
@@ -238,43 +237,39 @@ Options OptionsFile::load(bool say) {
             refused = why;
         }
         if (say) {
-            std::cout << "The options " << filePath << " could not be read (" << why << "): the defaults"
-                      << (refused.empty() ? "." : ", and the file is not saved over in this run.") << std::endl;
+            log->say(platform::line("The options ", filePath, " could not be read (", why, "): the defaults", (refused.empty() ? "." : ", and the file is not saved over in this run.")));
         }
         return options;
     }
     if (!parse(content, options, why)) {
         foreign = true;
-        if (say) std::cout << "The options " << filePath << " were not read: " << why << "; the defaults." << std::endl;
+        if (say) log->say(platform::line("The options ", filePath, " were not read: ", why, "; the defaults."));
         return Options{};
     }
     if (!why.empty() && say) {
-        std::cout << "The options " << filePath << " have lines that were not read (" << why
-                  << "): the defaults for those." << std::endl;
+        log->say(platform::line("The options ", filePath, " have lines that were not read (", why, "): the defaults for those."));
     }
     return options;
 }
 
 bool OptionsFile::save(const Options& options) {
     if (!refused.empty()) {
-        std::cout << "The options " << filePath << " are not saved: the file there could not be read (" << refused
-                  << ") and is kept as it is." << std::endl;
+        log->say(platform::line("The options ", filePath, " are not saved: the file there could not be read (", refused, ") and is kept as it is."));
         return false;
     }
     const std::size_t slash = filePath.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(filePath.substr(0, slash))) {
-        std::cout << "The options " << filePath << " could not be saved: its folder cannot be made." << std::endl;
+        log->say(platform::line("The options ", filePath, " could not be saved: its folder cannot be made."));
         return false;
     }
     if (foreign) {
         int error = 0;
         const std::string aside = platform::keepAside(filePath, error);
         if (aside.empty() && error != ENOENT) {
-            std::cout << "The options " << filePath << " are not an options file and could not be kept aside ("
-                      << std::strerror(error) << "): not saved." << std::endl;
+            log->say(platform::line("The options ", filePath, " are not an options file and could not be kept aside (", std::strerror(error), "): not saved."));
             return false;
         }
-        if (!aside.empty()) std::cout << "The options " << filePath << " that were not read are kept as " << aside << "." << std::endl;
+        if (!aside.empty()) log->say(platform::line("The options ", filePath, " that were not read are kept as ", aside, "."));
         foreign = false;
     }
     // A dotfile manager may keep the options as a link to the player's own file; whatever
@@ -284,7 +279,7 @@ bool OptionsFile::save(const Options& options) {
     rules.leastMode = 0600;
     std::string why;
     if (!writeFileAtomically(filePath, text(options), why, rules)) {
-        std::cout << "The options " << filePath << " could not be saved: " << why << std::endl;
+        log->say(platform::line("The options ", filePath, " could not be saved: ", why));
         return false;
     }
     return true;

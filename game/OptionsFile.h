@@ -8,6 +8,7 @@
 // The race keys are "key.forward = 87" lines (GLFW key codes, as the keyboard's US
 // layout places them); one bound twice or to a key the game keeps gets its default.
 #include "game/Options.h"
+#include "platform/Log.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ public:
     static constexpr const char* header = "zorvel-options 1";
     static constexpr std::size_t maxFileBytes = 64u * 1024u;
 
-    explicit OptionsFile(std::string filePath);
+    // log (not owned): where a file not read or a save that failed is said.
+    OptionsFile(std::string filePath, platform::Log& log);
 
     // Where the options live. An installed game: "$XDG_CONFIG_HOME/zorvel/options" (an
     // unset, empty or relative one means "$HOME/.config"); a run from the staged tree:
@@ -47,6 +49,7 @@ public:
 
 private:
     std::string filePath;
+    platform::Log* log;
     bool foreign = false;  // load() found a file that is not ours: kept aside before a save
     std::string refused;   // why load() could not read the file at all: never saved over
 };

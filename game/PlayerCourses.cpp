@@ -1,6 +1,7 @@
 #include "game/PlayerCourses.h"
 
 #include "platform/FolderLock.h"
+#include "platform/Log.h"
 #include "platform/RegularFile.h"
 #include "track/TrackFile.h"
 
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string_view>
 #include <utility>
 
@@ -58,8 +58,8 @@ std::string lineOf(const CourseEntry& entry) {
 
 }  // namespace
 
-PlayerCourses::PlayerCourses(std::string courseFolder, const platform::FolderLock* lock)
-    : folder(std::move(courseFolder)), folderLock(lock) {}
+PlayerCourses::PlayerCourses(std::string courseFolder, platform::Log& sink, const platform::FolderLock* lock)
+    : folder(std::move(courseFolder)), log(&sink), folderLock(lock) {}
 
 void PlayerCourses::load() {
     listed.clear();
@@ -73,12 +73,11 @@ void PlayerCourses::load() {
         if (error == ENOENT) return;
         if (error == EFBIG) {
             foreign = true;
-            std::cout << "Your courses " << path() << " could not be read (" << why << "): none are listed." << std::endl;
+            log->say(platform::line("Your courses ", path(), " could not be read (", why, "): none are listed."));
         } else {
             // A link, a FIFO, a file this user may not read: the player's to mend, left as it is.
             refused = why;
-            std::cout << "Your courses " << path() << " could not be read (" << why
-                      << "): none are listed, and the file is not saved over in this run." << std::endl;
+            log->say(platform::line("Your courses ", path(), " could not be read (", why, "): none are listed, and the file is not saved over in this run."));
         }
         return;
     }
@@ -88,8 +87,7 @@ void PlayerCourses::load() {
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     if (first != header) {
         foreign = true;
-        std::cout << "Your courses " << path() << " were not read: its first line is not \"" << header
-                  << "\"; none are listed." << std::endl;
+        log->say(platform::line("Your courses ", path(), " were not read: its first line is not \"", header, "\"; none are listed."));
         return;
     }
     // A broken line is said and kept as it is, as the records keep theirs: the next save
@@ -98,11 +96,10 @@ void PlayerCourses::load() {
     CourseCatalogue::Source source{fileName, 2, &kept};
     CourseCatalogue read = CourseCatalogue::parse(
         firstEnd == std::string_view::npos ? std::string_view{} : text.substr(firstEnd + 1), problems, source);
-    for (const std::string& problem : problems) std::cout << "Your courses: " << problem << std::endl;
+    for (const std::string& problem : problems) log->say(platform::line("Your courses: ", problem));
     for (CourseEntry& entry : read.courses) {
         if (!savedCourseFile(entry.file)) {
-            std::cout << "Your course " << entry.file << " skipped: not a course the game saved (p1.track, p2.track, ...)"
-                      << std::endl;
+            log->say(platform::line("Your course ", entry.file, " skipped: not a course the game saved (p1.track, p2.track, ...)"));
             kept.push_back(lineOf(entry));
             continue;
         }
@@ -111,7 +108,7 @@ void PlayerCourses::load() {
         const int fd =
             platform::openRegularFile(CourseCatalogue::pathIn(folder, entry), fileError, fileWhy, platform::Links::Refuse);
         if (fd < 0) {
-            std::cout << "Your course " << entry.file << " skipped: " << fileWhy << std::endl;
+            log->say(platform::line("Your course ", entry.file, " skipped: ", fileWhy));
             kept.push_back(lineOf(entry));
             continue;
         }
@@ -165,7 +162,7 @@ std::optional<CourseEntry> PlayerCourses::add(const std::string& trackText, std:
             return std::nullopt;
         }
         if (!aside.empty()) {
-            std::cout << "Your courses " << path() << " that could not be read are kept as " << aside << "." << std::endl;
+            log->say(platform::line("Your courses ", path(), " that could not be read are kept as ", aside, "."));
         }
         foreign = false;
     }

@@ -19,6 +19,7 @@ namespace pelk {
 
 namespace platform {
 class FolderLock;
+class Log;
 }  // namespace platform
 
 class PlayerCourses {
@@ -28,7 +29,8 @@ public:
     static constexpr std::size_t maxFileBytes = 1u << 20;
 
     // lock: the player's folder lock (not owned); while another game holds it nothing is written.
-    explicit PlayerCourses(std::string folder, const platform::FolderLock* lock = nullptr);
+    // log (not owned): where a file not read or a course skipped is said.
+    PlayerCourses(std::string folder, platform::Log& log, const platform::FolderLock* lock = nullptr);
 
     // Reads the catalogue; a listed course whose file is not there is said and skipped.
     void load();
@@ -44,6 +46,7 @@ public:
 
 private:
     std::string folder;
+    platform::Log* log;
     const platform::FolderLock* folderLock;
     std::vector<CourseEntry> listed;
     std::vector<std::string> kept;  // lines not listed (broken, or their file missing): written back as they are

@@ -11,7 +11,6 @@
 #include "track/CourseEdit.h"
 #include "track/TrackFile.h"
 
-#include <iostream>
 #include <utility>
 
 namespace pelk {
@@ -25,6 +24,8 @@ RaceFlow::RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses
       presses(keys),
       editor(trackEditor),
       events(pending),
+      log(*world.log),
+      saveGuard(log),
       lock(world.saveLock) {
     // Piece i must own body i: both lists start from nothing together, as the course does.
     world.trackList->clear();
@@ -99,13 +100,13 @@ void RaceFlow::loadTrack(std::string path) {
     const bool read = readTrackFile(path, data, problem);
     saveGuard.loaded(path, read, problem.missing, problem.why);
     if (!read) {
-        std::cout << "Impossible to open the file !\n" << path << std::flush;
+        log.write("Impossible to open the file !\n" + path);
         // Nothing came in: the course as it stands is what the editor starts from.
         stored = live.layout();
         return;
     }
     loadCourse(Course::fromTrack(data));
-    std::cout << bestTime << "\n";
+    log.say(platform::line(bestTime));
     if (bestTime == 0.0) bestTime = noBestTime;
 }
 
@@ -140,7 +141,7 @@ void RaceFlow::switchTrack(std::string path) {
     trackPath = std::move(path);
     // A file without a best time is raced as one with none, not against the last course's.
     bestTime = 0.0;
-    saveGuard = TrackSaveGuard{};
+    saveGuard = TrackSaveGuard(log);
     saveGuard.setLock(lock);
     loadTrack(trackPath);
     if (bestTime == 0.0) bestTime = noBestTime;

@@ -70,6 +70,7 @@ private:
     ActionPresses& presses;
     TrackEditor& editor;
     GameEvents& events;
+    platform::Log& log;
     // What the last successful save wrote, and where.
     std::string lastSavedPath;
     std::string lastSavedContent;

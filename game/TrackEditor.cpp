@@ -11,12 +11,11 @@
 
 #include <cmath>
 
-#include <iostream>
-
 namespace pelk {
 
-TrackEditor::TrackEditor(LiveCourse& live, ActionPresses& keys, ChaseCamera& view, GameEvents& pending)
-    : course(live), presses(keys), camera(view), events(pending) {}
+TrackEditor::TrackEditor(LiveCourse& live, ActionPresses& keys, ChaseCamera& view, GameEvents& pending,
+                         platform::Log& sink)
+    : course(live), presses(keys), camera(view), events(pending), log(sink) {}
 
 bool TrackEditor::toggleKey(std::uint32_t now) {
     if (!presses.oneShot(Action::ToggleEditor, now)) return false;
@@ -57,7 +56,7 @@ void TrackEditor::step(float deltaTime, const ChaseCamera::Axes& axes) {
     shape(deltaTime);
 
     camera.lookAlong(axes);
-    if (presses.held(Action::QuickRestart)) std::cout << camera.horizontalAngle << "\n";
+    if (presses.held(Action::QuickRestart)) log.say(platform::line(camera.horizontalAngle));
 }
 
 void TrackEditor::add(std::uint32_t now, const glm::vec3& at) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/ChaseCamera.h"
 #include "game/GameEvent.h"
+#include "platform/Log.h"
 
 #include <glm/glm.hpp>
 
@@ -18,7 +19,8 @@ class LiveCourse;
 // show on screen: drawn only, never in the course or its body.
 class TrackEditor {
 public:
-    TrackEditor(LiveCourse& course, ActionPresses& presses, ChaseCamera& camera, GameEvents& events);
+    // log (not owned): where the camera's angle is said while N is held.
+    TrackEditor(LiveCourse& course, ActionPresses& presses, ChaseCamera& camera, GameEvents& events, platform::Log& log);
 
     // E: into the editor or out of it. True when it left (the race restarts).
     bool toggleKey(std::uint32_t now);
@@ -57,6 +59,7 @@ private:
     ActionPresses& presses;
     ChaseCamera& camera;
     GameEvents& events;
+    platform::Log& log;
 };
 
 }  // namespace pelk

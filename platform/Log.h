@@ -1,4 +1,5 @@
 #pragma once
+#include <sstream>
 #include <string>
 
 namespace pelk::platform {
@@ -15,5 +16,14 @@ public:
     // have never ended their last line keep their bytes.
     virtual void write(const std::string& text) = 0;
 };
+
+// The parts streamed one after another, as a console stream would print them (numbers
+// included), for one say().
+template <typename... Parts>
+std::string line(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+}
 
 }  // namespace pelk::platform

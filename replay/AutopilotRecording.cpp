@@ -5,8 +5,8 @@
 
 namespace pelk::replay {
 
-std::optional<ReplayRun> AutopilotRecording::record(const Course& course, long long frameLimit) {
-    ReplayRace race(course);
+std::optional<ReplayRun> AutopilotRecording::record(const Course& course, platform::Log& log, long long frameLimit) {
+    ReplayRace race(course, log);
     race.world.controls.setActionSource(&race.world.autopilot);
     ReplayRecorder recorder(race.world.pieces, race.world.rings);
     race.world.autopilot.pressStart();

@@ -1,5 +1,6 @@
 #include "replay/ReplayCommand.h"
 
+#include "platform/ConsoleLog.h"
 #include "platform/RegularFile.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
@@ -61,7 +62,9 @@ int ReplayCommand::verify(const std::string& trackPath, const std::string& repla
         err << "zorvel-replay: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n";
         return kRefused;
     }
-    ReplayPlayer player(Course::fromTrack(track));
+    // What the pieces say of their meshes goes where the game's does, to standard output.
+    platform::ConsoleLog console;
+    ReplayPlayer player(Course::fromTrack(track), console);
     ReplayRun run;
     std::string why;
     if (!readReplayFile(replayPath, player.courseDigest(), run, why)) {

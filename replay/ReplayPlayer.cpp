@@ -20,7 +20,7 @@ std::string milliseconds(double time) {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(const Course& course) : race(course) {}
+ReplayPlayer::ReplayPlayer(const Course& course, platform::Log& log) : race(course, log) {}
 
 ReplayOutcome ReplayPlayer::play(const ReplayRun& run) {
     ReplayActions actions(run, race.world.controls);

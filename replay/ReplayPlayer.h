@@ -24,7 +24,8 @@ struct ReplayOutcome {
 class ReplayPlayer {
 public:
     // The course is loaded into a private race of its own.
-    explicit ReplayPlayer(const Course& course);
+    // log (not owned): where the race's pieces say what they say.
+    ReplayPlayer(const Course& course, platform::Log& log);
 
     // Every step of the run, stopping at the finish. Once per player: the race goes on
     // from where the run left it.

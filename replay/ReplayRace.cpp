@@ -4,7 +4,7 @@
 
 namespace pelk::replay {
 
-ReplayRace::ReplayRace(const Course& course) : world(course, RaceDriver::HandsOff) {}
+ReplayRace::ReplayRace(const Course& course, platform::Log& log) : world(course, log, RaceDriver::HandsOff) {}
 
 const GameEvents& ReplayRace::step(double dt) {
     // The world counts only the time it is stepped by: nothing else moves its clocks.

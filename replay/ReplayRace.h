@@ -15,7 +15,8 @@ namespace pelk::replay {
 class ReplayRace {
 public:
     // The course is loaded; the marble rolls from the first position until a race starts.
-    explicit ReplayRace(const Course& course);
+    // log (not owned): where its pieces say what they say.
+    ReplayRace(const Course& course, platform::Log& log);
 
     // One Simulation::step of dt seconds; what happened in it.
     const GameEvents& step(double dt);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <sstream>
 
 namespace pelk {
@@ -89,7 +88,7 @@ CourseCatalogue CourseCatalogue::parse(std::string_view text, std::vector<std::s
     return catalogue;
 }
 
-CourseCatalogue CourseCatalogue::load(const std::string& folder) {
+CourseCatalogue CourseCatalogue::load(const std::string& folder, platform::Log& log) {
     std::vector<std::string> problems;
     CourseCatalogue catalogue;
     std::string text;
@@ -123,8 +122,7 @@ CourseCatalogue CourseCatalogue::load(const std::string& folder) {
     if (catalogue.indexOf(firstFile) < 0) {
         catalogue.courses.insert(catalogue.courses.begin(), CourseEntry{firstFile, firstAuthorMs, firstName});
     }
-    for (const std::string& problem : problems) std::cout << problem << "\n";
-    std::cout << std::flush;
+    for (const std::string& problem : problems) log.say(problem);
     return catalogue;
 }
 

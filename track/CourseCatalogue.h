@@ -3,6 +3,8 @@
 // line, "<file> <author time in ms> <name words...>"; a line starting with '#' is a
 // comment, a blank line is skipped. The author time is the autopilot's own time on the
 // course: the medals are measured from it.
+#include "platform/Log.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,11 +39,11 @@ public:
         std::vector<std::string>* broken = nullptr;  // each skipped line as it is, when given
     };
     static CourseCatalogue parse(std::string_view text, std::vector<std::string>& problems, const Source& source);
-    // folder's courses.list; each problem printed in one line on standard output. A
+    // folder's courses.list; each problem said to log in one line. A
     // listed course whose file is not there is said and skipped. 1.track is always in
     // the set: first, with its own name and time, when the list lacks it (or is missing).
     // A listed file that is a link is refused too: a save would not write through it.
-    static CourseCatalogue load(const std::string& folder);
+    static CourseCatalogue load(const std::string& folder, platform::Log& log);
 
     // The course file's path in folder.
     static std::string pathIn(const std::string& folder, const CourseEntry& entry);

@@ -4,7 +4,6 @@
 #include "platform/RegularFile.h"
 
 #include <cstdio>
-#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +13,7 @@ void TrackSaveGuard::loaded(const std::string& path, bool read, bool missing, co
     unreadable = !read && !missing;
     refusalSaid = false;
     if (unreadable) {
-        std::cout << path << " could not be read (" << problem
-                  << "): it is not saved over in this run; Left Ctrl + S in the editor keeps it beside your edit\n"
-                  << std::flush;
+        log->say(platform::line(path, " could not be read (", problem, "): it is not saved over in this run; Left Ctrl + S in the editor keeps it beside your edit"));
     }
 }
 
@@ -30,9 +27,7 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
     const bool denied = ::access(path.c_str(), R_OK) != 0 && platform::deniedByPermission(errno);
     if (!explicitSave || denied) {
         if (!refusalSaid) {
-            std::cout << "Track not saved: " << path << " could not be read at start"
-                      << (denied ? " (permission denied)" : "") << " and is kept as it is\n"
-                      << std::flush;
+            log->say(platform::line("Track not saved: ", path, " could not be read at start", (denied ? " (permission denied)" : ""), " and is kept as it is"));
             refusalSaid = true;
         }
         return false;
@@ -57,8 +52,7 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
 void TrackSaveGuard::saved(const std::string& path, bool ok, const std::string& why, std::uint32_t now) {
     if (ok) {
         if (!keptAs.empty()) {
-            std::cout << "Your edit is saved in " << path << "; the file that could not be read is kept as " << keptAs
-                      << "\n" << std::flush;
+            log->say(platform::line("Your edit is saved in ", path, "; the file that could not be read is kept as ", keptAs));
             keptAs.clear();
         }
         failing = false;
@@ -68,9 +62,7 @@ void TrackSaveGuard::saved(const std::string& path, bool ok, const std::string& 
     failing = true;
     lastFailure = now;
     if (why != failureSaid) {
-        std::cout << "The track and best time could not be saved to " << path << ": " << why
-                  << " (tried again every " << retryMilliseconds / 1000 << " s)\n"
-                  << std::flush;
+        log->say(platform::line("The track and best time could not be saved to ", path, ": ", why, " (tried again every ", retryMilliseconds / 1000, " s)"));
         failureSaid = why;
     }
 }

@@ -2,6 +2,8 @@
 // What the controller may do with its track file beyond reading and writing it: a file
 // that is there but could not be read in this run is never saved over silently, and a
 // save that fails says so once and is tried again only now and then.
+#include "platform/Log.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,9 @@ class TrackSaveGuard {
 public:
     // A failed save is tried again at most this often (milliseconds).
     static constexpr std::uint32_t retryMilliseconds = 5000;
+
+    // log (not owned): where a refusal or a failed save is said.
+    explicit TrackSaveGuard(platform::Log& sink) : log(&sink) {}
 
     // The player's folder lock; not owned. While another game holds the folder, this one
     // never writes there (the game said so at start). nullptr: no lock is kept.
@@ -31,6 +36,7 @@ public:
     void saved(const std::string& path, bool ok, const std::string& why, std::uint32_t now);
 
 private:
+    platform::Log* log;
     const platform::FolderLock* lock = nullptr;
     bool unreadable = false;      // the file is there and was not read in this run
     bool refusalSaid = false;
