@@ -1,6 +1,7 @@
 // zorvel-coursegen --seed N [--pieces K] [--difficulty D] --out FILE [--replay FILE]: writes
 // a random course, the same for the same seed and options, that the prover could win (and,
 // with a difficulty, that a marble left alone could not), and the autopilot's winning run.
+#include "platform/ConsoleLog.h"
 #include "coursegen/CourseGenOptions.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
@@ -44,9 +45,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-coursegen: no piece meshes in PELK_Zorvel/ here: run it in the game's folder\n");
         return 1;
     }
+    // What the races' pieces say goes to standard output, as the game's does.
+    pelk::platform::ConsoleLog console;
     const CourseGenerator generator(options->seed, options->pieces, options->difficulty);
     const std::optional<ProvenCourse> proven = findProvenCourse(
-        generator, defaultCandidateLimit, options->difficulty > 0 ? playerNeededProver : autopilotProver);
+        generator, defaultCandidateLimit, options->difficulty > 0 ? playerNeededProver(console) : autopilotProver(console));
     if (!proven) {
         std::fprintf(stderr, "no course of seed %" PRIu64 " proven within %d candidates\n",
                      options->seed, defaultCandidateLimit);
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     // The course as the written file loads, so the replay's digest is the one the game sees.
     pelk::TrackFileData loaded;
     pelk::parseTrack(text, loaded);
-    const std::optional<pelk::replay::ReplayRun> run = pelk::replay::AutopilotRecording::record(pelk::Course::fromTrack(loaded));
+    const std::optional<pelk::replay::ReplayRun> run = pelk::replay::AutopilotRecording::record(pelk::Course::fromTrack(loaded), console);
     if (!run) {
         std::fflush(stdout);
         std::fprintf(stderr, "zorvel-coursegen: the autopilot's recorded race did not finish the course\n");

@@ -7,6 +7,7 @@
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
 #include "game/AutopilotRace.h"
+#include "platform/ConsoleLog.h"
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
@@ -23,6 +24,9 @@ using namespace pelk;
 using namespace pelk::coursegen;
 
 namespace {
+
+// What the races' pieces say, on standard output as before.
+platform::ConsoleLog console;
 
 struct SetCourse {
     const char* file;
@@ -67,7 +71,7 @@ std::size_t nearestPiece(const Course& course, const glm::vec3& p) {
 
 // How a marble nobody steers does on the course, and where it was a second before the end.
 std::string raceAlone(const Course& course) {
-    AutopilotRace race(course, RaceDriver::HandsOff);
+    AutopilotRace race(course, console, RaceDriver::HandsOff);
     std::vector<glm::vec3> path;
     const AutopilotResult r =
         race.run(proofFrameLimit, [&](const AutopilotRace& a) { path.push_back(glm::vec3(a.marble.modelMatrix[3])); });
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-courseset: cannot read %s%s\n", tracks.c_str(), firstFile);
         return 1;
     }
-    AutopilotRace firstRace(Course::fromTrack(first));
+    AutopilotRace firstRace(Course::fromTrack(first), console);
     const AutopilotResult firstResult = firstRace.run(proofFrameLimit);
     if (firstResult.state != GameState::Won) {
         std::fprintf(stderr, "zorvel-courseset: the autopilot did not win %s\n", firstFile);
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
     for (const SetCourse& c : generatedCourses) {
         const CourseGenerator generator(c.seed, c.pieces, c.difficulty);
         const std::optional<ProvenCourse> proven =
-            findProvenCourse(generator, defaultCandidateLimit, playerNeededProver);
+            findProvenCourse(generator, defaultCandidateLimit, playerNeededProver(console));
         if (!proven) {
             std::fprintf(stderr, "zorvel-courseset: %s: no course of seed %" PRIu64 " proven within %d candidates\n",
                          c.file, c.seed, defaultCandidateLimit);
