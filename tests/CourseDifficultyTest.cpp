@@ -5,6 +5,7 @@
 #include "coursegen/CourseProver.h"
 #include "tests/support/Process.h"
 #include "track/PieceKinds.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 namespace fs = std::filesystem;
 using pelk::coursegen::CourseGenerator;
@@ -69,18 +73,18 @@ TEST(CourseDifficulty, RingsLeaveTheCentreLineExceptOnTheLastPieceBeforeTheOpenE
 TEST(CourseDifficulty, TheProverTurnsDownCoursesAMarbleLeftAloneFinishes) {
     const std::optional<GeneratedCourse> plain = CourseGenerator(1, CourseGenerator::defaultPieces).candidate(0);
     ASSERT_TRUE(plain.has_value());
-    ASSERT_TRUE(pelk::coursegen::autopilotProver(*plain).has_value());
-    EXPECT_TRUE(pelk::coursegen::handsOffFinishes(*plain));
-    EXPECT_FALSE(pelk::coursegen::playerNeededProver(*plain).has_value());
+    ASSERT_TRUE(pelk::coursegen::autopilotProver(testConsole)(*plain).has_value());
+    EXPECT_TRUE(pelk::coursegen::handsOffFinishes(*plain, testConsole));
+    EXPECT_FALSE(pelk::coursegen::playerNeededProver(testConsole)(*plain).has_value());
 
     const CourseGenerator generator(5, 20, 5);
     const std::optional<ProvenCourse> proven =
         pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
-                                          pelk::coursegen::playerNeededProver);
+                                          pelk::coursegen::playerNeededProver(testConsole));
     ASSERT_TRUE(proven.has_value());
-    EXPECT_FALSE(pelk::coursegen::handsOffFinishes(proven->course));
+    EXPECT_FALSE(pelk::coursegen::handsOffFinishes(proven->course, testConsole));
     EXPECT_LE(proven->raceTime, pelk::coursegen::maxMillisecondsPerPiece * 20);
-    EXPECT_EQ(pelk::coursegen::autopilotProver(proven->course), std::optional<double>(proven->raceTime));
+    EXPECT_EQ(pelk::coursegen::autopilotProver(testConsole)(proven->course), std::optional<double>(proven->raceTime));
 }
 
 class CourseToolRun : public ::testing::Test {
@@ -124,7 +128,7 @@ TEST_F(CourseToolRun, DifficultyIsAnOptionFromOneToTheMost) {
     ASSERT_EQ(0, good.exitCode) << good.output;
     EXPECT_NE(std::string::npos, good.output.find("seed 5, pieces 20, difficulty 5")) << good.output;
     const std::optional<ProvenCourse> proven = pelk::coursegen::findProvenCourse(
-        CourseGenerator(5, 20, 5), pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver);
+        CourseGenerator(5, 20, 5), pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver(testConsole));
     ASSERT_TRUE(proven.has_value());
     EXPECT_EQ(proven->course.toTrackText(proven->bestTime), readAll(dir + "/x.track"));
 }

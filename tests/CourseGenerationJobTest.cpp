@@ -10,6 +10,7 @@
 #include "tests/support/HeldRaces.h"
 #include "tests/support/StagedGame.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@
 namespace pelk {
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 // A generated course as the game loads it.
 Course loaded(const coursegen::GeneratedCourse& course, double bestTime) {
     TrackFileData file;
@@ -33,11 +37,11 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     const std::uint64_t seed = 7;
     const int pieces = coursegen::CourseGenerator::minPieces;
     const auto expected = coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces),
-                                                      coursegen::defaultCandidateLimit, coursegen::autopilotProver);
+                                                      coursegen::defaultCandidateLimit, coursegen::autopilotProver(testConsole));
     ASSERT_TRUE(expected.has_value());
     const Course expectedCourse = loaded(expected->course, expected->bestTime);
 
-    CourseGenerationJob job;
+    CourseGenerationJob job(testConsole);
     ASSERT_TRUE(job.start(seed, pieces));
     EXPECT_FALSE(job.start(seed + 1, pieces)) << "a second request while one runs is ignored";
     job.wait();

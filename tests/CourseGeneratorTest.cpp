@@ -7,6 +7,7 @@
 #include "tests/support/ShippedCourse.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 #include <vector>
 
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using pelk::PieceKind;
 using pelk::TrackFileData;
@@ -241,7 +245,7 @@ TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
         const CourseGenerator generator(seed, CourseGenerator::defaultPieces);
         const auto proven =
             pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
-                                              pelk::coursegen::autopilotProver);
+                                              pelk::coursegen::autopilotProver(testConsole));
         ASSERT_TRUE(proven.has_value()) << "seed " << seed << ": no candidate won";
         expectPlayable(parse(proven->course.toTrackText(proven->bestTime)), CourseGenerator::defaultPieces,
                        "seed " + std::to_string(seed));
@@ -259,9 +263,9 @@ TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
 TEST(CourseProver, TheAutopilotProverRejectsACourseItCannotWin) {
     std::optional<GeneratedCourse> course = generate(3, CourseGenerator::minPieces);
     ASSERT_TRUE(course.has_value());
-    ASSERT_TRUE(pelk::coursegen::autopilotProver(*course).has_value()) << "the whole course is won";
+    ASSERT_TRUE(pelk::coursegen::autopilotProver(testConsole)(*course).has_value()) << "the whole course is won";
     course->pieces.resize(2);  // the rings further on hang in the air
-    EXPECT_FALSE(pelk::coursegen::autopilotProver(*course).has_value());
+    EXPECT_FALSE(pelk::coursegen::autopilotProver(testConsole)(*course).has_value());
 }
 
 TEST(CourseGenerator, LongestCoursesStayPlayable) {

@@ -15,6 +15,7 @@
 #include "tests/support/StagedGame.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 class GameReplayTest : public test::GlTest {
 protected:
@@ -87,7 +91,7 @@ TEST_F(GameReplayTest, ANewBestsReplayIsKeptBesideItsGhostAndRacesTheSameRace) {
     teardownGame();  // every file written
 
     ASSERT_TRUE(std::filesystem::exists("PELK_Zorvel/Tracks/1.ghost"));
-    replay::ReplayPlayer player(course);
+    replay::ReplayPlayer player(course, testConsole);
     replay::ReplayRun run;
     std::string why;
     ASSERT_TRUE(replay::readReplayFile(replayPath, player.courseDigest(), run, why)) << why;

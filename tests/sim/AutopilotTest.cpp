@@ -7,6 +7,7 @@
 #include "track/CourseGlobals.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@
 namespace pelk {
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 TrackFileData shippedCourse() {
     TrackFileData course;
     EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", course));
@@ -32,7 +36,7 @@ TrackFileData shippedCourse() {
 
 TEST(AutopilotTest, TheShippedCourseCanBeWon) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(Course::fromTrack(course));
+    AutopilotRace race(Course::fromTrack(course), testConsole);
     ASSERT_FALSE(race.rings.empty()) << "the shipped course has no rings";
     const std::size_t ringCount = race.rings.size();
     std::vector<float> closest(ringCount, std::numeric_limits<float>::max());
@@ -75,7 +79,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
     std::vector<glm::vec3> first;
     std::vector<glm::vec3> second;
     for (std::vector<glm::vec3>* path : {&first, &second}) {
-        AutopilotRace race(Course::fromTrack(course));
+        AutopilotRace race(Course::fromTrack(course), testConsole);
         race.run(60 * 10, [path](const AutopilotRace& r) { path->push_back(glm::vec3(r.marble.modelMatrix[3])); });
     }
     ASSERT_EQ(first.size(), second.size());
@@ -86,7 +90,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
 // A private race leaves the game's own course and clock alone.
 TEST(AutopilotTest, APrivateRaceTouchesNoProcessWideState) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(Course::fromTrack(course));
+    AutopilotRace race(Course::fromTrack(course), testConsole);
     race.run(60);
     EXPECT_TRUE(pelk::trackList.empty());
     EXPECT_TRUE(pelk::ringList.empty());

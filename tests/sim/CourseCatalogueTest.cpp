@@ -8,6 +8,7 @@
 #include "track/Course.h"
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 std::string shippedTracks() { return std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks"; }
 
@@ -84,7 +88,7 @@ protected:
 TEST_F(CatalogueFolder, WithoutACatalogueOnlyTheFirstCourseIsRaced) {
     put("1.track", "");
     test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder);
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
     ASSERT_EQ(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[0].name, "First Descent");
@@ -98,7 +102,7 @@ TEST_F(CatalogueFolder, AListedCourseWithoutItsFileIsSaidAndSkippedAndTheFirstCo
     put("3.track", "");
     put("courses.list", "2.track 1000 Gone\n3.track 2000 Here\n");
     test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder);
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
     ASSERT_EQ(catalogue.courses.size(), 2u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[1].file, "3.track");
@@ -114,7 +118,7 @@ TEST_F(CatalogueFolder, AListedFirstCourseWithoutItsFileStaysSilently) {
     put("2.track", "");
     put("courses.list", "1.track 23600 First Descent\n2.track 1000 Second\n");
     test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder);
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
     ASSERT_EQ(catalogue.courses.size(), 2u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[0].name, "First Descent");
@@ -123,7 +127,7 @@ TEST_F(CatalogueFolder, AListedFirstCourseWithoutItsFileStaysSilently) {
 
 TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCourse) {
     test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks());
+    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), testConsole);
     EXPECT_EQ(out.text(), "");
     ASSERT_GE(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.indexOf("1.track"), 0);
@@ -135,12 +139,12 @@ TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCour
 TEST(CourseCatalogue, TheFirstCoursesAuthorTimeIsTheAutopilotsTime) {
     TrackFileData file;
     ASSERT_TRUE(readTrackFile(shippedTracks() + "/1.track", file));
-    AutopilotRace race(Course::fromTrack(file));
+    AutopilotRace race(Course::fromTrack(file), testConsole);
     const AutopilotResult result = race.run();
     ASSERT_EQ(result.state, GameState::Won);
     EXPECT_EQ(result.raceMilliseconds, CourseCatalogue::firstAuthorMs);
     test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks());
+    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), testConsole);
     EXPECT_EQ(catalogue.courses[0].authorMs, CourseCatalogue::firstAuthorMs);
 }
 

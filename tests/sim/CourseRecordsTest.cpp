@@ -6,6 +6,7 @@
 #include "platform/FolderLock.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
+#include "platform/ConsoleLog.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,9 @@
 namespace pelk {
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 class Records : public test::TempFolderTest {
 protected:
     void put(const std::string& name, const std::string& text) { std::ofstream(at(name), std::ios::binary) << text; }
@@ -50,7 +54,7 @@ TEST_F(Records, ABrokenOrForeignFileIsSaidInOneLineAndGivesNoRecords) {
     };
     for (const auto& c : cases) {
         put("records", c.text);
-        CourseRecords records(at("records"));
+        CourseRecords records(at("records"), testConsole);
         test::CoutCapture out;
         records.load();
         EXPECT_EQ(lines(out.text()), 1) << c.name << ": " << out.text();
@@ -76,7 +80,7 @@ TEST_F(Records, AFifoFolderOrLinkInItsPlaceIsSaidAndNeverMovedNorSavedOver) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(at("records"));
         ASSERT_EQ(c.make(at("records").c_str()), 0);
-        CourseRecords records(at("records"));
+        CourseRecords records(at("records"), testConsole);
         test::CoutCapture out;
         records.load();
         EXPECT_EQ(lines(out.text()), 1) << out.text();
@@ -99,7 +103,7 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
     for (const std::string& line : broken) text += line + "\n";
     text += "4.track 70000 none";  // no newline at the end
     put("records", text);
-    CourseRecords records(at("records"));
+    CourseRecords records(at("records"), testConsole);
     {
         test::CoutCapture out;
         records.load();
@@ -119,7 +123,7 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
 
     // A record of 3.track replaces the broken lines about it.
     ASSERT_TRUE(records.offer("3.track", 50000.0, Medal::Bronze));
-    CourseRecords again(at("records"));
+    CourseRecords again(at("records"), testConsole);
     test::CoutCapture out;
     again.load();
     EXPECT_EQ(again.find("3.track"), (CourseRecord{50000, Medal::Bronze}));
@@ -129,7 +133,7 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
 }
 
 TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
-    CourseRecords records(at("records"));
+    CourseRecords records(at("records"), testConsole);
     records.load();
     const struct {
         double time;
@@ -151,7 +155,7 @@ TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
             EXPECT_FALSE(std::filesystem::exists(at("records")));
         } else {
             EXPECT_EQ(records.find("2.track"), s.after) << s.time;
-            CourseRecords reread(at("records"));
+            CourseRecords reread(at("records"), testConsole);
             reread.load();
             EXPECT_EQ(reread.find("2.track"), s.after) << s.time;
         }
@@ -160,7 +164,7 @@ TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
 
 TEST_F(Records, AForeignFileIsKeptAsideBeforeTheFirstSaveNeverWrittenOver) {
     put("records", "not ours\n");
-    CourseRecords records(at("records"));
+    CourseRecords records(at("records"), testConsole);
     test::CoutCapture out;
     records.load();
     ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
@@ -175,7 +179,7 @@ TEST_F(Records, WhileAnotherGameHoldsTheFolderNothingIsWritten) {
     ASSERT_TRUE(other.held());
     platform::FolderLock mine(folder);
     ASSERT_TRUE(mine.takenByAnother());
-    CourseRecords records(at("records"), &mine);
+    CourseRecords records(at("records"), testConsole, &mine);
     records.load();
     EXPECT_TRUE(records.offer("1.track", 19000.0, Medal::Author));
     EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n1.track 20000 gold\n");
@@ -197,7 +201,7 @@ TEST_F(Records, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
         if (child == 0) {
             close(saves[0]);
             fcntl(saves[1], F_SETFL, O_NONBLOCK);
-            CourseRecords records(at("records"));
+            CourseRecords records(at("records"), testConsole);
             records.load();
             for (std::uint32_t ms = records.find("2.track")->bestMs - 1; ms > 0; --ms) {
                 if (records.offer("2.track", ms, Medal::None)) {
@@ -238,7 +242,7 @@ TEST_F(Records, LeftoversOfKilledSavesFromBeforeThisRunGoAtLoad) {
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(at(".records.AbC123"), old);
     std::filesystem::last_write_time(at(".other.AbC123"), old);
-    CourseRecords records(at("records"));
+    CourseRecords records(at("records"), testConsole);
     records.load();
     EXPECT_FALSE(std::filesystem::exists(at(".records.AbC123")));
     EXPECT_TRUE(std::filesystem::exists(at(".other.AbC123")));
@@ -256,7 +260,7 @@ protected:
 };
 
 TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
-    CourseSet courses(folder);
+    CourseSet courses(folder, testConsole);
     EXPECT_EQ(courses.chosenCourse().file, "1.track");
     // 40000 ms: gold 44000, silver 50000, bronze 60000.
     EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Meadow Run", "1 / 3", "No record yet",
@@ -285,7 +289,7 @@ TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
                                                               "  3 Third  --",
                                                               "    A 00:30:00 G 00:33:00 S 00:37:50 B 00:45:00"}));
     // Only the chosen course's record is there, and it reads back in a new game.
-    CourseSet next(folder);
+    CourseSet next(folder, testConsole);
     next.step(1);
     EXPECT_EQ(next.record(), (CourseRecord{19000, Medal::Author}));
     next.step(1);

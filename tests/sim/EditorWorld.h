@@ -9,6 +9,7 @@
 #include "physics/PhysicsWorld.h"
 #include "track/Course.h"
 #include "track/Ring.h"
+#include "platform/ConsoleLog.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -83,11 +84,14 @@ private:
         world.referee = &referee;
         world.trackPath = trackPath;
         world.courses = courses;
+        world.log = &console;
         controls = std::make_unique<Controls>(nullptr, world);
         controls->setInput(&keys);
     }
 
 public:
+    // What the controller says goes to standard output, as in the game.
+    platform::ConsoleLog console;
     MarbleStandIn marble;
     RaceRules referee{&marble, &rings};
     EditorKeys keys;

@@ -7,6 +7,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 constexpr float pi = 3.14159265f;
 constexpr float frame = 1.0f / 60.0f;
@@ -170,7 +174,7 @@ public:
 TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
     TrackFileData file;
     ASSERT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    AutopilotRace race(Course::fromTrack(file));
+    AutopilotRace race(Course::fromTrack(file), testConsole);
     AutopilotWithV source(race.autopilot);
     race.controls.setActionSource(&source);
     const auto step = [&] {

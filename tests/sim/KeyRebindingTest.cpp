@@ -16,6 +16,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using HeldKeys = test::EditorKeys;
 
@@ -152,7 +156,7 @@ TEST(RebindingSource, AMovedKeyDrivesItsActionTheOldOneNoLongerDoesAndTheEditorS
 
 class RebindingRace : public test::TempFolderTest {
 protected:
-    RebindingRace() : race(test::shippedCourse(), RaceDriver::HandsOff) {
+    RebindingRace() : race(test::shippedCourse(), testConsole, RaceDriver::HandsOff) {
         race.controls.setInput(&keys);
     }
 
@@ -173,13 +177,13 @@ protected:
 
 TEST_F(RebindingRace, TheKeysInTheOptionsFileSteerTheMarble) {
     std::ofstream(at("options")) << "zorvel-options 1\nkey.forward = 81\nkey.back = 87\n";  // Q forward, W back
-    PlayerOptions player(OptionsFile(at("options")));
+    PlayerOptions player(OptionsFile(at("options"), testConsole));
     player.applyTo(race.controls);
     EXPECT_NEAR(pushOf(GLFW_KEY_Q).x(), 0.05f, 1e-4f) << "Q pushes along the motion";
     EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), -0.05f, 1e-4f) << "W now pushes against it";
     EXPECT_NEAR(pushOf(GLFW_KEY_S).length(), 0.0f, 1e-6f) << "S steers no more";
 
-    PlayerOptions defaults(OptionsFile(at("none")));
+    PlayerOptions defaults(OptionsFile(at("none"), testConsole));
     defaults.applyTo(race.controls);
     EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), 0.05f, 1e-4f) << "without the file, the default W";
     EXPECT_NEAR(pushOf(GLFW_KEY_Q).length(), 0.0f, 1e-6f);
@@ -191,7 +195,7 @@ TEST_F(BindingsFile, MovedKeysSurviveAWriteAndARead) {
     Options options;
     options.keys.keys = {GLFW_KEY_KP_ADD, GLFW_KEY_W,      GLFW_KEY_Q, GLFW_KEY_SEMICOLON, GLFW_KEY_TAB,
                          GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_INSERT, GLFW_KEY_Y, GLFW_KEY_F12};
-    OptionsFile file(at("options"));
+    OptionsFile file(at("options"), testConsole);
     ASSERT_TRUE(file.save(options));
     test::CoutCapture out;
     EXPECT_EQ(file.load(), options);

@@ -3,6 +3,7 @@
 #include "game/OptionsFile.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
+#include "platform/ConsoleLog.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +15,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 class OptionsFileTest : public test::TempFolderTest {
 protected:
@@ -40,7 +44,7 @@ Options chosen() {
 
 TEST_F(OptionsFileTest, WhatIsSavedReadsBackTheSameAndSilently) {
     const std::string path = at("deeper/zorvel/options");  // the folders are made
-    OptionsFile file(path);
+    OptionsFile file(path, testConsole);
     ASSERT_TRUE(file.save(chosen()));
     test::CoutCapture out;
     EXPECT_EQ(file.load(), chosen());
@@ -53,7 +57,7 @@ TEST_F(OptionsFileTest, WhatIsSavedReadsBackTheSameAndSilently) {
 
 TEST_F(OptionsFileTest, NoFileIsTheDefaultsWithoutAWord) {
     test::CoutCapture out;
-    EXPECT_EQ(OptionsFile(at("options")).load(), Options{});
+    EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), Options{});
     EXPECT_EQ(out.text(), "");
 }
 
@@ -112,7 +116,7 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
     for (const auto& c : cases) {
         put("options", c.text);
         test::CoutCapture out;
-        EXPECT_EQ(OptionsFile(at("options")).load(), c.expected) << c.name;
+        EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), c.expected) << c.name;
         EXPECT_EQ(lines(out.text()), 1) << c.name << ": " << out.text();
         EXPECT_NE(out.text().find(at("options")), std::string::npos) << c.name << ": the line names the file";
     }
@@ -120,7 +124,7 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
 
 TEST_F(OptionsFileTest, AFolderInThePlaceOfTheFileIsSaidAndNeitherReadNorWritten) {
     ASSERT_EQ(mkdir(at("options").c_str(), 0755), 0);
-    OptionsFile file(at("options"));
+    OptionsFile file(at("options"), testConsole);
     {
         test::CoutCapture out;
         EXPECT_EQ(file.load(), Options{});

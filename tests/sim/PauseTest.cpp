@@ -6,6 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 namespace pelk {
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 using test::shippedCourse;
 using test::ScriptedActions;
 
@@ -23,7 +27,7 @@ using test::ScriptedActions;
 // every frame as the game feeds it.
 class PausedRace : public ::testing::Test {
 protected:
-    PausedRace() : race(shippedCourse()) {
+    PausedRace() : race(shippedCourse(), testConsole) {
         race.controls.setActionSource(&keys);
     }
 

@@ -9,6 +9,7 @@
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <sys/stat.h>
 
@@ -26,6 +27,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -55,12 +59,12 @@ protected:
 TEST_F(PlayerSet, AWonCourseIsAddedUnderTheNextFreeFileAndJoinsTheSet) {
     put("p1.track", "someone else's");  // there already, though listed nowhere: never written over
     const Course course = shippedCourse();
-    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course);
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, testConsole);
     ASSERT_TRUE(direct.won);
 
-    CourseSet courses(folder);
+    CourseSet courses(folder, testConsole);
     ASSERT_EQ(courses.size(), 1u);
-    NewCourseSaver saver(&courses);
+    NewCourseSaver saver(&courses, testConsole);
     EXPECT_EQ(saver.start(course), "Saving: the autopilot races the course");
     EXPECT_EQ(lineOf(saver), "Saved as My course 2 (p2.track), author time " +
                                  RaceRules::formatTime(direct.raceMilliseconds));
@@ -77,7 +81,7 @@ TEST_F(PlayerSet, AWonCourseIsAddedUnderTheNextFreeFileAndJoinsTheSet) {
     // In the set after the shipped ones, with medals from the autopilot's time; in the next game too.
     ASSERT_EQ(courses.size(), 2u);
     EXPECT_EQ(courses.entryAt(1).file, "p2.track");
-    CourseSet nextGame(folder);
+    CourseSet nextGame(folder, testConsole);
     for (CourseSet* set : {&courses, &nextGame}) {
         ASSERT_EQ(set->size(), 2u);
         set->choose(1);
@@ -99,8 +103,8 @@ TEST_F(PlayerSet, ACourseTheAutopilotCannotWinIsRefusedAndNothingIsWritten) {
     // The fourth ring high above the course: the marble takes the first three, never the fourth.
     course.rings[3] = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 500.0f, 0.0f));
     const std::vector<std::string> before = files();
-    CourseSet courses(folder);
-    NewCourseSaver saver(&courses);
+    CourseSet courses(folder, testConsole);
+    NewCourseSaver saver(&courses, testConsole);
     EXPECT_EQ(saver.start(course), "Saving: the autopilot races the course");
     EXPECT_EQ(lineOf(saver), "Not saved: the autopilot could not reach ring 4");
     EXPECT_EQ(files(), before);
@@ -121,7 +125,7 @@ TEST_F(PlayerSet, ListedFilesASaveNeverMakesAreSkippedInALineEach) {
                                      "\n1.track 20000 Shipped again\nday.track 20000 Today\np01.track 1 Zero\n"
                                      "p1.track 30000 My course 1\n");
     test::CoutCapture out;
-    CourseSet courses(folder);
+    CourseSet courses(folder, testConsole);
     const std::string said = out.text();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
     for (const char* file : {"1.track", "day.track", "p01.track"}) {
@@ -151,13 +155,13 @@ TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTh
         put("p1.track", "");
         put(PlayerCourses::fileName, c.text);
         test::CoutCapture out;
-        CourseSet courses(folder);
+        CourseSet courses(folder, testConsole);
         const std::string said = out.text();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(courses.size(), 1u) << "treated as empty";
         EXPECT_EQ(slurp(at(PlayerCourses::fileName)), c.text) << "reading changed the file";
 
-        NewCourseSaver saver(&courses);
+        NewCourseSaver saver(&courses, testConsole);
         EXPECT_EQ(saver.finish(course, won).rfind("Saved as My course 2 (p2.track)", 0), 0u);
         EXPECT_EQ(slurp(at(PlayerCourses::fileName)),
                   std::string(PlayerCourses::header) + "\np2.track 30000 My course 2\n");
@@ -176,7 +180,7 @@ TEST_F(PlayerSet, ABrokenLineIsNamedByItsFileAndLineAndKeptThroughTheNextSave) {
     put(PlayerCourses::fileName, std::string(PlayerCourses::header) + "\np1.track 30000 My course 1\n" + broken +
                                      "\n" + twice + "\np3.track 31000 My course 3\n");
     test::CoutCapture out;
-    CourseSet courses(folder);
+    CourseSet courses(folder, testConsole);
     const std::string said = out.text();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_NE(said.find("player.list line 3 (" + broken + ") skipped"), std::string::npos) << said;
@@ -187,7 +191,7 @@ TEST_F(PlayerSet, ABrokenLineIsNamedByItsFileAndLineAndKeptThroughTheNextSave) {
     CourseCheckJob::Verdict won;
     won.won = true;
     won.raceMilliseconds = 29000;
-    NewCourseSaver saver(&courses);
+    NewCourseSaver saver(&courses, testConsole);
     // p2.track is named by the kept line: the save takes the next free name.
     EXPECT_EQ(saver.finish(shippedCourse(), won).rfind("Saved as My course 4 (p4.track)", 0), 0u);
     EXPECT_EQ(slurp(at(PlayerCourses::fileName)), std::string(PlayerCourses::header) +

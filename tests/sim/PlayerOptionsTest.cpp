@@ -8,6 +8,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -38,7 +42,7 @@ public:
 
 class PlayerOptionsRace : public test::TempFolderTest {
 protected:
-    PlayerOptionsRace() : race(shippedCourse()) {
+    PlayerOptionsRace() : race(shippedCourse(), testConsole) {
         race.controls.setActionSource(&keys);
     }
 
@@ -86,8 +90,8 @@ protected:
 TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
     Options options;
     options.putBackAfterFall = true;
-    ASSERT_TRUE(OptionsFile(at("options")).save(options));
-    PlayerOptions player(OptionsFile(at("options")));
+    ASSERT_TRUE(OptionsFile(at("options"), testConsole).save(options));
+    PlayerOptions player(OptionsFile(at("options"), testConsole));
     player.applyTo(race.controls);
     startAndDrop();
     // Frames of 1/60 s: a second is over in the 60th (or the 61st, as float time rounds).
@@ -99,7 +103,7 @@ TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
 }
 
 TEST_F(PlayerOptionsRace, WithoutTheOptionAFallWaitsForBackspace) {
-    PlayerOptions player(OptionsFile(at("options")));  // no file: the defaults
+    PlayerOptions player(OptionsFile(at("options"), testConsole));  // no file: the defaults
     player.applyTo(race.controls);
     startAndDrop();
     EXPECT_EQ(framesUntilPutBack(3 * 60), -1);
@@ -109,7 +113,7 @@ TEST_F(PlayerOptionsRace, WithoutTheOptionAFallWaitsForBackspace) {
 TEST_F(PlayerOptionsRace, APausedRaceIsNotPutBack) {
     Options options;
     options.putBackAfterFall = true;
-    PlayerOptions player(OptionsFile(at("options")));
+    PlayerOptions player(OptionsFile(at("options"), testConsole));
     player.change(options, race.controls);
     startAndDrop();
     press(&Keys::p);
@@ -130,7 +134,7 @@ TEST_F(PlayerOptionsRace, SensitivityAndInversionTurnTheMouseLook) {
         {2.0f, false, 0.2f},
         {0.5f, true, -0.05f},
     };
-    PlayerOptions player(OptionsFile(at("options")));
+    PlayerOptions player(OptionsFile(at("options"), testConsole));
     for (const auto& c : cases) {
         Options options;
         options.mouseSensitivity = c.sensitivity;
@@ -143,23 +147,23 @@ TEST_F(PlayerOptionsRace, SensitivityAndInversionTurnTheMouseLook) {
         EXPECT_NEAR(race.controls.verticalAngle - before, c.expectedTurn, 1e-4f)
             << c.sensitivity << (c.inverted ? " inverted" : "");
     }
-    EXPECT_EQ(OptionsFile(at("options")).load(), player.current()) << "every change is saved";
+    EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), player.current()) << "every change is saved";
 }
 
 TEST_F(PlayerOptionsRace, TheCameraModeIsPutInAndVsChoiceIsKept) {
     Options options;
     options.camera = Options::Camera::Follow;
-    ASSERT_TRUE(OptionsFile(at("options")).save(options));
-    PlayerOptions player(OptionsFile(at("options")));
+    ASSERT_TRUE(OptionsFile(at("options"), testConsole).save(options));
+    PlayerOptions player(OptionsFile(at("options"), testConsole));
     player.applyTo(race.controls);
     EXPECT_TRUE(race.controls.following().on);
     press(&Keys::v);
     player.keepCamera(race.controls);
     EXPECT_FALSE(race.controls.following().on);
-    EXPECT_EQ(OptionsFile(at("options")).load().camera, Options::Camera::Fixed);
+    EXPECT_EQ(OptionsFile(at("options"), testConsole).load().camera, Options::Camera::Fixed);
     press(&Keys::v);
     player.keepCamera(race.controls);
-    EXPECT_EQ(OptionsFile(at("options")).load().camera, Options::Camera::Follow);
+    EXPECT_EQ(OptionsFile(at("options"), testConsole).load().camera, Options::Camera::Follow);
 }
 
 }  // namespace

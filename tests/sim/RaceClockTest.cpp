@@ -6,6 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,13 @@
 namespace pelk {
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 using test::shippedCourse;
 
 AutopilotResult raceAt(int framesPerSecond) {
-    AutopilotRace race(shippedCourse());
+    AutopilotRace race(shippedCourse(), testConsole);
     race.framesPerSecond = framesPerSecond;
     return race.run(static_cast<long long>(framesPerSecond) * 180);
 }
@@ -42,7 +46,7 @@ TEST(RaceClock, TheAutopilotRacesTheSameTimeAtFourFramesASecondAsAtSixty) {
 
 // A frame longer than the world simulates: the clock counts only the simulated part.
 TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
-    AutopilotRace race(shippedCourse());
+    AutopilotRace race(shippedCourse(), testConsole);
     race.autopilot.pressStart();
     race.simulation.step(1.0 / 60.0);
     ASSERT_EQ(race.referee.state, GameState::Playing);
@@ -63,7 +67,7 @@ TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
 // Nothing reads a wall clock: steps alone advance the race, its clock and the marble, and
 // the controller's own clock counts the frame times it was handed.
 TEST(RaceClock, StepsAloneAdvanceTheRaceAndEveryClock) {
-    AutopilotRace race(shippedCourse());
+    AutopilotRace race(shippedCourse(), testConsole);
     race.autopilot.pressStart();
     race.simulation.step(1.0 / 60.0);
     ASSERT_EQ(race.referee.state, GameState::Playing);
@@ -85,7 +89,7 @@ struct Stamps {
 
 // The autopilot's race at a steady frame rate, every event's time noted.
 Stamps stampsAt(int framesPerSecond) {
-    AutopilotRace race(shippedCourse());
+    AutopilotRace race(shippedCourse(), testConsole);
     race.autopilot.pressStart();
     Stamps stamps;
     for (long long frame = 0; frame < 180LL * framesPerSecond && stamps.finish < 0.0; ++frame) {

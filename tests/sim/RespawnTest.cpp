@@ -10,6 +10,7 @@
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 #include "track/Track.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -40,7 +44,7 @@ public:
 
 class RespawnRace : public ::testing::Test {
 protected:
-    RespawnRace() : race(shippedCourse()), source(race.autopilot) {
+    RespawnRace() : race(shippedCourse(), testConsole), source(race.autopilot) {
         race.controls.setActionSource(&source);
     }
 
@@ -192,7 +196,7 @@ TEST_P(PutBackEveryRing, LeftAloneForFiveSecondsTheMarbleIsStillOnTheCourse) {
     std::vector<std::string> rolledOff;
     for (int pushFrames : {0, 30})
     for (std::size_t ring = 0; ring < course.rings.size(); ++ring) {
-        AutopilotRace race(course, RaceDriver::HandsOff);
+        AutopilotRace race(course, testConsole, RaceDriver::HandsOff);
         test::ScriptedActions forward;
         auto frame = [&race] { race.simulation.step(1.0 / 60.0); };
         race.handsOff.pressStart();

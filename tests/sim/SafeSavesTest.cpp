@@ -6,6 +6,7 @@
 #include "game/MarbleStandIn.h"
 #include "game/RaceRules.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/ConsoleLog.h"
 #include "platform/RegularFile.h"
 #include "scene/SceneObject.h"
 #include "track/Ring.h"
@@ -31,6 +32,9 @@
 
 namespace pelk {
 namespace {
+
+// What the controller says goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 class TempFolder : public test::TempFolderTest {
 protected:
@@ -195,7 +199,8 @@ protected:
     std::string start(const std::string& trackPath) {
         return printed([&] {
             controls = std::make_unique<Controls>(
-                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}});
+                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {},
+                                       nullptr, &testConsole});
             controls->setActionSource(&keys);
         });
     }

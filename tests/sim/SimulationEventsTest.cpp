@@ -6,6 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/ConsoleLog.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +18,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 const char* nameOf(GameEventKind kind) {
     switch (kind) {
@@ -53,7 +57,7 @@ using test::ScriptedActions;
 // A private race driven step by step.
 class SteppedRace {
 public:
-    explicit SteppedRace(const Course& course) : race(course) {
+    explicit SteppedRace(const Course& course) : race(course, testConsole) {
         race.controls.setActionSource(&keys);
     }
 
@@ -72,7 +76,7 @@ private:
 TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
     // The autopilot drives; stepping by hand, every step's events are seen.
     GameEvents seen;
-    AutopilotRace again(shippedCourse());
+    AutopilotRace again(shippedCourse(), testConsole);
     again.autopilot.pressStart();
     for (long long frame = 1; frame < 60 * 180; ++frame) {
         const GameEvents& events = again.simulation.step(1.0 / 60.0);

@@ -11,6 +11,7 @@
 #include "game/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/SceneObject.h"
+#include "platform/ConsoleLog.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/ScriptedGamepad.h"
@@ -90,6 +91,8 @@ protected:
     std::vector<scene::Ring*> ringList;
     // The window the controller and referee are built for.
     const WindowSize window{1680, 1050};
+    // What the controller says goes to standard output, as in the game.
+    platform::ConsoleLog console;
     std::unique_ptr<Controls> controls;
 
 };
