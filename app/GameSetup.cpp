@@ -163,7 +163,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // Beyond the objects above: what the marble's contacts sound like, the sound
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
-      gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
+      gameAudio(audio::openGameAudio(*console, data::soundFolder, data::musicFolder)),
       raceGhost(loadGhost(*console, playerLock.get(), fileWrites.get())),
       replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),

@@ -8,8 +8,8 @@ namespace pelk::audio {
 
 const char* const MusicPlayer::kFileNames[2] = {"menu.ogg", "race.ogg"};
 
-MusicPlayer::MusicPlayer(const std::string& folder)
-    : streams_{MusicStream(folder + kFileNames[Menu]), MusicStream(folder + kFileNames[Race])},
+MusicPlayer::MusicPlayer(const std::string& folder, platform::Log& log)
+    : streams_{MusicStream(folder + kFileNames[Menu], log), MusicStream(folder + kFileNames[Race], log)},
       volume_(tuning::kMusicVolume) {}
 
 void MusicPlayer::screenShown(Screen screen) { wanted_ = screen == Screen::Playing ? Race : Menu; }

@@ -12,7 +12,8 @@ namespace pelk::audio {
 class MusicPlayer {
 public:
     // folder ends in '/' and holds menu.ogg and race.ogg; the context must be current.
-    explicit MusicPlayer(const std::string& folder);
+    // log (not owned): where a track that is silent or stops is said.
+    MusicPlayer(const std::string& folder, platform::Log& log);
 
     // The screen of this frame; only a change of track does anything.
     void screenShown(Screen screen);

@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 
-#include <cstdio>
 
 namespace pelk::audio {
 
@@ -15,9 +14,10 @@ std::string fileName(const std::string& path) {
 
 }  // namespace
 
-MusicStream::MusicStream(const std::string& path) : decoder_(path), name_(fileName(path)) {
+MusicStream::MusicStream(const std::string& path, platform::Log& log)
+    : decoder_(path), name_(fileName(path)), log_(&log) {
     if (!decoder_.ok()) {
-        std::printf("Music %s is silent: %s\n", name_.c_str(), decoder_.error().c_str());
+        log_->say("Music " + name_ + " is silent: " + decoder_.error());
         return;
     }
     alGenSources(1, &source_);
@@ -41,7 +41,7 @@ MusicStream::~MusicStream() {
 }
 
 void MusicStream::stop(const std::string& why) {
-    std::printf("Music %s stopped: %s\n", name_.c_str(), why.c_str());
+    log_->say("Music " + name_ + " stopped: " + why);
     alSourceStop(source_);
     playing_ = false;
 }

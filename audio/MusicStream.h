@@ -1,5 +1,6 @@
 #pragma once
 #include "audio/MusicDecoder.h"
+#include "platform/Log.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,8 @@ namespace pelk::audio {
 class MusicStream {
 public:
     // The OpenAL context must be current while the stream lives.
-    explicit MusicStream(const std::string& path);
+    // log (not owned): where a track that is silent or stops is said.
+    MusicStream(const std::string& path, platform::Log& log);
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -41,6 +43,7 @@ private:
 
     MusicDecoder decoder_;
     std::string name_;
+    platform::Log* log_;
     unsigned source_ = 0;
     unsigned buffers_[kBuffers] = {};
     std::vector<std::int16_t> chunk_;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 
 namespace pelk::audio {
@@ -36,20 +35,21 @@ const float kRollSmoothing = 0.03f;  // seconds
 
 }  // namespace
 
-OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, const std::string& musicFolder)
+OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, platform::Log& log,
+                         const std::string& musicFolder)
     : device_(std::move(device)) {
     static_assert(std::size(kFileNames) == SoundCount);
     for (int i = 0; i < SoundCount; ++i) {
         const SoundFile file(folder + kFileNames[i]);
         if (!file.ok()) {
-            std::printf("Sound %s is silent: %s\n", kFileNames[i], file.error().c_str());
+            log.say(std::string("Sound ") + kFileNames[i] + " is silent: " + file.error());
             continue;
         }
         alGenBuffers(1, &buffers_[i]);
         alBufferData(buffers_[i], AL_FORMAT_MONO16, file.samples().data(),
                      static_cast<ALsizei>(file.samples().size() * sizeof(std::int16_t)), file.sampleRate());
         if (alGetError() != AL_NO_ERROR) {
-            std::printf("Sound %s is silent: OpenAL refused its samples\n", kFileNames[i]);
+            log.say(std::string("Sound ") + kFileNames[i] + " is silent: OpenAL refused its samples");
             alDeleteBuffers(1, &buffers_[i]);
             buffers_[i] = 0;
         }
@@ -62,7 +62,7 @@ OpenALSound::OpenALSound(std::unique_ptr<AudioDevice> device, const std::string&
     cueSource_ = makeSource(false);
     jingleSource_ = makeSource(false);
     for (unsigned& source : chimeSources_) source = makeSource(false);
-    if (!musicFolder.empty()) music_ = std::make_unique<MusicPlayer>(musicFolder);
+    if (!musicFolder.empty()) music_ = std::make_unique<MusicPlayer>(musicFolder, log);
 }
 
 OpenALSound::~OpenALSound() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "audio/SoundEvents.h"
+#include "platform/Log.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@ class MusicPlayer;
 class OpenALSound : public SoundEvents {
 public:
     // folder and musicFolder end in '/'; no musicFolder, no music. The device's context must be current.
-    OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, const std::string& musicFolder = "");
+    // log (not owned): where a sound or music that is silent is said.
+    OpenALSound(std::unique_ptr<AudioDevice> device, const std::string& folder, platform::Log& log,
+                const std::string& musicFolder = "");
     ~OpenALSound() override;
     OpenALSound(const OpenALSound&) = delete;
     OpenALSound& operator=(const OpenALSound&) = delete;

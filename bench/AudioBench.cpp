@@ -4,6 +4,7 @@
 // between the timed parts, and its cost is shown on its own.
 #include "audio/AudioDevice.h"
 #include "audio/OpenALSound.h"
+#include "platform/ConsoleLog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,13 +14,16 @@
 
 namespace {
 
+// What the parts say goes to standard output, as in the game.
+pelk::platform::ConsoleLog console;
+
 const int kRate = 44100;
 const int kFrameSamples = kRate / 60;
 
 std::unique_ptr<pelk::audio::OpenALSound> openSound(bool music = false) {
     auto device = pelk::audio::AudioDevice::openLoopback(kRate);
     if (!device) return nullptr;
-    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/",
+    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/", console,
                                                       music ? ZORVEL_STAGE_DIR "/PELK_Zorvel/Music/" : "");
 }
 

@@ -1,7 +1,7 @@
 // Generating one candidate course against its length, over several seeds (the
 // depth-first search backtracks more on some), and writing it as a track file.
 #include "coursegen/CourseGenerator.h"
-#include "platform/CollectingLog.h"
+#include "platform/ConsoleLog.h"
 #include "coursegen/CourseProver.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,7 @@ void BM_GenerateAndProve(benchmark::State& state) {
         return;
     }
     std::uint64_t seed = 100;
-    pelk::platform::CollectingLog log;
+    pelk::platform::ConsoleLog log;
     for (auto _ : state) {
         const CourseGenerator generator(++seed, static_cast<int>(state.range(0)));
         const auto proven = pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,

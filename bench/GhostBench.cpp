@@ -2,7 +2,7 @@
 // frame), and everything the race frame asks of it with a 5-minute best run
 // loaded; plus the one-off load of such a run and handing its file to the writer.
 #include "ghost/Ghost.h"
-#include "platform/CollectingLog.h"
+#include "platform/ConsoleLog.h"
 #include "ghost/GhostFile.h"
 #include "ghost/GhostRecorder.h"
 #include "platform/ConsoleLog.h"
@@ -82,7 +82,7 @@ void BM_WholeFrame(benchmark::State& state) {
         return;
     }
     close(fd);
-    pelk::platform::CollectingLog log;
+    pelk::platform::ConsoleLog log;
     pelk::ghost::Ghost ghost(log, pattern);
     ghost.load(kCourse);
     unlink(pattern);

@@ -6,6 +6,7 @@
 #include "audio/OpenALSound.h"
 #include "audio/SoundTuning.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@
 namespace pelk {
 namespace {
 
+// What the sound says goes to standard output, as in the game, where the tests capture it.
+pelk::platform::ConsoleLog testConsole;
+
 using audio::Screen;
 
 const int kRate = 44100;
@@ -37,7 +41,7 @@ protected:
         std::unique_ptr<audio::AudioDevice> device = audio::AudioDevice::openLoopback(kRate);
         ASSERT_NE(nullptr, device) << "OpenAL Soft without ALC_SOFT_loopback";
         testing::internal::CaptureStdout();
-        sound = std::make_unique<audio::OpenALSound>(std::move(device), folder);
+        sound = std::make_unique<audio::OpenALSound>(std::move(device), folder, testConsole);
         messages = testing::internal::GetCapturedStdout();
     }
 
@@ -274,7 +278,7 @@ TEST_F(Mix, AnUnusableFileSilencesOnlyItsOwnSoundWithOneLineNamingIt) {
 TEST(GameAudio, WithoutADeviceRunsSilentlyAndSaysSoInOneLine) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio();
+    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio(testConsole);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(nullptr, sound);

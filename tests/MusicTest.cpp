@@ -10,6 +10,7 @@
 #include "audio/OpenALSound.h"
 #include "audio/SoundTuning.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@
 
 namespace pelk {
 namespace {
+
+// What the sound says goes to standard output, as in the game, where the tests capture it.
+pelk::platform::ConsoleLog testConsole;
 
 using audio::Screen;
 
@@ -117,7 +121,7 @@ protected:
         std::unique_ptr<audio::AudioDevice> device = audio::AudioDevice::openLoopback(kRate);
         ASSERT_NE(nullptr, device) << "OpenAL Soft without ALC_SOFT_loopback";
         testing::internal::CaptureStdout();
-        sound = std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", musicFolder);
+        sound = std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", testConsole, musicFolder);
         messages = testing::internal::GetCapturedStdout();
     }
 
