@@ -10,13 +10,13 @@
 
 namespace pelk {
 
-GlCourseLooks::GlCourseLooks(const ShaderProgram* pieces, const ShaderProgram* rings)
-    : normalmapProgram(pieces), ringProgram(rings) {}
+GlCourseLooks::GlCourseLooks(const ShaderProgram* pieces, const ShaderProgram* rings, platform::Log& sink)
+    : log(sink), normalmapProgram(pieces), ringProgram(rings) {}
 
 GlCourseLooks::~GlCourseLooks() = default;
 
 std::unique_ptr<scene::ObjectLook> GlCourseLooks::piece(const std::string& basePath) const {
-    auto made = std::make_unique<PieceLook>(basePath, normalmapProgram);
+    auto made = std::make_unique<PieceLook>(basePath, normalmapProgram, log);
     if (!keptPieces.count(basePath) && made->mesh->indexCount != 0) {
         keptPieces.emplace(basePath, std::make_unique<PieceLook>(*made));
     }
@@ -24,7 +24,7 @@ std::unique_ptr<scene::ObjectLook> GlCourseLooks::piece(const std::string& baseP
 }
 
 std::unique_ptr<scene::ObjectLook> GlCourseLooks::ring() const {
-    auto made = std::make_unique<RingLook>(ringProgram);
+    auto made = std::make_unique<RingLook>(ringProgram, log);
     if (!keptRing && made->mesh->indexCount != 0) keptRing = std::make_unique<RingLook>(*made);
     return made;
 }

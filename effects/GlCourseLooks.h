@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "track/CourseLooks.h"
 
 #include <map>
@@ -18,7 +19,8 @@ class ShaderProgram;
 // the next one instead of reading and decoding them again on the frame.
 class GlCourseLooks : public scene::CourseLooks {
 public:
-    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram);
+    // log (not owned): where a piece's or the ring's mesh that cannot be read is said.
+    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram, platform::Log& log);
     ~GlCourseLooks() override;
 
     std::unique_ptr<scene::ObjectLook> piece(const std::string& basePath) const override;
@@ -29,6 +31,7 @@ public:
     void prepareEveryKind() const;
 
 private:
+    platform::Log& log;
     const ShaderProgram* normalmapProgram;
     const ShaderProgram* ringProgram;
     // Looks whose mesh could not be read are not kept: each new object reports it again.

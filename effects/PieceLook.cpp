@@ -8,14 +8,14 @@
 
 namespace pelk {
 
-PieceLook::PieceLook(const std::string& basePath, const ShaderProgram* shader) : program(shader) {
+PieceLook::PieceLook(const std::string& basePath, const ShaderProgram* shader, platform::Log& log) : program(shader) {
     const std::string path = basePath + ".obj";
-    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path](scene::MeshBuffers& buffers) {
+    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path, &log](scene::MeshBuffers& buffers) {
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
         std::vector<std::uint16_t> indices;
         scene::PlainObject reader;
-        scene::loadNormalMappedMesh(reader, path, indices, positions, uvs, normals, tangents, bitangents);
+        scene::loadNormalMappedMesh(reader, path, indices, positions, uvs, normals, tangents, bitangents, log);
         buffers.upload(program->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
     });
     const std::string pictures = data::textureFolder;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "scene/MeshBuffers.h"
 #include "track/ObjectLook.h"
 
@@ -15,7 +16,8 @@ class Texture;
 class PieceLook : public scene::ObjectLook {
 public:
     // basePath: the meshes without extension; the look draws basePath + ".obj".
-    PieceLook(const std::string& basePath, const ShaderProgram* program);
+    // log (not owned): where a mesh that cannot be read is said.
+    PieceLook(const std::string& basePath, const ShaderProgram* program, platform::Log& log);
 
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;
     void drawDepth() const override;

@@ -9,15 +9,15 @@
 
 namespace pelk {
 
-RingLook::RingLook(const ShaderProgram* shader) : program(shader) {
+RingLook::RingLook(const ShaderProgram* shader, platform::Log& log) : program(shader) {
     const std::string path = std::string(data::objectFolder) + "ring.obj";
-    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path](scene::MeshBuffers& buffers) {
+    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path, &log](scene::MeshBuffers& buffers) {
         std::vector<glm::vec3> cornerPositions, positions, normals, cornerNormals;
         std::vector<glm::vec2> cornerUvs, uvs;
         std::vector<std::uint16_t> indices;
         scene::PlainObject reader;
-        reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
-        reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
+        reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals, log);
+        reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, log);
         buffers.upload(program->programHandle(), positions, normals, uvs, indices);
     });
     colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg");

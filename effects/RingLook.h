@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "scene/MeshBuffers.h"
 #include "track/ObjectLook.h"
 
@@ -12,7 +13,8 @@ class Texture;
 // The rings' textured torus: shared buffers and picture, unlit.
 class RingLook : public scene::ObjectLook {
 public:
-    explicit RingLook(const ShaderProgram* program);
+    // log (not owned): where a mesh that cannot be read is said.
+    RingLook(const ShaderProgram* program, platform::Log& log);
 
     // Draws with the program current and its "view_proj" set by the caller; no light.
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;

@@ -17,7 +17,7 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       keyboardMouseOrGamepad(&keyboardMouse, &editorGamepad),
       actionSource(&keyboardMouseOrGamepad),
       camera(world.windowSize),
-      live(world.trackList, world.ringList, world.looks, world.physicsWorld, world.referee),
+      live(world.trackList, world.ringList, world.looks, world.physicsWorld, world.referee, *world.log),
       editor(live, presses, camera, pending, *world.log),
       raceFlow(world, live, presses, editor, pending),
       tools(presses, live, editor, raceFlow, camera, *world.log),

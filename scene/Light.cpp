@@ -6,12 +6,12 @@
 
 namespace pelk::scene {
 
-Light::Light(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
+Light::Light(const glm::mat4& model, ShaderProgram* program, platform::Log& log) : SceneObject(model), shader(program) {
     std::vector<glm::vec3> cornerPositions;
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
-    loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals);
-    buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
+    loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals, log);
+    buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, log);
     texture = Texture::shared(data::texture("light.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, indices);
 }

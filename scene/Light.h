@@ -16,7 +16,8 @@ namespace pelk::scene {
 class Light : public SceneObject {
 public:
     // program: the unlit textured program the lamps draw with; not owned.
-    Light(const glm::mat4& modelMatrix, ShaderProgram* program);
+    // log (not owned): where a mesh that cannot be read is said.
+    Light(const glm::mat4& modelMatrix, ShaderProgram* program, platform::Log& log);
     ~Light() override;
 
     void update(float deltaTime) override;  // nothing

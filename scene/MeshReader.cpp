@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <iostream>
 #include <iterator>
 #include <utility>
 
@@ -17,8 +16,8 @@ namespace {
 // The rest of a skipped line is read through a 1000-character buffer.
 constexpr std::size_t kSkipChars = 999;
 
-void reportParserFailure() {
-    std::cout << "File can't be read by our simple parser :-( Try exporting with other options\n" << std::flush;
+void reportParserFailure(platform::Log& log) {
+    log.say("File can't be read by our simple parser :-( Try exporting with other options");
 }
 
 // "%f %f %f\n" (or fewer fields): components that do not convert stay 0.
@@ -55,14 +54,18 @@ bool inRange(long long index, std::size_t count) {
 // file is refused instead of filling memory.
 constexpr std::size_t maxMeshBytes = 64u << 20;
 
-bool slurp(const std::string& path, std::string& text) {
+bool slurp(const std::string& path, std::string& text, platform::Log& log) {
     int error = 0;
     std::string why;
     if (!platform::readRegularFile(path, maxMeshBytes, text, error, why)) {
-        std::cout << "Impossible to open the file !\n" << path;
-        // A missing file says what it always has; anything else says why besides.
-        if (error != ENOENT) std::cout << " (" << why << ")\n";
-        std::cout << std::flush;
+        // A missing file says what it always has, with no line end after the path (the
+        // next message runs on); anything else says why besides, as a whole line.
+        const std::string said = "Impossible to open the file !\n" + path;
+        if (error != ENOENT) {
+            log.say(said + " (" + why + ")");
+        } else {
+            log.write(said);
+        }
         return false;
     }
     return true;
@@ -85,7 +88,7 @@ bool parseKeywordPositions(std::string_view text, std::string_view keyword, std:
 }  // namespace
 
 bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                  std::vector<glm::vec3>& normals) {
+                  std::vector<glm::vec3>& normals, platform::Log& log) {
     std::vector<glm::vec3> positionsRead;
     std::vector<glm::vec2> uvsRead;
     std::vector<glm::vec3> normalsRead;
@@ -112,7 +115,7 @@ bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std:
         } else if (word == "f") {
             long long corner[9];
             if (scanFace(scanner, corner) != 9) {
-                reportParserFailure();
+                reportParserFailure(log);
                 return false;
             }
             for (int c = 0; c < 3; ++c) {
@@ -130,7 +133,7 @@ bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std:
     for (std::size_t k = 0; k < positionIndices.size(); ++k) {
         if (!inRange(positionIndices[k], positionsRead.size()) || !inRange(uvIndices[k], uvsRead.size()) ||
             !inRange(normalIndices[k], normalsRead.size())) {
-            reportParserFailure();
+            reportParserFailure(log);
             return false;
         }
     }
@@ -154,16 +157,18 @@ bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions)
 }
 
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                 std::vector<glm::vec3>& normals) {
+                 std::vector<glm::vec3>& normals, platform::Log& log) {
     std::string text;
     MeshFileCache* cache = MeshFileCache::active();
-    if (!cache) return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
+    if (!cache) return slurp(path, text, log) && parseObjMesh(text, positions, uvs, normals, log);
 
     // During setup a file is parsed once; a failing one is tried (and reported) every time.
     const MeshFileCache::Corners* corners = cache->objMesh(path);
     if (!corners) {
         MeshFileCache::Corners parsed;
-        if (!slurp(path, text) || !parseObjMesh(text, parsed.positions, parsed.uvs, parsed.normals)) return false;
+        if (!slurp(path, text, log) || !parseObjMesh(text, parsed.positions, parsed.uvs, parsed.normals, log)) {
+            return false;
+        }
         cache->storeObjMesh(path, std::move(parsed));
         corners = cache->objMesh(path);
     }
@@ -173,20 +178,20 @@ bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std
     return true;
 }
 
-bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions) {
+bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log) {
     std::string text;
-    return slurp(path, text) && parseObjPositions(text, positions);
+    return slurp(path, text, log) && parseObjPositions(text, positions);
 }
 
-bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions) {
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log) {
     std::string text;
     MeshFileCache* cache = MeshFileCache::active();
-    if (!cache) return slurp(path, text) && parseStlPositions(text, positions);
+    if (!cache) return slurp(path, text, log) && parseStlPositions(text, positions);
 
     const std::vector<glm::vec3>* cached = cache->stlPositions(path);
     if (!cached) {
         std::vector<glm::vec3> parsed;
-        if (!slurp(path, text) || !parseStlPositions(text, parsed)) return false;
+        if (!slurp(path, text, log) || !parseStlPositions(text, parsed)) return false;
         cache->storeStlPositions(path, std::move(parsed));
         cached = cache->stlPositions(path);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Word-by-word readers for the OBJ and ASCII STL files of the data tree.
 // The text variants work on memory (tests and fuzzing); the file variants
-// print "Impossible to open the file !" and the path when the file is missing.
+// say "Impossible to open the file !" and the path to log when the file is missing.
+#include "platform/Log.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
@@ -12,14 +14,15 @@ namespace pelk::scene {
 
 // Triangles with position/uv/normal corners, unindexed, v negated. False (and
 // the arrays untouched) for a face the parser cannot read or an index out of range.
+// A face it cannot read says so to log.
 bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                  std::vector<glm::vec3>& normals);
+                  std::vector<glm::vec3>& normals, platform::Log& log);
 bool parseObjPositions(std::string_view text, std::vector<glm::vec3>& positions);
 bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions);
 
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                 std::vector<glm::vec3>& normals);
-bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions);
-bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions);
+                 std::vector<glm::vec3>& normals, platform::Log& log);
+bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log);
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log);
 
 }  // namespace pelk::scene

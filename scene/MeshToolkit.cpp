@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <iostream>
 
 namespace pelk::scene {
 
@@ -78,11 +77,10 @@ bool nearlyEqual(float a, float b) { return std::fabs(a - b) < kTolerance; }
 
 void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vector<glm::vec2>& uvs,
                         const std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                        std::vector<glm::vec3>& bitangents) {
+                        std::vector<glm::vec3>& bitangents, platform::Log& log) {
     const std::size_t count = positions.size();
     if (uvs.size() != count || normals.size() != count || count % 3 != 0) {
-        std::cout << "No tangent frames: " << count << " positions, " << uvs.size() << " uvs and " << normals.size()
-                  << " normals are not whole triangles\n";
+        log.say(platform::line("No tangent frames: ", count, " positions, ", uvs.size(), " uvs and ", normals.size(), " normals are not whole triangles"));
         return;
     }
     const std::size_t tangentBase = tangents.size();
@@ -149,22 +147,22 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
                       const std::vector<glm::vec3>& inBitangents, std::vector<std::uint16_t>& outIndices,
                       std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,
                       std::vector<glm::vec3>& outNormals, std::vector<glm::vec3>& outTangents,
-                      std::vector<glm::vec3>& outBitangents) {
+                      std::vector<glm::vec3>& outBitangents, platform::Log& log) {
     const std::size_t count = inPositions.size();
     if (inUvs.size() != count || inNormals.size() != count || inTangents.size() != count ||
         inBitangents.size() != count) {
-        std::cout << "Mesh not welded: its vertex arrays differ in length\n";
+        log.say("Mesh not welded: its vertex arrays differ in length");
         return false;
     }
     const std::size_t existing = outPositions.size();
     if (outUvs.size() != existing || outNormals.size() != existing || outTangents.size() != existing ||
         outBitangents.size() != existing) {
-        std::cout << "Mesh not welded: the output arrays differ in length\n";
+        log.say("Mesh not welded: the output arrays differ in length");
         return false;
     }
 
     if (existing > kMaxVertices) {
-        std::cout << "Mesh not welded: more than 65536 vertices for 16-bit indices\n";
+        log.say("Mesh not welded: more than 65536 vertices for 16-bit indices");
         return false;
     }
     // Work on copies so a refused mesh leaves the outputs as they were.
@@ -193,7 +191,7 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
             continue;
         }
         if (positions.size() >= kMaxVertices) {
-            std::cout << "Mesh not welded: more than 65536 vertices for 16-bit indices\n";
+            log.say("Mesh not welded: more than 65536 vertices for 16-bit indices");
             return false;
         }
         positions.push_back(p);

@@ -1,5 +1,7 @@
 #pragma once
 // Tangent frames for normal mapping and the welding index builder.
+#include "platform/Log.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -16,7 +18,7 @@ bool nearlyEqual(float a, float b);
 // tangent, or an inf/NaN bitangent, is replaced by a finite one.
 void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vector<glm::vec2>& uvs,
                         const std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                        std::vector<glm::vec3>& bitangents);
+                        std::vector<glm::vec3>& bitangents, platform::Log& log);
 
 // First j (lowest index) whose position, uv and normal all match within 0.01.
 bool findMatchingVertex(const glm::vec3& position, const glm::vec2& uv, const glm::vec3& normal,
@@ -31,6 +33,6 @@ bool buildWeldedIndex(const std::vector<glm::vec3>& inPositions, const std::vect
                       const std::vector<glm::vec3>& inBitangents, std::vector<std::uint16_t>& outIndices,
                       std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,
                       std::vector<glm::vec3>& outNormals, std::vector<glm::vec3>& outTangents,
-                      std::vector<glm::vec3>& outBitangents);
+                      std::vector<glm::vec3>& outBitangents, platform::Log& log);
 
 }  // namespace pelk::scene

@@ -12,14 +12,14 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
+Murble::Murble(const glm::mat4& model, ShaderProgram* program, platform::Log& log) : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
     loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
-                         bitangents);
+                         bitangents, log);
     diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"));
     normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
-    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader);
+    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader, log);
 }
 
 Murble::~Murble() = default;

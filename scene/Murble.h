@@ -18,7 +18,8 @@ class MurbleHead;
 class Murble : public SceneObject {
 public:
     // program: the lit Lambert-Phong program the marble and its head draw with; not owned.
-    Murble(const glm::mat4& modelMatrix, ShaderProgram* program);
+    // log (not owned): where a mesh that cannot be read is said.
+    Murble(const glm::mat4& modelMatrix, ShaderProgram* program, platform::Log& log);
     ~Murble() override;
 
     void update(float deltaTime) override;  // poses the head

@@ -14,7 +14,7 @@ namespace pelk::scene {
 // The little head that rides on the marble; posed by Murble::update.
 class MurbleHead : public SceneObject {
 public:
-    MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader);
+    MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader, platform::Log& log);
     ~MurbleHead() override;
 
     void update(float deltaTime) override;  // nothing

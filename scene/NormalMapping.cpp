@@ -14,12 +14,12 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
                              const std::vector<glm::vec3>& cornerNormals, std::vector<std::uint16_t>& indices,
                              std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                              std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                             std::vector<glm::vec3>& bitangents) {
+                             std::vector<glm::vec3>& bitangents, platform::Log& log) {
     std::vector<glm::vec3> cornerTangents;
     std::vector<glm::vec3> cornerBitangents;
-    buildTangentFrames(cornerPositions, cornerUvs, cornerNormals, cornerTangents, cornerBitangents);
+    buildTangentFrames(cornerPositions, cornerUvs, cornerNormals, cornerTangents, cornerBitangents, log);
     if (!buildWeldedIndex(cornerPositions, cornerUvs, cornerNormals, cornerTangents, cornerBitangents, indices,
-                          positions, uvs, normals, tangents, bitangents)) {
+                          positions, uvs, normals, tangents, bitangents, log)) {
         // Wrapped 16-bit indices would draw garbage; an empty mesh draws nothing.
         indices.clear();
         positions.clear();
@@ -33,7 +33,7 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
 void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
                           std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                           std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                          std::vector<glm::vec3>& bitangents) {
+                          std::vector<glm::vec3>& bitangents, platform::Log& log) {
     AssetCache* cache = AssetCache::active();
     if (cache) {
         if (const AssetCache::WeldedMesh* welded = cache->weldedMesh(path)) {
@@ -50,9 +50,9 @@ void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vec
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
     // A missing mesh has been reported by the reader and leaves empty arrays: the object draws nothing.
-    const bool read = object.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
+    const bool read = object.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals, log);
     buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
-                            bitangents);
+                            bitangents, log);
     if (cache && read) cache->storeWeldedMesh(path, {indices, positions, uvs, normals, tangents, bitangents});
 }
 

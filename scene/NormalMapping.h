@@ -1,6 +1,7 @@
 #pragma once
 // What the marble, its head and the track pieces have in common: corner lists
 // turned into welded, tangent-framed arrays, and the lit normal-mapped draw.
+#include "platform/Log.h"
 #include "scene/MeshBuffers.h"
 
 #include <glm/glm.hpp>
@@ -24,14 +25,14 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
                              const std::vector<glm::vec3>& cornerNormals, std::vector<std::uint16_t>& indices,
                              std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                              std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                             std::vector<glm::vec3>& bitangents);
+                             std::vector<glm::vec3>& bitangents, platform::Log& log);
 
 // The object's loadObjMesh of path, then buildNormalMappedArrays into the out
 // arrays. While an AssetCache is installed a file is welded only once.
 void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
                           std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                           std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                          std::vector<glm::vec3>& bitangents);
+                          std::vector<glm::vec3>& bitangents, platform::Log& log);
 
 // Makes the program current, binds the diffuse picture to unit 0 and the normal
 // map to unit 1 (left active), sets "lightPosWorld" and "M", draws the mesh.

@@ -2,7 +2,6 @@
 
 #include "scene/MeshReader.h"
 
-#include <iostream>
 
 namespace pelk::scene {
 
@@ -16,31 +15,29 @@ SceneObject::SceneObject(const glm::mat4& model) : modelMatrix(model) {}
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                              std::vector<glm::vec3>& normals) {
-    return readObjMesh(path, positions, uvs, normals);
+                              std::vector<glm::vec3>& normals, platform::Log& log) {
+    return readObjMesh(path, positions, uvs, normals, log);
 }
 
-bool SceneObject::loadObjPositions(std::string path, std::vector<glm::vec3>& positions) {
-    return readObjPositions(path, positions);
+bool SceneObject::loadObjPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log) {
+    return readObjPositions(path, positions, log);
 }
 
-bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions) {
-    return readStlPositions(path, positions);
+bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log) {
+    return readStlPositions(path, positions, log);
 }
 
 void SceneObject::buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,
                                        const std::vector<glm::vec3>& inNormals, std::vector<std::uint16_t>& outIndices,
                                        std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,
-                                       std::vector<glm::vec3>& outNormals) {
+                                       std::vector<glm::vec3>& outNormals, platform::Log& log) {
     if (inUvs.size() != inPositions.size() || inNormals.size() != inPositions.size()) {
-        std::cout << "Mesh not indexed: " << inPositions.size() << " positions, " << inUvs.size() << " uvs and "
-                  << inNormals.size() << " normals\n";
+        log.say(platform::line("Mesh not indexed: ", inPositions.size(), " positions, ", inUvs.size(), " uvs and ", inNormals.size(), " normals"));
         return;
     }
     // Wrapped indices would draw garbage triangles: an empty mesh is better.
     if (outPositions.size() + inPositions.size() > kMaxVertices) {
-        std::cout << "Mesh not indexed: " << outPositions.size() + inPositions.size()
-                  << " corners exceed the 65536 vertices of 16-bit indices\n";
+        log.say(platform::line("Mesh not indexed: ", outPositions.size() + inPositions.size(), " corners exceed the 65536 vertices of 16-bit indices"));
         return;
     }
     for (std::size_t i = 0; i < inPositions.size(); ++i) {

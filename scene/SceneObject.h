@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Log.h"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -24,13 +26,13 @@ public:
 
     // One position/uv/normal per triangle corner; see MeshReader.h.
     virtual bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                             std::vector<glm::vec3>& normals);
-    virtual bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions);
-    virtual bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions);
+                             std::vector<glm::vec3>& normals, platform::Log& log);
+    virtual bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log);
+    virtual bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log);
     virtual void buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,
                                       const std::vector<glm::vec3>& inNormals, std::vector<std::uint16_t>& outIndices,
                                       std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,
-                                      std::vector<glm::vec3>& outNormals);
+                                      std::vector<glm::vec3>& outNormals, platform::Log& log);
 
     glm::mat4 modelMatrix;
 };

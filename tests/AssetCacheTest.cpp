@@ -8,6 +8,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+platform::ConsoleLog testConsole;
 
 class Folder {
 public:
@@ -129,13 +133,13 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole));
     writeTriangle(obj, 7.0f);
     std::ofstream(stl, std::ios::trunc) << "solid s\nendsolid s\n";
 
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole));
     ASSERT_EQ(6u, positions.size());
     ASSERT_EQ(6u, uvs.size());
     ASSERT_EQ(6u, normals.size());
@@ -152,14 +156,14 @@ TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals));
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
     const std::string output = testing::internal::GetCapturedStdout();
     const std::string message = "Impossible to open the file !\n" + obj;
     EXPECT_EQ(message + message, output);
 
     writeTriangle(obj, 1.0f);
-    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
+    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
     EXPECT_EQ(3u, positions.size());
 }
 
@@ -172,7 +176,7 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
         std::vector<glm::vec2> uvs;
         void load(const std::string& file) {
             Mesh object;
-            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents);
+            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents, testConsole);
         }
         bool operator==(const Arrays& o) const {
             return indices == o.indices && positions == o.positions && normals == o.normals && uvs == o.uvs &&

@@ -69,7 +69,7 @@ const std::vector<glm::vec3>& collisionCorners(const std::string& keyword) {
     auto found = meshes.find(keyword);
     if (found == meshes.end()) {
         std::vector<glm::vec3> corners;
-        pelk::scene::readStlPositions(pelk::test::meshPath(keyword, ".stl"), corners);
+        pelk::scene::readStlPositions(pelk::test::meshPath(keyword, ".stl"), corners, testConsole);
         found = meshes.emplace(keyword, std::move(corners)).first;
     }
     return found->second;

@@ -14,6 +14,7 @@
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
+#include "platform/ConsoleLog.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using pelk::scene::Light;
 using pelk::scene::Murble;
@@ -95,7 +99,7 @@ protected:
         defaultProgram = std::make_unique<pelk::ShaderProgram>("PELK_Zorvel/Shader/default.vert",
                                                                "PELK_Zorvel/Shader/default.frag");
         physics = std::make_unique<pelk::PhysicsWorld>();
-        looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get());
+        looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get(), testConsole);
     }
 
     void TearDown() override { removeScratch(); }
@@ -133,10 +137,10 @@ protected:
 
 TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(pelk::scene::readStlPositions(std::string(kStraight) + ".stl", collision));
+    ASSERT_TRUE(pelk::scene::readStlPositions(std::string(kStraight) + ".stl", collision, testConsole));
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, -3.0f));
 
-    Track piece(place, looks.get(), physics.get(), kStraight);
+    Track piece(place, looks.get(), physics.get(), kStraight, testConsole);
     EXPECT_EQ(piece.getName(), "straight");
     EXPECT_EQ(piece.bodyIndex, 0);
     ASSERT_EQ(physics->trackBodies.size(), 1u);
@@ -158,8 +162,8 @@ TEST_F(SceneObjectsTest, PiecesOfOneKindShareWhatTheyDrawButGetTheirOwnBodiesInO
     const glm::mat4 first = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.0f));
     const glm::mat4 second = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 2.0f, -20.0f)),
                                          glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    Track a(first, looks.get(), physics.get(), kStraight);
-    Track b(second, looks.get(), physics.get(), kStraight);
+    Track a(first, looks.get(), physics.get(), kStraight, testConsole);
+    Track b(second, looks.get(), physics.get(), kStraight, testConsole);
     EXPECT_EQ(a.bodyIndex, 0);
     EXPECT_EQ(b.bodyIndex, 1);
     ASSERT_EQ(physics->trackBodies.size(), 2u);
@@ -185,7 +189,7 @@ TEST_F(SceneObjectsTest, LooksOutliveTheCourseThatUsedThem) {
     std::shared_ptr<pelk::scene::MeshBuffers> firstMesh;
     std::shared_ptr<pelk::Texture> firstPicture;
     {
-        Track dropped(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+        Track dropped(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
         firstMesh = pelk::test::lookOf(dropped)->mesh;
         firstPicture = pelk::test::lookOf(dropped)->diffuseTexture;
     }
@@ -194,7 +198,7 @@ TEST_F(SceneObjectsTest, LooksOutliveTheCourseThatUsedThem) {
     EXPECT_EQ(keptAndOurs, 2) << "only the test's copy holds the mesh: the next course would read it again";
     firstMesh.reset();
     firstPicture.reset();
-    Track next(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+    Track next(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
     EXPECT_EQ(pelk::test::lookOf(next)->mesh.get(), meshAddress);
 
     looks->prepareEveryKind();
@@ -223,7 +227,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .obj");
         const std::string base = partialStraight(false, true);
-        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, testConsole);
         EXPECT_EQ(piece.getName(), "straight");
         EXPECT_EQ(piece.bodyIndex, 0);
         EXPECT_GT(triangleCount(physics->trackBodies[0]), 0);
@@ -235,7 +239,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .stl");
         const std::string base = partialStraight(true, false);
-        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, testConsole);
         EXPECT_EQ(piece.bodyIndex, 1);
         EXPECT_EQ(triangleCount(physics->trackBodies[1]), 0);
         EXPECT_GT(pelk::test::lookOf(piece)->mesh->indexCount, 0);
@@ -254,7 +258,7 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
     const Case cases[] = {{{5, 0, -3}, 0, 0, {5, 6, -3}}, {{5, 0, -3}, 1.5f, -2, {6.5f, 6, -5}}, {{-1, 4, 2}, 0, 0, {-1, 10, 2}}};
     for (const Case& c : cases) {
         const glm::mat4 place = glm::scale(glm::translate(glm::mat4(1.0f), c.at), glm::vec3(2.0f));
-        Track piece(place, looks.get(), physics.get(), kStraight);
+        Track piece(place, looks.get(), physics.get(), kStraight, testConsole);
         ASSERT_NE(piece.look, nullptr);
         piece.look->draw(piece.modelMatrix, c.at + glm::vec3(c.offsetX, 6.0f, c.offsetZ));
         const GLuint program = normalmap->programHandle();
@@ -289,7 +293,7 @@ TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
 
 // The lamp is drawn once per piece with the caller's matrix, so it must leave "model" alone.
 TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
-    Light lamp(glm::mat4(1.0f), defaultProgram.get());
+    Light lamp(glm::mat4(1.0f), defaultProgram.get(), testConsole);
     EXPECT_FALSE(lamp.indices.empty());
     const GLuint program = defaultProgram->programHandle();
     const glm::mat4 callers = glm::translate(glm::mat4(1.0f), glm::vec3(7, 6, 1));
@@ -336,7 +340,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Murble marble(glm::mat4(1.0f), lampertPhong.get());
+        Murble marble(glm::mat4(1.0f), lampertPhong.get(), testConsole);
         for (const glm::vec3& p : c.positions) {
             marble.modelMatrix = glm::translate(glm::mat4(1.0f), p);
             marble.update(0.016f);
@@ -346,7 +350,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
 }
 
 TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
-    Murble marble(glm::mat4(1.0f), lampertPhong.get());
+    Murble marble(glm::mat4(1.0f), lampertPhong.get(), testConsole);
     ASSERT_NE(marble.head, nullptr);
     EXPECT_FALSE(marble.indices.empty());
     EXPECT_FALSE(marble.head->indices.empty());
@@ -364,10 +368,10 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
 
 // The shadow pass binds its own vertex array and program; the depth draws only feed attribute 0.
 TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
-    Murble marble(glm::mat4(1.0f), lampertPhong.get());
-    Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
+    Murble marble(glm::mat4(1.0f), lampertPhong.get(), testConsole);
+    Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
     Ring ring(glm::mat4(1.0f), looks.get());
-    Light lamp(glm::mat4(1.0f), defaultProgram.get());
+    Light lamp(glm::mat4(1.0f), defaultProgram.get(), testConsole);
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

@@ -3,6 +3,7 @@
 #include "scene/MeshReader.h"
 #include "scene/MeshToolkit.h"
 #include "tests/support/ShippedCourse.h"
+#include "platform/ConsoleLog.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ using pelk::test::ShippedCourse;
 
 namespace {
 
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
+
 struct Mesh {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
@@ -30,7 +34,7 @@ struct Mesh {
 
 Mesh readObj(const std::string& name) {
     Mesh mesh;
-    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals)) << name;
+    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals, testConsole)) << name;
     return mesh;
 }
 
@@ -46,9 +50,9 @@ std::size_t weldedVertexCount(const Mesh& mesh, bool& fits) {
     std::vector<glm::vec3> tangents, bitangents, outPositions, outNormals, outTangents, outBitangents;
     std::vector<glm::vec2> outUvs;
     std::vector<std::uint16_t> indices;
-    pelk::scene::buildTangentFrames(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents);
+    pelk::scene::buildTangentFrames(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents, testConsole);
     fits = pelk::scene::buildWeldedIndex(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents, indices,
-                                         outPositions, outUvs, outNormals, outTangents, outBitangents);
+                                         outPositions, outUvs, outNormals, outTangents, outBitangents, testConsole);
     return outPositions.size();
 }
 
@@ -107,7 +111,7 @@ class ShippedPiece : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedPiece, CollisionMeshCoversTheDrawnPiece) {
     const std::string name = GetParam();
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(pelk::scene::readStlPositions(meshPath(name, ".stl"), collision));
+    ASSERT_TRUE(pelk::scene::readStlPositions(meshPath(name, ".stl"), collision, testConsole));
     ASSERT_GT(collision.size(), 0u);
     EXPECT_EQ(0u, collision.size() % 3);
     const Mesh drawn = readObj(name);

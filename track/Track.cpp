@@ -7,8 +7,9 @@
 
 namespace pelk::scene {
 
-Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* world, std::string path)
-    : SceneObject(model), physics(world), basePath(std::move(path)) {
+Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* world, std::string path,
+             platform::Log& sink)
+    : SceneObject(model), physics(world), basePath(std::move(path)), log(&sink) {
     const std::size_t slash = basePath.rfind('/');
     name = slash == std::string::npos ? basePath : basePath.substr(slash + 1);
 
@@ -22,7 +23,7 @@ Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* wor
 void Track::addBody() {
     bodyIndex = physics->addSharedTrackBody(basePath + ".stl", modelMatrix, [this] {
         std::vector<glm::vec3> collisionVertices;
-        loadStlPositions(basePath + ".stl", collisionVertices);
+        loadStlPositions(basePath + ".stl", collisionVertices, *log);
         return collisionVertices;
     });
 }

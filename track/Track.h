@@ -19,8 +19,10 @@ class CourseLooks;
 // has its own model matrix and body.
 class Track : public SceneObject {
 public:
-    // looks may be null: no window, no drawing.
-    Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* physics, std::string basePath);
+    // looks may be null: no window, no drawing. log (not owned): where a collision mesh
+    // that cannot be read is said, from whichever thread builds the piece.
+    Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* physics, std::string basePath,
+          platform::Log& log);
     ~Track() override;
 
     void update(float deltaTime) override;  // nothing: only the editor moves pieces
@@ -41,6 +43,7 @@ public:
 
 private:
     std::string basePath;
+    platform::Log* log;
 };
 
 }  // namespace pelk::scene

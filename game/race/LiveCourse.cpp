@@ -81,8 +81,9 @@ void rearrange(std::vector<Object*>& objects, std::vector<std::uint32_t>& ids, c
 }  // namespace
 
 LiveCourse::LiveCourse(std::vector<scene::SceneObject*>* pieceList, std::vector<scene::Ring*>* ringList,
-                       const scene::CourseLooks* courseLooks, PhysicsWorld* world, RaceRules* rules)
-    : pieces(pieceList), rings(ringList), looks(courseLooks), physics(world), referee(rules) {}
+                       const scene::CourseLooks* courseLooks, PhysicsWorld* world, RaceRules* rules,
+                       platform::Log& sink)
+    : pieces(pieceList), rings(ringList), log(sink), looks(courseLooks), physics(world), referee(rules) {}
 
 void LiveCourse::apply(const CourseEdit& edit) {
     switch (edit.kind) {
@@ -175,7 +176,7 @@ void LiveCourse::placeRing(std::size_t index, const glm::mat4& placement) {
 }
 
 scene::SceneObject* LiveCourse::newPiece(const CoursePiece& piece) {
-    return new scene::Track(piece.placement, looks, physics, pieceBasePath(piece.kind));
+    return new scene::Track(piece.placement, looks, physics, pieceBasePath(piece.kind), log);
 }
 
 scene::Ring* LiveCourse::newRing(const glm::mat4& placement) { return new scene::Ring(placement, looks); }

@@ -2,6 +2,7 @@
 // The course being raced and edited, as one value: its pieces and rings, each with a
 // stable id, and the drawn instances and bodies that follow them. Every change goes
 // through apply(); nothing reads the course back from what is drawn.
+#include "platform/Log.h"
 #include "track/Course.h"
 #include "track/CourseEdit.h"
 
@@ -24,9 +25,10 @@ public:
     // The world's lists of drawn pieces and rings (piece i owns body i): this keeps them
     // in step with the course. The instances it makes live in those lists, whose owner
     // releases what is left at the end. referee: its taken rings are dropped when rings
-    // come or go before the last (their indices would name others); may be null.
+    // come or go before the last (their indices would name others); may be null. log (not
+    // owned): where the pieces say a collision mesh that cannot be read.
     LiveCourse(std::vector<scene::SceneObject*>* pieces, std::vector<scene::Ring*>* rings,
-               const scene::CourseLooks* looks, PhysicsWorld* physics, RaceRules* referee);
+               const scene::CourseLooks* looks, PhysicsWorld* physics, RaceRules* referee, platform::Log& log);
     LiveCourse(const LiveCourse&) = delete;
     LiveCourse& operator=(const LiveCourse&) = delete;
 
@@ -56,6 +58,7 @@ private:
 
     std::vector<scene::SceneObject*>* pieces;
     std::vector<scene::Ring*>* rings;
+    platform::Log& log;
     const scene::CourseLooks* looks;
     PhysicsWorld* physics;
     RaceRules* referee;

@@ -7,6 +7,7 @@
 #include "track/CourseEdit.h"
 #include "track/Ring.h"
 #include "track/Track.h"
+#include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -64,7 +65,9 @@ protected:
     std::vector<scene::SceneObject*> pieces;
     std::vector<scene::Ring*> rings;
     PhysicsWorld physics;
-    LiveCourse live{&pieces, &rings, nullptr, &physics, nullptr};
+    // What the pieces say goes to standard output, as in the game.
+    platform::ConsoleLog console;
+    LiveCourse live{&pieces, &rings, nullptr, &physics, nullptr, console};
 };
 
 TEST_F(LiveCourseTest, EveryEditLeavesInstancesAndBodiesAsTheCourseAndKeepsTheIdsOfWhatStays) {

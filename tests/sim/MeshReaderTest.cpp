@@ -1,7 +1,7 @@
 #include "scene/MeshReader.h"
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
-#include "tests/support/CoutCapture.h"
+#include "platform/CollectingLog.h"
 #include "scene/PlainObject.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 namespace pelk::scene {
 namespace {
 
-using test::CoutCapture;
 using scene::PlainObject;
 
 using Vec3s = std::vector<glm::vec3>;
@@ -112,9 +111,9 @@ TEST_P(ObjMeshAccepted, GivesOneEntryPerCornerInFaceOrder) {
     Vec3s positions;
     Vec2s uvs;
     Vec3s normals;
-    CoutCapture out;
-    ASSERT_TRUE(parseObjMesh(c.text, positions, uvs, normals));
-    EXPECT_EQ(out.text(), "");
+    platform::CollectingLog log;
+    ASSERT_TRUE(parseObjMesh(c.text, positions, uvs, normals, log));
+    EXPECT_EQ(log.text(), "");
     EXPECT_EQ(positions, c.positions);
     EXPECT_EQ(uvs, c.uvs);
     EXPECT_EQ(normals, c.normals);
@@ -133,16 +132,17 @@ TEST(MeshReader, LineLongerThan999CharactersContinuesWordByWord) {
     Vec3s positions;
     Vec2s uvs;
     Vec3s normals;
-    ASSERT_TRUE(parseObjMesh(head + hidden + face, positions, uvs, normals));
+    platform::CollectingLog log;
+    ASSERT_TRUE(parseObjMesh(head + hidden + face, positions, uvs, normals, log));
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_EQ(positions[0], glm::vec3(7, 8, 9));
 
     // One character less and the "v" is the 999th skipped character: vertex 4 does not exist.
     const std::string swallowed = "# " + std::string(996, 'x') + " v 7 8 9\n";
     positions.clear();
-    CoutCapture out;
-    EXPECT_FALSE(parseObjMesh(head + swallowed + face, positions, uvs, normals));
-    EXPECT_EQ(out.text(), kParserMessage);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_FALSE(parseObjMesh(head + swallowed + face, positions, uvs, normals, log));
+    EXPECT_EQ(log.text(), kParserMessage);
 }
 
 struct RejectedCase {
@@ -157,9 +157,9 @@ TEST_P(ObjMeshRejected, PrintsParserMessageAndLeavesOutputsUntouched) {
     Vec3s positions{{5, 5, 5}};
     Vec2s uvs{{5, 5}};
     Vec3s normals{{5, 5, 5}};
-    CoutCapture out;
-    EXPECT_FALSE(parseObjMesh(records + kTriangle + GetParam().text, positions, uvs, normals));
-    EXPECT_EQ(out.text(), kParserMessage);
+    platform::CollectingLog log;
+    EXPECT_FALSE(parseObjMesh(records + kTriangle + GetParam().text, positions, uvs, normals, log));
+    EXPECT_EQ(log.text(), kParserMessage);
     EXPECT_EQ(positions, (Vec3s{{5, 5, 5}}));
     EXPECT_EQ(uvs, (Vec2s{{5, 5}}));
     EXPECT_EQ(normals, (Vec3s{{5, 5, 5}}));
@@ -189,7 +189,8 @@ TEST(MeshReader, AppendsToWhatTheArraysHold) {
     Vec3s positions{{5, 5, 5}};
     Vec2s uvs;
     Vec3s normals;
-    ASSERT_TRUE(parseObjMesh(kTriangle, positions, uvs, normals));
+    platform::CollectingLog log;
+    ASSERT_TRUE(parseObjMesh(kTriangle, positions, uvs, normals, log));
     EXPECT_EQ(positions, (Vec3s{{5, 5, 5}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
 }
 
@@ -239,33 +240,33 @@ TEST(MeshReader, StlGivesThreePositionsPerFacetCaseSensitively) {
 TEST(MeshReader, MissingFilePrintsMessageAndPathWithoutLineBreak) {
     const std::string path = "PELK_Zorvel/Objects/V2/no-such-mesh.obj";
     PlainObject object;
-    const std::vector<std::pair<const char*, std::function<bool(Vec3s&)>>> readers = {
+    const std::vector<std::pair<const char*, std::function<bool(Vec3s&, platform::Log&)>>> readers = {
         {"readObjMesh",
-         [&](Vec3s& p) {
+         [&](Vec3s& p, platform::Log& log) {
              Vec2s uvs{{5, 5}};
              Vec3s normals{{5, 5, 5}};
-             const bool ok = readObjMesh(path, p, uvs, normals);
+             const bool ok = readObjMesh(path, p, uvs, normals, log);
              EXPECT_EQ(uvs.size(), 1u);
              EXPECT_EQ(normals.size(), 1u);
              return ok;
          }},
-        {"readObjPositions", [&](Vec3s& p) { return readObjPositions(path, p); }},
-        {"readStlPositions", [&](Vec3s& p) { return readStlPositions(path, p); }},
+        {"readObjPositions", [&](Vec3s& p, platform::Log& log) { return readObjPositions(path, p, log); }},
+        {"readStlPositions", [&](Vec3s& p, platform::Log& log) { return readStlPositions(path, p, log); }},
         {"loadObjMesh",
-         [&](Vec3s& p) {
+         [&](Vec3s& p, platform::Log& log) {
              Vec2s uvs;
              Vec3s normals;
-             return object.loadObjMesh(path, p, uvs, normals);
+             return object.loadObjMesh(path, p, uvs, normals, log);
          }},
-        {"loadObjPositions", [&](Vec3s& p) { return object.loadObjPositions(path, p); }},
-        {"loadStlPositions", [&](Vec3s& p) { return object.loadStlPositions(path, p); }},
+        {"loadObjPositions", [&](Vec3s& p, platform::Log& log) { return object.loadObjPositions(path, p, log); }},
+        {"loadStlPositions", [&](Vec3s& p, platform::Log& log) { return object.loadStlPositions(path, p, log); }},
     };
     for (const auto& [name, read] : readers) {
         SCOPED_TRACE(name);
         Vec3s positions{{5, 5, 5}};
-        CoutCapture out;
-        EXPECT_FALSE(read(positions));
-        EXPECT_EQ(out.text(), "Impossible to open the file !\n" + path);
+        platform::CollectingLog log;
+        EXPECT_FALSE(read(positions, log));
+        EXPECT_EQ(log.text(), "Impossible to open the file !\n" + path);
         EXPECT_EQ(positions.size(), 1u);
     }
 }
@@ -288,10 +289,11 @@ protected:
 TEST_F(MeshReaderFile, CubeWeldsTo24VerticesAndIndexesSequentiallyTo36) {
     write(cubeObj());
     PlainObject object;
+    platform::CollectingLog log;
     Vec3s positions;
     Vec2s uvs;
     Vec3s normals;
-    ASSERT_TRUE(object.loadObjMesh(path_, positions, uvs, normals));
+    ASSERT_TRUE(object.loadObjMesh(path_, positions, uvs, normals, log));
     ASSERT_EQ(positions.size(), 36u);
     ASSERT_EQ(uvs.size(), 36u);
     ASSERT_EQ(normals.size(), 36u);
@@ -300,7 +302,7 @@ TEST_F(MeshReaderFile, CubeWeldsTo24VerticesAndIndexesSequentiallyTo36) {
     Vec3s outPositions;
     Vec2s outUvs;
     Vec3s outNormals;
-    object.buildSequentialIndex(positions, uvs, normals, indices, outPositions, outUvs, outNormals);
+    object.buildSequentialIndex(positions, uvs, normals, indices, outPositions, outUvs, outNormals, log);
     ASSERT_EQ(indices.size(), 36u);
     for (std::uint16_t i = 0; i < 36; ++i) EXPECT_EQ(indices[i], i);
     EXPECT_EQ(outPositions, positions);
@@ -309,12 +311,13 @@ TEST_F(MeshReaderFile, CubeWeldsTo24VerticesAndIndexesSequentiallyTo36) {
 
     Vec3s tangents;
     Vec3s bitangents;
-    buildTangentFrames(positions, uvs, normals, tangents, bitangents);
+    buildTangentFrames(positions, uvs, normals, tangents, bitangents, log);
     std::vector<std::uint16_t> welded;
     Vec3s wPositions, wNormals, wTangents, wBitangents;
     Vec2s wUvs;
     ASSERT_TRUE(buildWeldedIndex(positions, uvs, normals, tangents, bitangents, welded, wPositions, wUvs, wNormals,
-                                 wTangents, wBitangents));
+                                 wTangents, wBitangents, log));
+    EXPECT_EQ(log.text(), "") << "a whole cube reads and welds without a word";
     EXPECT_EQ(wPositions.size(), 24u);
     EXPECT_EQ(wTangents.size(), 24u);
     ASSERT_EQ(welded.size(), 36u);
@@ -331,17 +334,18 @@ TEST_F(MeshReaderFile, FileReadersMatchTheTextParsers) {
     write(text);
     Vec3s filePositions, textPositions, fileNormals, textNormals;
     Vec2s fileUvs, textUvs;
-    ASSERT_TRUE(readObjMesh(path_, filePositions, fileUvs, fileNormals));
-    ASSERT_TRUE(parseObjMesh(text, textPositions, textUvs, textNormals));
+    platform::CollectingLog log;
+    ASSERT_TRUE(readObjMesh(path_, filePositions, fileUvs, fileNormals, log));
+    ASSERT_TRUE(parseObjMesh(text, textPositions, textUvs, textNormals, log));
     EXPECT_EQ(filePositions, textPositions);
     EXPECT_EQ(fileUvs, textUvs);
     EXPECT_EQ(fileNormals, textNormals);
 
     Vec3s stlPositions;
-    ASSERT_TRUE(readStlPositions(path_, stlPositions));
+    ASSERT_TRUE(readStlPositions(path_, stlPositions, log));
     EXPECT_EQ(stlPositions, (Vec3s{{1, 2, 3}}));
     Vec3s objPositions;
-    ASSERT_TRUE(readObjPositions(path_, objPositions));
+    ASSERT_TRUE(readObjPositions(path_, objPositions, log));
     EXPECT_EQ(objPositions.size(), 8u);
 }
 

@@ -1,6 +1,6 @@
 #include "scene/MeshToolkit.h"
 #include "scene/SceneObject.h"
-#include "tests/support/CoutCapture.h"
+#include "platform/CollectingLog.h"
 #include "scene/PlainObject.h"
 #include "scene/WeldGrid.h"
 
@@ -20,7 +20,6 @@
 namespace pelk::scene {
 namespace {
 
-using test::CoutCapture;
 using scene::PlainObject;
 
 using Vec3s = std::vector<glm::vec3>;
@@ -55,9 +54,14 @@ struct Welded {
     }
 };
 
-bool weld(const Corners& in, Welded& out) {
+bool weld(const Corners& in, Welded& out, platform::Log& log) {
     return buildWeldedIndex(in.positions, in.uvs, in.normals, in.tangents, in.bitangents, out.indices, out.positions,
-                            out.uvs, out.normals, out.tangents, out.bitangents);
+                            out.uvs, out.normals, out.tangents, out.bitangents, log);
+}
+
+bool weld(const Corners& in, Welded& out) {
+    platform::CollectingLog unread;
+    return weld(in, out, unread);
 }
 
 // The plain first-match rule, one linear scan per corner.
@@ -297,8 +301,8 @@ TEST(MeshToolkit, WeldRefusesMoreThan65536Vertices) {
             out.bitangents.push_back({0, 0, 0});
         }
         const Welded before = out;
-        CoutCapture capture;
-        ASSERT_EQ(weld(in, out), c.accepted);
+        platform::CollectingLog capture;
+        ASSERT_EQ(weld(in, out, capture), c.accepted);
         if (c.accepted) {
             EXPECT_EQ(out.positions.size(), 65536u);
             EXPECT_EQ(out.indices.size(), in.positions.size());
@@ -322,8 +326,8 @@ TEST(MeshToolkit, SequentialIndexCopiesAndRefusesMoreThan65536Corners) {
         Indices indices;
         Vec3s positions, normals;
         Vec2s uvs;
-        CoutCapture capture;
-        object.buildSequentialIndex(in.positions, in.uvs, in.normals, indices, positions, uvs, normals);
+        platform::CollectingLog capture;
+        object.buildSequentialIndex(in.positions, in.uvs, in.normals, indices, positions, uvs, normals, capture);
         if (count <= 65536) {
             ASSERT_EQ(indices.size(), count);
             for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(indices[i], i);
@@ -348,7 +352,8 @@ void frames(const Triangle& tri, Vec3s& tangents, Vec3s& bitangents) {
     const Vec3s positions{tri.p[0], tri.p[1], tri.p[2]};
     const Vec2s uvs{tri.uv[0], tri.uv[1], tri.uv[2]};
     const Vec3s normals{tri.n, tri.n, tri.n};
-    buildTangentFrames(positions, uvs, normals, tangents, bitangents);
+    platform::CollectingLog unread;
+    buildTangentFrames(positions, uvs, normals, tangents, bitangents, unread);
 }
 
 const glm::vec3 kOrigin(0, 0, 0), kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
@@ -460,9 +465,9 @@ TEST(MeshToolkit, TangentFramesKeepEveryFiniteResultAndMendOnlyTheRest) {
 
 TEST(MeshToolkit, TangentFramesRefuseArraysThatAreNotWholeTriangles) {
     Vec3s tangents, bitangents;
-    CoutCapture capture;
+    platform::CollectingLog capture;
     buildTangentFrames({kOrigin, kX, kY, kZ}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {kZ, kZ, kZ, kZ}, tangents,
-                       bitangents);
+                       bitangents, capture);
     EXPECT_TRUE(tangents.empty());
     EXPECT_TRUE(bitangents.empty());
     EXPECT_NE(capture.text(), "");

@@ -80,6 +80,8 @@ protected:
     ScriptedInput input;
     ScriptedGamepad gamepad;  // unplugged until a test plugs it in
     MarbleStub marble;
+    // What the looks and the controller say goes to standard output, as in the game.
+    platform::ConsoleLog console;
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;
     std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above
@@ -91,8 +93,6 @@ protected:
     std::vector<scene::Ring*> ringList;
     // The window the controller and referee are built for.
     const WindowSize window{1680, 1050};
-    // What the controller says goes to standard output, as in the game.
-    platform::ConsoleLog console;
     std::unique_ptr<Controls> controls;
 
 };
