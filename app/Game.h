@@ -59,6 +59,7 @@ class ReplayViewer;
 }  // namespace replay
 namespace platform {
 class ConsoleLog;
+class Log;
 class FolderLock;
 }  // namespace platform
 
@@ -203,8 +204,8 @@ private:
 // Builds the one Game on the window (see Globals.h for the names it hands out).
 void setupGame(GLFWwindow* window);
 // What the window shows first: the start picture at once, presented, then setupGame
-// behind it.
-void setupGameBehindStartPicture(GLFWwindow* window);
+// behind it. A start picture that cannot be read is said to log.
+void setupGameBehindStartPicture(GLFWwindow* window, platform::Log& log);
 // The window took another size: the game built by setupGame follows it.
 void resizeGame(WindowSize size);
 // After the frame is shown: the frame-rate cap's wait, if any.

@@ -75,8 +75,8 @@ std::unique_ptr<ShaderProgram> loadProgram(ShaderProgram*& name, const char* ver
 // The first thing setup does: the window's title and GL state, and the files every
 // piece and ring share, the pictures decoded on a worker while the programs compile
 // and the framebuffers are made (in the order the objects below ask for them).
-std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window) {
-    auto files = std::make_unique<AssetCache>();
+std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window, platform::Log& log) {
+    auto files = std::make_unique<AssetCache>(log);
     files->prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
                              data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
                              data::texture("Startscreen.png"), data::texture("YouWin.png"),
@@ -124,8 +124,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
       console(std::make_unique<platform::ConsoleLog>()),
-      setupFiles(beginSetup(gameWindow)),
-      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
+      setupFiles(beginSetup(gameWindow, *console)),
+      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console))),
       // All seven shared programs, in this order; a broken one throws to runGame, which ends the game.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
       gaussProgram(loadProgram(pelk::gaussProgram, "texture.vert", "gauss.frag")),
@@ -137,7 +137,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *console))),
       raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size))),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *console))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *console)),
       playerKeys(std::make_unique<GlfwInput>(window)),
@@ -154,9 +154,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                                                                         courseSet.get(), console.get()}))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
-      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
-      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
-      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),
+      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*console))),
+      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(*console))),
+      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *console))),
       light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *console))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
       viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
@@ -243,7 +243,7 @@ void Game::resize(WindowSize size) {
     windowHeight = size.height;
     const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
-    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, bloom));
+    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console, bloom));
     shadowMap->viewportWidth = size.width;
     shadowMap->viewportHeight = size.height;
     myCollision->viewportWidth = size.width;
@@ -274,7 +274,7 @@ void Game::followWindowChoice(const Options& chosen) {
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, chosen.bloom));
+        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, *console, chosen.bloom));
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.

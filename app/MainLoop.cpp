@@ -34,9 +34,9 @@ void playGame(GLFWwindow* window, platform::Log& console);
 }  // namespace
 
 // Beside the frame loop: the loop's own tests stand in for setupGame alone.
-void setupGameBehindStartPicture(GLFWwindow* window) {
+void setupGameBehindStartPicture(GLFWwindow* window, platform::Log& log) {
     // The splash's own texture and program go once the game is built.
-    const StartSplash splash(windowSize());
+    const StartSplash splash(windowSize(), log);
     splash.draw();
     glfwSwapBuffers(window);
     setupGame(window);
@@ -136,7 +136,7 @@ void playGame(GLFWwindow* window, platform::Log& console) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, windowWidth, windowHeight);
-    setupGameBehindStartPicture(window);
+    setupGameBehindStartPicture(window, console);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;

@@ -10,7 +10,7 @@
 
 namespace pelk {
 
-StartSplash::StartSplash(WindowSize size) : window(size) {
+StartSplash::StartSplash(WindowSize size, platform::Log& log) : window(size) {
     vertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray.get());
     quadBuffer = GlBuffer::create();
@@ -21,7 +21,7 @@ StartSplash::StartSplash(WindowSize size) : window(size) {
     program = std::make_unique<ShaderProgram>(shaders + "texture.vert", shaders + "texturePure.frag");
     int width = 0;
     int height = 0;
-    const auto pixels = loadImageRGBA(std::string(data::textureFolder) + "Startscreen.png", width, height);
+    const auto pixels = loadImageRGBA(std::string(data::textureFolder) + "Startscreen.png", width, height, log);
     picture = GlTexture::create();
     glBindTexture(GL_TEXTURE_2D, picture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

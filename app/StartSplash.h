@@ -3,6 +3,7 @@
 // the game is built: a player sees the game at once instead of a black window.
 // The picture is shown at the window's own size, so it needs no mipmaps: its texture
 // is its own, decoded and uploaded once, outside the filter keys' registry.
+#include "platform/Log.h"
 #include "platform/WindowSize.h"
 #include "scene/GlHandle.h"
 
@@ -16,7 +17,8 @@ class ShaderProgram;
 
 class StartSplash {
 public:
-    explicit StartSplash(WindowSize window);
+    // log (not owned): where the picture that cannot be read is said.
+    StartSplash(WindowSize window, platform::Log& log);
     ~StartSplash();
     StartSplash(const StartSplash&) = delete;
     StartSplash& operator=(const StartSplash&) = delete;

@@ -28,6 +28,7 @@
 #include "game/Controls.h"
 #include "platform/DataPaths.h"
 #include "platform/PassHook.h"
+#include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
 
@@ -293,7 +294,9 @@ int main(int argc, char** argv) {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGameBehindStartPicture(window);
+        // What the start picture says goes to standard output, as in the game.
+        pelk::platform::ConsoleLog console;
+        pelk::setupGameBehindStartPicture(window, console);
         pelk::bench::SessionBench session(window, frames);
         if (!session.run()) status = 1;
         session.report();

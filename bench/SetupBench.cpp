@@ -13,12 +13,16 @@
 #include "app/Globals.h"
 #include "app/StartSplash.h"
 #include "bench/BenchSupport.h"
+#include "platform/ConsoleLog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 struct RunTimes {
     double firstPicture = 0.0;
@@ -46,7 +50,7 @@ void timedStart(GLFWwindow* window, RunTimes& times) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::StartSplash splash(pelk::windowSize());
+    pelk::StartSplash splash(pelk::windowSize(), testConsole);
     splash.draw();
     glfwSwapBuffers(window);
     glFinish();

@@ -6,7 +6,6 @@
 #include "scene/VertexLayout.h"
 
 #include <array>
-#include <iostream>
 #include <vector>
 
 namespace pelk {
@@ -58,7 +57,7 @@ std::array<GlowTiles::Reach, GlowTiles::passes> glowReaches(Options::Bloom bloom
 
 }  // namespace
 
-GaussBlur::GaussBlur(WindowSize window, Options::Bloom chosen)
+GaussBlur::GaussBlur(WindowSize window, platform::Log& log, Options::Bloom chosen)
     : bloom(chosen), glowTiles(window.width, window.height, glowReaches(chosen)) {
     width = window.width;
     height = window.height;
@@ -90,7 +89,7 @@ GaussBlur::GaussBlur(WindowSize window, Options::Bloom chosen)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, blurSourceTexture(), 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffers[0].get());
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        std::cout << "Fehler bei FBO anlegen" << std::endl;
+        log.say("Fehler bei FBO anlegen");
         platform::fatalExit(-1);
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "game/options/Options.h"
 #include "platform/WindowSize.h"
 #include "effects/GlowTiles.h"
@@ -18,8 +19,9 @@ class ShaderProgram;
 // frame draws straight into the window, its glow output going nowhere.
 class GaussBlur {
 public:
-    // Targets the size of the window; "Fehler bei FBO anlegen" and exit -1 when one is incomplete.
-    explicit GaussBlur(WindowSize window, Options::Bloom bloom = Options::Bloom::Full);
+    // Targets the size of the window; "Fehler bei FBO anlegen" said to log (not owned) and
+    // exit -1 when one is incomplete.
+    GaussBlur(WindowSize window, platform::Log& log, Options::Bloom bloom = Options::Bloom::Full);
     ~GaussBlur();
     GaussBlur(const GaussBlur&) = delete;
     GaussBlur& operator=(const GaussBlur&) = delete;

@@ -14,7 +14,7 @@
 
 namespace pelk {
 
-MyCollision::MyCollision(RaceRules& raceRules, WindowSize window)
+MyCollision::MyCollision(RaceRules& raceRules, WindowSize window, platform::Log& log)
     : rules(raceRules), viewportWidth(window.width), viewportHeight(window.height) {
     quadVertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray());
@@ -29,9 +29,9 @@ MyCollision::MyCollision(RaceRules& raceRules, WindowSize window)
     bandProgram = std::make_unique<ShaderProgram>(shaders + "color.vert", shaders + "color.frag");
 
     const std::string pictures = data::textureFolder;
-    startScreenTexture = Texture::shared(pictures + "Startscreen.png");
-    winScreenTexture = Texture::shared(pictures + "YouWin.png");
-    loseScreenTexture = Texture::shared(pictures + "YouLose.png");
+    startScreenTexture = Texture::shared(pictures + "Startscreen.png", log);
+    winScreenTexture = Texture::shared(pictures + "YouWin.png", log);
+    loseScreenTexture = Texture::shared(pictures + "YouLose.png", log);
 }
 
 MyCollision::~MyCollision() {

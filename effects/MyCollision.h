@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "platform/WindowSize.h"
 #include "game/race/RaceRules.h"
 #include "scene/GlHandle.h"
@@ -17,7 +18,8 @@ class Texture;
 // gives the same rules to the controller and the simulation).
 class MyCollision {
 public:
-    MyCollision(RaceRules& rules, WindowSize window);
+    // log (not owned): where a screen's picture that cannot be read is said.
+    MyCollision(RaceRules& rules, WindowSize window, platform::Log& log);
     ~MyCollision();
     MyCollision(const MyCollision&) = delete;
     MyCollision& operator=(const MyCollision&) = delete;

@@ -18,7 +18,7 @@ constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxPar
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : SceneObject(model) {
+ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window, platform::Log& log) : SceneObject(model) {
     // Placeholders until the first draw hands over the real camera.
     cameraView = glm::mat4(1.0f);
     cameraProjection = glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f);
@@ -33,7 +33,7 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : 
     vpLocation = particleProgram->uniform("VP");
     samplerLocation = particleProgram->uniform("sampler");
 
-    particleTexture = Texture::shared(data::texture("particle.png"));
+    particleTexture = Texture::shared(data::texture("particle.png"), log);
 
     billboard = GlBuffer::create();
     glBindBuffer(GL_ARRAY_BUFFER, billboard.get());

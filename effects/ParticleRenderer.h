@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "platform/WindowSize.h"
 #include "effects/ParticlePool.h"
 #include "scene/GlHandle.h"
@@ -18,7 +19,8 @@ namespace pelk::scene {
 // Camera-facing sprites trailing the marble, drawn with one instanced draw.
 class ParticleRenderer : public SceneObject {
 public:
-    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window);
+    // log (not owned): where the particle picture that cannot be read is said.
+    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window, platform::Log& log);
     ~ParticleRenderer() override;
 
     void update(float deltaTime) override;  // nothing

@@ -19,8 +19,8 @@ PieceLook::PieceLook(const std::string& basePath, const ShaderProgram* shader, p
         buffers.upload(program->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
     });
     const std::string pictures = data::textureFolder;
-    diffuseTexture = Texture::shared(pictures + "wood.png");
-    normalTexture = Texture::shared(pictures + "wood-normal.png");
+    diffuseTexture = Texture::shared(pictures + "wood.png", log);
+    normalTexture = Texture::shared(pictures + "wood-normal.png", log);
 }
 
 void PieceLook::draw(const glm::mat4& model, const glm::vec3& lightPosition) const {

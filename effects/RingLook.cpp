@@ -20,7 +20,7 @@ RingLook::RingLook(const ShaderProgram* shader, platform::Log& log) : program(sh
         reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, log);
         buffers.upload(program->programHandle(), positions, normals, uvs, indices);
     });
-    colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg");
+    colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg", log);
 }
 
 void RingLook::draw(const glm::mat4& model, const glm::vec3&) const {

@@ -22,11 +22,12 @@ const float kCubeVertices[108] = {
 
 }  // namespace
 
-SkyBox::SkyBox()
+SkyBox::SkyBox(platform::Log& log)
     : SkyBox({data::texture("right.png"), data::texture("left.png"), data::texture("top.png"),
-              data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")}) {}
+              data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")},
+             log) {}
 
-SkyBox::SkyBox(const std::vector<std::string>& facePaths) {
+SkyBox::SkyBox(const std::vector<std::string>& facePaths, platform::Log& log) {
     vertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray.get());
     vertexBuffer = GlBuffer::create();
@@ -34,11 +35,11 @@ SkyBox::SkyBox(const std::vector<std::string>& facePaths) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
     scene::VertexLayout::feed(0, vertexBuffer.get(), 3);
 
-    cubeMap = loadCubeMap(facePaths);
+    cubeMap = loadCubeMap(facePaths, log);
     glBindVertexArray(0);
 }
 
-GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
+GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths, platform::Log& log) {
     GlTexture texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture.get());
@@ -55,7 +56,7 @@ GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
             height = picture.height;
             pixels = picture.pixels.get();
         } else {
-            ownPixels = loadImageRGBA(paths[i], width, height);
+            ownPixels = loadImageRGBA(paths[i], width, height, log);
             pixels = ownPixels.get();
         }
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA, width, height, 0, GL_RGBA,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "scene/GlHandle.h"
 
 #include <GL/glew.h>
@@ -12,15 +13,16 @@ namespace pelk {
 // The caller makes skyBoxProgram current and sets "view" and "projection".
 class SkyBox {
 public:
-    SkyBox();  // the shipped faces
+    // The shipped faces; log (not owned): where a face that cannot be read is said.
+    explicit SkyBox(platform::Log& log);
     // Faces as loadCubeMap takes them.
-    explicit SkyBox(const std::vector<std::string>& facePaths);
+    SkyBox(const std::vector<std::string>& facePaths, platform::Log& log);
     ~SkyBox() = default;
     SkyBox(const SkyBox&) = delete;
     SkyBox& operator=(const SkyBox&) = delete;
 
     // Faces in the order +X, -X, +Y, -Y, +Z, -Z.
-    static GlTexture loadCubeMap(const std::vector<std::string>& paths);
+    static GlTexture loadCubeMap(const std::vector<std::string>& paths, platform::Log& log);
     void draw();
 
     GLuint cubeTexture() const { return cubeMap.get(); }

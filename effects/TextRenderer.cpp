@@ -12,9 +12,9 @@
 
 namespace pelk {
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer(platform::Log& log) {
     textProgram = std::make_unique<ShaderProgram>(data::shader("Text.vert"), data::shader("Text.frag"));
-    fontTexture = Texture::shared(data::texture("MyFont.bmp"));
+    fontTexture = Texture::shared(data::texture("MyFont.bmp"), log);
     positionBufferHandle = GlBuffer::create();
     uvBufferHandle = GlBuffer::create();
     vertexArray = GlVertexArray::create();

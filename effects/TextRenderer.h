@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "scene/GlHandle.h"
 
 #include <GL/glew.h>
@@ -23,7 +24,8 @@ public:
         int size = 0;
     };
 
-    TextRenderer();
+    // log (not owned): where the font picture that cannot be read is said.
+    explicit TextRenderer(platform::Log& log);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

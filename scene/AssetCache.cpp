@@ -7,15 +7,15 @@ namespace pelk {
 namespace {
 AssetCache* installed = nullptr;
 
-AssetCache::Picture decodePicture(const std::string& path) {
+AssetCache::Picture decodePicture(const std::string& path, platform::Log& log) {
     AssetCache::Picture picture;
-    picture.pixels = loadImageRGBA(path, picture.width, picture.height);
+    picture.pixels = loadImageRGBA(path, picture.width, picture.height, log);
     picture.mipmaps = buildMipmapChain(picture.width, picture.height, picture.pixels.get());
     return picture;
 }
 }  // namespace
 
-AssetCache::AssetCache() : previous(installed) { installed = this; }
+AssetCache::AssetCache(platform::Log& sink) : log(sink), previous(installed) { installed = this; }
 
 AssetCache::~AssetCache() {
     if (decoder.joinable()) decoder.join();
@@ -33,7 +33,7 @@ const AssetCache::Picture& AssetCache::picture(const std::string& path) {
         pendingPictures.erase(pending);
         return picture;
     }
-    return pictures[path] = decodePicture(path);
+    return pictures[path] = decodePicture(path, log);
 }
 
 void AssetCache::prefetchPictures(const std::vector<std::string>& paths) {
@@ -49,8 +49,8 @@ void AssetCache::prefetchPictures(const std::vector<std::string>& paths) {
         pendingPictures[path] = jobs.back().done.get_future();
     }
     // Only the worker touches the jobs; the maps stay the setup thread's.
-    decoder = std::thread([jobs = std::move(jobs)]() mutable {
-        for (Job& job : jobs) job.done.set_value(decodePicture(job.path));
+    decoder = std::thread([jobs = std::move(jobs), &sink = log]() mutable {
+        for (Job& job : jobs) job.done.set_value(decodePicture(job.path, sink));
     });
 }
 

@@ -23,8 +23,9 @@ namespace pelk {
 // The mesh files it keeps are its MeshFileCache part, which needs no GL or picture library.
 class AssetCache : public MeshFileCache {
 public:
-    // Installs itself; the previous cache (normally none) returns on destruction.
-    AssetCache();
+    // Installs itself; the previous cache (normally none) returns on destruction. log (not
+    // owned): where a picture that cannot be read is said, by the worker too.
+    explicit AssetCache(platform::Log& log);
     ~AssetCache();  // waits for the worker
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
@@ -58,6 +59,7 @@ public:
     void storeWeldedMesh(const std::string& path, WeldedMesh mesh);
 
 private:
+    platform::Log& log;
     AssetCache* previous = nullptr;
     std::map<std::string, Picture> pictures;
     std::map<std::string, std::future<Picture>> pendingPictures;

@@ -12,7 +12,7 @@ Light::Light(const glm::mat4& model, ShaderProgram* program, platform::Log& log)
     std::vector<glm::vec3> cornerNormals;
     loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals, log);
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, log);
-    texture = Texture::shared(data::texture("light.jpg"));
+    texture = Texture::shared(data::texture("light.jpg"), log);
     mesh.upload(shader->programHandle(), positions, normals, uvs, indices);
 }
 

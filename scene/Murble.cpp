@@ -16,8 +16,8 @@ Murble::Murble(const glm::mat4& model, ShaderProgram* program, platform::Log& lo
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
     loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
                          bitangents, log);
-    diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"));
-    normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"));
+    diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"), log);
+    normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"), log);
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
     head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader, log);
 }

@@ -12,8 +12,8 @@ MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program, platform:
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
     loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents,
                          bitangents, log);
-    diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"));
-    normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"));
+    diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"), log);
+    normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"), log);
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -57,7 +56,7 @@ std::uint32_t meanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
 
 }  // namespace
 
-Texture::Texture(const std::string& path) {
+Texture::Texture(const std::string& path, platform::Log& log) {
     texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, handle());
@@ -78,7 +77,7 @@ Texture::Texture(const std::string& path) {
         pixels = picture.pixels.get();
         mipmaps = &picture.mipmaps;
     } else {
-        ownPixels = loadImageRGBA(path, width, height);
+        ownPixels = loadImageRGBA(path, width, height, log);
         pixels = ownPixels.get();
         ownMipmaps = buildMipmapChain(width, height, pixels);
         mipmaps = &ownMipmaps;
@@ -98,8 +97,8 @@ Texture::Texture(const std::string& path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
 }
 
-std::shared_ptr<Texture> Texture::shared(const std::string& path) {
-    return textureCache().obtain(path, [&path] { return std::make_unique<Texture>(path); });
+std::shared_ptr<Texture> Texture::shared(const std::string& path, platform::Log& log) {
+    return textureCache().obtain(path, [&path, &log] { return std::make_unique<Texture>(path, log); });
 }
 
 Texture::~Texture() {
@@ -109,7 +108,7 @@ Texture::~Texture() {
     if (found != registry.end()) registry.erase(found);
 }
 
-std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height) {
+std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height, platform::Log& log) {
     initialiseFreeImage();
     width = 0;
     height = 0;
@@ -122,7 +121,7 @@ std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& wid
     std::string why;
     if (!platform::readRegularFile(path, maxPictureBytes, bytes, error, why)) {
         // A missing picture leaves its texture blank, as it always has; anything else is said.
-        if (error != ENOENT) std::cout << "Picture " << path << " not used: " << why << std::endl;
+        if (error != ENOENT) log.say("Picture " + path + " not used: " + why);
         return nullptr;
     }
     if (bytes.empty()) return nullptr;

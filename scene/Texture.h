@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Log.h"
 #include "scene/GlHandle.h"
 
 #include <GL/glew.h>
@@ -13,7 +14,8 @@ namespace pelk {
 // undecodable file gives a registered, empty (0 x 0) texture, silently.
 class Texture {
 public:
-    explicit Texture(const std::string& path);
+    // log (not owned): where a picture that is there but cannot be read is said.
+    Texture(const std::string& path, platform::Log& log);
     ~Texture();  // drops the GL texture from the registry; its handle deletes it
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -21,7 +23,7 @@ public:
     // The one live texture of this picture file, made on first demand: every
     // piece names the same few pictures, and a copy each cost megabytes per piece.
     // It goes with its last user; the next demand reads the file again.
-    static std::shared_ptr<Texture> shared(const std::string& path);
+    static std::shared_ptr<Texture> shared(const std::string& path, platform::Log& log);
 
     GLuint handle() const { return texture.get(); }
 
@@ -30,8 +32,9 @@ private:
 };
 
 // Reads a picture as tightly packed RGBA rows, bottom row first.
-// Returns an empty buffer and 0 x 0 when the file cannot be read.
-std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height);
+// Returns an empty buffer and 0 x 0 when the file cannot be read (said to log unless
+// it is missing).
+std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height, platform::Log& log);
 
 // One level of a mipmap chain, in loadImageRGBA's layout.
 struct MipmapLevel {

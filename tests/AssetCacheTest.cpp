@@ -2,6 +2,7 @@
 // while a cache is installed, every object still gets its own copy or GL name,
 // failures are not remembered, and nothing is cached once the cache is gone.
 #include "scene/AssetCache.h"
+#include "platform/CollectingLog.h"
 #include "scene/MeshReader.h"
 #include "scene/NormalMapping.h"
 #include "scene/SceneObject.h"
@@ -22,7 +23,7 @@ namespace pelk {
 namespace {
 
 // What the parts under test say goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
+pelk::platform::ConsoleLog testConsole;
 
 class Folder {
 public:
@@ -78,10 +79,10 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     const std::string path = folder.file("picture.png");
     writePicture(path, 200, 10, 10);
     {
-        AssetCache cache;
-        Texture first(path);
+        AssetCache cache(testConsole);
+        Texture first(path, testConsole);
         writePicture(path, 10, 200, 10);  // not read again while the cache lives
-        Texture second(path);
+        Texture second(path, testConsole);
         EXPECT_NE(first.handle(), second.handle());
         EXPECT_EQ(levelZero(first.handle()), levelZero(second.handle()));
         EXPECT_EQ(200, levelZero(second.handle())[0]);
@@ -92,7 +93,7 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         EXPECT_EQ(1, width);
     }
     EXPECT_EQ(nullptr, AssetCache::active());
-    Texture later(path);
+    Texture later(path, testConsole);
     EXPECT_EQ(200, levelZero(later.handle())[1]) << "without a cache every texture reads its file";
 }
 
@@ -104,9 +105,9 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
     writePicture(red, 200, 10, 10);
     writePicture(green, 10, 200, 10);
     {
-        AssetCache cache;
+        AssetCache cache(testConsole);
         cache.prefetchPictures({red, folder.file("missing.png"), green});
-        Texture fromWorker(red);
+        Texture fromWorker(red, testConsole);
         EXPECT_EQ(200, levelZero(fromWorker.handle())[0]);
         GLint width = 0;
         glBindTexture(GL_TEXTURE_2D, fromWorker.handle());
@@ -128,7 +129,7 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     writeTriangle(obj, 0.5f);
     std::ofstream(stl) << "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0.5 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                           "endloop\nendfacet\nendsolid s\n";
-    AssetCache cache;
+    AssetCache cache(testConsole);
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
@@ -151,16 +152,15 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
 TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     Folder folder;
     const std::string obj = folder.file("late.obj");
-    AssetCache cache;
+    AssetCache cache(testConsole);
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
-    const std::string output = testing::internal::GetCapturedStdout();
+    platform::CollectingLog said;
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said));
     const std::string message = "Impossible to open the file !\n" + obj;
-    EXPECT_EQ(message + message, output);
+    EXPECT_EQ(message + message, said.text());
 
     writeTriangle(obj, 1.0f);
     EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
@@ -188,7 +188,7 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
     ASSERT_FALSE(fresh.indices.empty()) << "tests run in the staged data tree";
     ASSERT_LT(fresh.positions.size(), fresh.indices.size()) << "nothing was welded";
 
-    AssetCache cache;
+    AssetCache cache(testConsole);
     Arrays first;
     first.load(path);
     Arrays second;

@@ -2,6 +2,7 @@
 // need of each, and that zorvel-imagegen re-creates each byte for byte.
 #include "scene/Texture.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 struct Icon {
     std::string path;
@@ -36,7 +40,7 @@ TEST(DesktopIcon, EachIsASquareOfItsSizeOnAClearBackground) {
     for (const Icon& icon : kIcons) {
         SCOPED_TRACE(icon.path);
         int width = 0, height = 0;
-        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(icon.path, width, height);
+        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(icon.path, width, height, testConsole);
         ASSERT_NE(pixels, nullptr);
         // The size the icon theme folder (hicolor/SIZExSIZE) promises.
         EXPECT_EQ(width, icon.size);

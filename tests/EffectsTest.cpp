@@ -11,6 +11,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <FreeImage.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +24,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 GLint glInt(GLenum name) {
     GLint value = 0;
@@ -309,7 +313,7 @@ protected:
 };
 
 TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
-    GaussBlur blur(size);
+    GaussBlur blur(size, testConsole);
     EXPECT_EQ(blur.width, size.width);
     EXPECT_EQ(blur.height, size.height);
     for (GLuint texture : {blur.sceneTexture(), blur.blurSourceTexture(), blur.pingPongTexture(0), blur.pingPongTexture(1)}) {
@@ -336,7 +340,7 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
 }
 
 TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
-    GaussBlur blur(size);
+    GaussBlur blur(size, testConsole);
     blur.blur(*gauss);
     EXPECT_FALSE(blur.horizontal);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
@@ -374,7 +378,7 @@ void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
 // A bright square written to the glow output spreads in the blur, and the composite
 // adds it to the picture only where it spread.
 TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
-    GaussBlur blur(size);
+    GaussBlur blur(size, testConsole);
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
@@ -417,7 +421,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
 // Two horizontal passes and one vertical: a single glowing texel spreads further
 // across than up and down, and the spread is smooth (no texel skipped).
 TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
-    GaussBlur blur(size);
+    GaussBlur blur(size, testConsole);
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
     writeGlowSquare(blur, cx, cy, 1);
@@ -496,7 +500,7 @@ protected:
 const glm::u8vec3 kFaceColours[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
 
 TEST_F(SkyBoxTest, ShippedFacesMakeACompleteCubeMap) {
-    SkyBox sky;
+    SkyBox sky(testConsole);
     ASSERT_NE(sky.cubeTexture(), 0u);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture());
     GLint firstWidth = 0;
@@ -521,7 +525,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 4, kFaceColours[face]));
     paths[3] = folder + "/missing.png";
 
-    const GlTexture cube = SkyBox::loadCubeMap(paths);
+    const GlTexture cube = SkyBox::loadCubeMap(paths, testConsole);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube.get());
     for (int face = 0; face < 6; ++face) {
         GLint width = 0;
@@ -546,7 +550,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
 TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
     std::vector<std::string> paths;
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 8, kFaceColours[face]));
-    SkyBox sky(paths);
+    SkyBox sky(paths, testConsole);
     ShaderProgram program("PELK_Zorvel/Shader/SkyBox.vert", "PELK_Zorvel/Shader/SkyBox.frag");
 
     struct Case {
@@ -603,7 +607,7 @@ protected:
 };
 
 TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
-    TextRenderer text;
+    TextRenderer text(testConsole);
     EXPECT_NE(text.samplerLocation, -1);
     for (const char* line : {"00:01:02", ""}) {
         SCOPED_TRACE(line);
@@ -625,7 +629,7 @@ TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
 // Six vertices per character: positions advance by size, the cell comes from the
 // signed code (column c mod 16, row c div 16), the quad's top samples the smaller v.
 TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
-    TextRenderer text;
+    TextRenderer text(testConsole);
     struct Case {
         std::string line;
         int x, y, size;
@@ -676,7 +680,7 @@ TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
 // The HUD's units: an 800 x 600 screen with y up, so x = 10.. and y = 400..595 sit at
 // the top left of whatever window size.
 TEST_F(TextRendererTest, ScreenUnitsPutTheRaceDisplayTopLeft) {
-    TextRenderer text;
+    TextRenderer text(testConsole);
     // A plain white, opaque font: every cell is a full block.
     const std::vector<unsigned char> white(16 * 16 * 4, 255);
     glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle());
@@ -706,7 +710,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), WindowSize{});
+        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), WindowSize{}, testConsole);
         // As game setup wires it to the controller's F9 switch.
         renderer->blendingSwitch = &particleBlending;
     }

@@ -4,6 +4,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 // Every channel of every texel different, so a swapped channel, row or column shows.
 std::vector<unsigned char> pattern(int width, int height) {
@@ -107,7 +111,7 @@ TEST_F(MipmapChainTexture, PowerOfTwoLevelsFollowGlGenerateMipmap) {
     ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0));
     FreeImage_Unload(bitmap);
 
-    Texture texture(path);
+    Texture texture(path, testConsole);
     test::removeTree(folder);
 
     GLuint reference = 0;

@@ -3,6 +3,7 @@
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
+#include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 using test::MarbleStub;
 
@@ -23,7 +27,7 @@ protected:
 };
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
-    const MyCollision fresh(rules, WindowSize{800, 600});
+    const MyCollision fresh(rules, WindowSize{800, 600}, testConsole);
     EXPECT_EQ(fresh.rules.state, GameState::Start);
     EXPECT_EQ(fresh.rules.rings, &ringList);
     EXPECT_EQ(fresh.rules.marble, &marble);
@@ -37,7 +41,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(rules, WindowSize{});  // its pictures are replaced below
+    MyCollision screens(rules, WindowSize{}, testConsole);  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
@@ -86,7 +90,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
 // Setup draws every screen once ahead of time: the window must show nothing of it
 // afterwards beyond one pixel, and the frame's GL state must be as setup left it.
 TEST_F(MyCollisionTest, PreparingTheScreensKeepsTheStateAndTouchesOnePixel) {
-    MyCollision screens(rules, WindowSize{});
+    MyCollision screens(rules, WindowSize{}, testConsole);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1680, 1050);
     glClearColor(1, 0, 0, 1);

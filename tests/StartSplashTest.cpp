@@ -4,11 +4,15 @@
 #include "platform/DataPaths.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
+#include "platform/ConsoleLog.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 class StartSplashTest : public pelk::test::GlTest {};
 
@@ -16,7 +20,7 @@ TEST_F(StartSplashTest, ShowsTheStartPictureOverTheWholeWindow) {
     int width = 0;
     int height = 0;
     const auto expected =
-        pelk::loadImageRGBA(std::string(pelk::data::textureFolder) + "Startscreen.png", width, height);
+        pelk::loadImageRGBA(std::string(pelk::data::textureFolder) + "Startscreen.png", width, height, testConsole);
     ASSERT_TRUE(expected);
     ASSERT_EQ(1680, width);
     ASSERT_EQ(1050, height);
@@ -26,7 +30,7 @@ TEST_F(StartSplashTest, ShowsTheStartPictureOverTheWholeWindow) {
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     {
-        const pelk::StartSplash splash(pelk::WindowSize{width, height});
+        const pelk::StartSplash splash(pelk::WindowSize{width, height}, testConsole);
         splash.draw();
         glFinish();
     }

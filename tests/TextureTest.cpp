@@ -1,6 +1,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "platform/ConsoleLog.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 
 namespace pelk {
 namespace {
+
+// What the parts under test say goes to standard output, as in the game.
+pelk::platform::ConsoleLog testConsole;
 
 struct Rgba {
     int r, g, b, a;
@@ -98,7 +102,7 @@ TEST(LoadImageRgba, DeliversPackedRgbaRowsBottomRowFirst) {
         SCOPED_TRACE(c.name);
         const std::string path = pictures.save(c.name, c.format, c.bpp, c.width, c.height, c.colour, c.flags);
         int width = -1, height = -1;
-        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height);
+        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height, testConsole);
         ASSERT_EQ(c.width, width);
         ASSERT_EQ(c.height, height);
         ASSERT_TRUE(pixels);
@@ -129,7 +133,7 @@ TEST(LoadImageRgba, UnreadableFilesGiveNothingAndZeroSize) {
     std::ofstream(truncated, std::ios::binary) << "BM\x10";
     for (const std::string& path : {pictures.dir + "/missing.png", text, truncated}) {
         int width = 7, height = 7;
-        EXPECT_FALSE(loadImageRGBA(path, width, height)) << path;
+        EXPECT_FALSE(loadImageRGBA(path, width, height, testConsole)) << path;
         EXPECT_EQ(0, width) << path;
         EXPECT_EQ(0, height) << path;
     }
@@ -157,7 +161,7 @@ TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
     const std::string path = pictures.save("alpha.png", FIF_PNG, 32, 6, 4, gradient);
     glActiveTexture(GL_TEXTURE3);
 
-    Texture texture(path);
+    Texture texture(path, testConsole);
 
     GLint value = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
@@ -194,7 +198,7 @@ TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
     glActiveTexture(GL_TEXTURE2);
     testing::internal::CaptureStdout();
 
-    Texture texture(pictures.dir + "/nowhere.png");
+    Texture texture(pictures.dir + "/nowhere.png", testConsole);
 
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     EXPECT_NE(0u, texture.handle());
@@ -213,9 +217,9 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
     const std::string path = pictures.save("plain.bmp", FIF_BMP, 24, 3, 2, gradient);
     const std::vector<GLuint> before = getTextureHandles();
 
-    auto first = std::make_unique<Texture>(path);
-    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg");
-    auto third = std::make_unique<Texture>(path);  // same file, its own texture
+    auto first = std::make_unique<Texture>(path, testConsole);
+    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg", testConsole);
+    auto third = std::make_unique<Texture>(path, testConsole);  // same file, its own texture
 
     std::vector<GLuint> expected = before;
     expected.insert(expected.end(), {first->handle(), second->handle(), third->handle()});
@@ -248,8 +252,8 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
         return std::count(handles.begin(), handles.end(), name);
     };
 
-    std::shared_ptr<Texture> first = Texture::shared(path);
-    std::shared_ptr<Texture> second = Texture::shared(path);
+    std::shared_ptr<Texture> first = Texture::shared(path, testConsole);
+    std::shared_ptr<Texture> second = Texture::shared(path, testConsole);
     ASSERT_EQ(first, second);
     const GLuint name = first->handle();
     EXPECT_EQ(4, level(name, 0, GL_TEXTURE_WIDTH));
@@ -265,7 +269,7 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
     EXPECT_EQ(before, getTextureHandles());
 
     // The next demand reads the file again into a fresh texture.
-    std::shared_ptr<Texture> again = Texture::shared(path);
+    std::shared_ptr<Texture> again = Texture::shared(path, testConsole);
     EXPECT_EQ(4, level(again->handle(), 0, GL_TEXTURE_WIDTH));
     EXPECT_EQ(1, listed(again->handle()));
     EXPECT_EQ(before.size() + 1, getTextureHandles().size());
@@ -274,10 +278,10 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
 // The filter keys reach shared, unshared and unreadable textures alike, each once.
 TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
     const std::string path = pictures.save("filtered.png", FIF_PNG, 32, 4, 4, gradient);
-    std::shared_ptr<Texture> sharedA = Texture::shared(path);
-    std::shared_ptr<Texture> sharedB = Texture::shared(path);
-    std::shared_ptr<Texture> missing = Texture::shared(pictures.dir + "/absent.png");
-    Texture own(path);
+    std::shared_ptr<Texture> sharedA = Texture::shared(path, testConsole);
+    std::shared_ptr<Texture> sharedB = Texture::shared(path, testConsole);
+    std::shared_ptr<Texture> missing = Texture::shared(pictures.dir + "/absent.png", testConsole);
+    Texture own(path, testConsole);
     EXPECT_EQ(0, level(missing->handle(), 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
     EXPECT_NE(own.handle(), sharedA->handle());
 
