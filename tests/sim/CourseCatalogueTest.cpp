@@ -3,11 +3,11 @@
 #include "game/autopilot/AutopilotRace.h"
 #include "game/input/KeyHelp.h"
 #include "game/courses/Medals.h"
-#include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
+#include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,8 @@ protected:
 
 TEST_F(CatalogueFolder, WithoutACatalogueOnlyTheFirstCourseIsRaced) {
     put("1.track", "");
-    test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
+    platform::CollectingLog out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, out);
     ASSERT_EQ(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[0].name, "First Descent");
@@ -101,8 +101,8 @@ TEST_F(CatalogueFolder, AListedCourseWithoutItsFileIsSaidAndSkippedAndTheFirstCo
     put("1.track", "");
     put("3.track", "");
     put("courses.list", "2.track 1000 Gone\n3.track 2000 Here\n");
-    test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
+    platform::CollectingLog out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, out);
     ASSERT_EQ(catalogue.courses.size(), 2u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[1].file, "3.track");
@@ -117,8 +117,8 @@ TEST_F(CatalogueFolder, AListedCourseWithoutItsFileIsSaidAndSkippedAndTheFirstCo
 TEST_F(CatalogueFolder, AListedFirstCourseWithoutItsFileStaysSilently) {
     put("2.track", "");
     put("courses.list", "1.track 23600 First Descent\n2.track 1000 Second\n");
-    test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(folder, testConsole);
+    platform::CollectingLog out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(folder, out);
     ASSERT_EQ(catalogue.courses.size(), 2u);
     EXPECT_EQ(catalogue.courses[0].file, "1.track");
     EXPECT_EQ(catalogue.courses[0].name, "First Descent");
@@ -126,8 +126,8 @@ TEST_F(CatalogueFolder, AListedFirstCourseWithoutItsFileStaysSilently) {
 }
 
 TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCourse) {
-    test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), testConsole);
+    platform::CollectingLog out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), out);
     EXPECT_EQ(out.text(), "");
     ASSERT_GE(catalogue.courses.size(), 1u);
     EXPECT_EQ(catalogue.indexOf("1.track"), 0);
@@ -143,8 +143,8 @@ TEST(CourseCatalogue, TheFirstCoursesAuthorTimeIsTheAutopilotsTime) {
     const AutopilotResult result = race.run();
     ASSERT_EQ(result.state, GameState::Won);
     EXPECT_EQ(result.raceMilliseconds, CourseCatalogue::firstAuthorMs);
-    test::CoutCapture out;
-    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), testConsole);
+    platform::CollectingLog out;
+    const CourseCatalogue catalogue = CourseCatalogue::load(shippedTracks(), out);
     EXPECT_EQ(catalogue.courses[0].authorMs, CourseCatalogue::firstAuthorMs);
 }
 

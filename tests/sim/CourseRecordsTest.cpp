@@ -4,8 +4,8 @@
 #include "game/courses/CourseRecords.h"
 #include "game/courses/CourseSet.h"
 #include "platform/FolderLock.h"
-#include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
+#include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 
 #include <fcntl.h>
@@ -54,8 +54,8 @@ TEST_F(Records, ABrokenOrForeignFileIsSaidInOneLineAndGivesNoRecords) {
     };
     for (const auto& c : cases) {
         put("records", c.text);
-        CourseRecords records(at("records"), testConsole);
-        test::CoutCapture out;
+        platform::CollectingLog out;
+        CourseRecords records(at("records"), out);
         records.load();
         EXPECT_EQ(lines(out.text()), 1) << c.name << ": " << out.text();
         EXPECT_FALSE(records.find("2.track")) << c.name;
@@ -80,8 +80,8 @@ TEST_F(Records, AFifoFolderOrLinkInItsPlaceIsSaidAndNeverMovedNorSavedOver) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(at("records"));
         ASSERT_EQ(c.make(at("records").c_str()), 0);
-        CourseRecords records(at("records"), testConsole);
-        test::CoutCapture out;
+        platform::CollectingLog out;
+        CourseRecords records(at("records"), out);
         records.load();
         EXPECT_EQ(lines(out.text()), 1) << out.text();
         EXPECT_FALSE(records.find("2.track")) << "not read through a link either";
@@ -103,12 +103,12 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
     for (const std::string& line : broken) text += line + "\n";
     text += "4.track 70000 none";  // no newline at the end
     put("records", text);
-    CourseRecords records(at("records"), testConsole);
+    platform::CollectingLog said;
+    CourseRecords records(at("records"), said);
     {
-        test::CoutCapture out;
         records.load();
-        EXPECT_EQ(lines(out.text()), 1) << out.text();
-        EXPECT_NE(out.text().find(std::to_string(std::size(broken)) + " broken"), std::string::npos) << out.text();
+        EXPECT_EQ(lines(said.text()), 1) << said.text();
+        EXPECT_NE(said.text().find(std::to_string(std::size(broken)) + " broken"), std::string::npos) << said.text();
     }
     EXPECT_EQ(records.find("2.track"), (CourseRecord{41234, Medal::Gold}));
     EXPECT_EQ(records.find("4.track"), (CourseRecord{70000, Medal::None}));
@@ -123,8 +123,8 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
 
     // A record of 3.track replaces the broken lines about it.
     ASSERT_TRUE(records.offer("3.track", 50000.0, Medal::Bronze));
-    CourseRecords again(at("records"), testConsole);
-    test::CoutCapture out;
+    platform::CollectingLog out;
+    CourseRecords again(at("records"), out);
     again.load();
     EXPECT_EQ(again.find("3.track"), (CourseRecord{50000, Medal::Bronze}));
     EXPECT_EQ(again.find("2.track"), (CourseRecord{41234, Medal::Gold}));
@@ -164,8 +164,8 @@ TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
 
 TEST_F(Records, AForeignFileIsKeptAsideBeforeTheFirstSaveNeverWrittenOver) {
     put("records", "not ours\n");
-    CourseRecords records(at("records"), testConsole);
-    test::CoutCapture out;
+    platform::CollectingLog out;
+    CourseRecords records(at("records"), out);
     records.load();
     ASSERT_TRUE(records.offer("2.track", 30000.0, Medal::Gold));
     EXPECT_EQ(slurp(at("records.unreadable")), "not ours\n");
