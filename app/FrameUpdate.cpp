@@ -167,7 +167,8 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::CourseChosen:
                 // Each course of the set has its own best run, beside its track file.
                 pelk::raceGhost = nullptr;
-                raceGhost = std::make_unique<ghost::Ghost>(*console, courseSet->ghostPath(), playerLock.get(), fileWrites.get());
+                raceGhost = std::make_unique<ghost::Ghost>(*console, courseSet->ghostPath(), playerLock.get(),
+                                                           fileWrites.get());
                 pelk::raceGhost = raceGhost.get();
                 raceGhost->load(ghost::courseDigest(trackList, ringList));
                 break;

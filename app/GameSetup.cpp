@@ -135,7 +135,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
-      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *console))),
+      murble(
+          handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *console))),
       raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *console))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
@@ -146,17 +147,16 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, *console, playerLock.get())),
       controls(handOut(pelk::controls,
-                       std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
-                                                                        physicsWorld.get(),
-                                                                        raceRules.get(), data::trackFile,
-                                                                        playerKeys.get(), playerPad.get(),
-                                                                        playerLock.get(), size,
-                                                                        courseSet.get(), console.get()}))),
+                       std::make_unique<Controls>(
+                           window, ControlsWorld{&trackList, &ringList, courseLooks.get(), physicsWorld.get(),
+                                                 raceRules.get(), data::trackFile, playerKeys.get(), playerPad.get(),
+                                                 playerLock.get(), size, courseSet.get(), console.get()}))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*console))),
       skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(*console))),
-      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *console))),
+      particleRenderer(
+          handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *console))),
       light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *console))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
       viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
@@ -274,7 +274,8 @@ void Game::followWindowChoice(const Options& chosen) {
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, *console, chosen.bloom));
+        gaussBlur = handOut(pelk::gaussBlur,
+                            std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, *console, chosen.bloom));
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.

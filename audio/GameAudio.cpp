@@ -8,7 +8,8 @@
 
 namespace pelk::audio {
 
-std::unique_ptr<SoundEvents> openGameAudio(platform::Log& log, const std::string& folder, const std::string& musicFolder) {
+std::unique_ptr<SoundEvents> openGameAudio(platform::Log& log, const std::string& folder,
+                                           const std::string& musicFolder) {
     std::unique_ptr<AudioDevice> device = AudioDevice::openDefault();
     if (!device) {
         // On the error stream: the game's own output stays what it always was.

@@ -23,8 +23,8 @@ const int kFrameSamples = kRate / 60;
 std::unique_ptr<pelk::audio::OpenALSound> openSound(bool music = false) {
     auto device = pelk::audio::AudioDevice::openLoopback(kRate);
     if (!device) return nullptr;
-    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/", console,
-                                                      music ? ZORVEL_STAGE_DIR "/PELK_Zorvel/Music/" : "");
+    return std::make_unique<pelk::audio::OpenALSound>(std::move(device), ZORVEL_STAGE_DIR "/PELK_Zorvel/Sounds/",
+                                                      console, music ? ZORVEL_STAGE_DIR "/PELK_Zorvel/Music/" : "");
 }
 
 // A busy frame: rolling at a changing speed, a contact below the threshold, and

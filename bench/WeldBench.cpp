@@ -63,8 +63,9 @@ void BM_WeldHashed(benchmark::State& state) {
         std::vector<std::uint16_t> indices;
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
-        const bool ok = pelk::scene::buildWeldedIndex(in.positions, in.uvs, in.normals, in.tangents, in.bitangents,
-                                                      indices, positions, uvs, normals, tangents, bitangents, testConsole);
+        const bool ok =
+            pelk::scene::buildWeldedIndex(in.positions, in.uvs, in.normals, in.tangents, in.bitangents, indices,
+                                          positions, uvs, normals, tangents, bitangents, testConsole);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(indices.data());
         vertices = positions.size();

@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     // What the races' pieces say goes to standard output, as the game's does.
     pelk::platform::ConsoleLog console;
     const CourseGenerator generator(options->seed, options->pieces, options->difficulty);
-    const std::optional<ProvenCourse> proven = findProvenCourse(
-        generator, defaultCandidateLimit, options->difficulty > 0 ? playerNeededProver(console) : autopilotProver(console));
+    const std::optional<ProvenCourse> proven =
+        findProvenCourse(generator, defaultCandidateLimit,
+                         options->difficulty > 0 ? playerNeededProver(console) : autopilotProver(console));
     if (!proven) {
         std::fprintf(stderr, "no course of seed %" PRIu64 " proven within %d candidates\n",
                      options->seed, defaultCandidateLimit);
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     // The course as the written file loads, so the replay's digest is the one the game sees.
     pelk::TrackFileData loaded;
     pelk::parseTrack(text, loaded);
-    const std::optional<pelk::replay::ReplayRun> run = pelk::replay::AutopilotRecording::record(pelk::Course::fromTrack(loaded), console);
+    const std::optional<pelk::replay::ReplayRun> run =
+        pelk::replay::AutopilotRecording::record(pelk::Course::fromTrack(loaded), console);
     if (!run) {
         std::fflush(stdout);
         std::fprintf(stderr, "zorvel-coursegen: the autopilot's recorded race did not finish the course\n");

@@ -23,8 +23,7 @@ void Ghost::forget() {
 bool Ghost::mayWrite() const { return !folderLock || !folderLock->takenByAnother(); }
 
 Ghost::Ghost(platform::Log& sink, std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes)
-    : log(sink),
-      path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
+    : log(sink), path(std::move(filePath)), folderLock(lock), fileWrites(writes) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
     if (mayWrite()) platform::removeStaleTemporariesOf(path);
 }

@@ -19,7 +19,8 @@ public:
 
     // The autopilot races the course at 60 frames a second (one sub-step a frame, so its
     // steering is a frame's); the run when it finished, nothing when it did not.
-    static std::optional<ReplayRun> record(const Course& course, platform::Log& log, long long frameLimit = kFrameLimit);
+    static std::optional<ReplayRun> record(const Course& course, platform::Log& log,
+                                           long long frameLimit = kFrameLimit);
 };
 
 }  // namespace pelk::replay

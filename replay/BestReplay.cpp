@@ -11,7 +11,8 @@
 
 namespace pelk::replay {
 
-BestReplay::BestReplay(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes, platform::Log& sink)
+BestReplay::BestReplay(std::string filePath, const platform::FolderLock* lock, FileWriteJob* writes,
+                       platform::Log& sink)
     : path(std::move(filePath)), folderLock(lock), fileWrites(writes), log(sink) {
     // Leftovers of saves killed midway, from before this run (the holder's own are not).
     if (mayWrite()) platform::removeStaleTemporariesOf(path);

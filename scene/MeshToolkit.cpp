@@ -80,7 +80,8 @@ void buildTangentFrames(const std::vector<glm::vec3>& positions, const std::vect
                         std::vector<glm::vec3>& bitangents, platform::Log& log) {
     const std::size_t count = positions.size();
     if (uvs.size() != count || normals.size() != count || count % 3 != 0) {
-        log.say(platform::line("No tangent frames: ", count, " positions, ", uvs.size(), " uvs and ", normals.size(), " normals are not whole triangles"));
+        log.say(platform::line("No tangent frames: ", count, " positions, ", uvs.size(), " uvs and ", normals.size(),
+                               " normals are not whole triangles"));
         return;
     }
     const std::size_t tangentBase = tangents.size();

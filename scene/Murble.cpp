@@ -12,10 +12,11 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& model, ShaderProgram* program, platform::Log& log) : SceneObject(model), shader(program) {
+Murble::Murble(const glm::mat4& model, ShaderProgram* program, platform::Log& log)
+    : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
-    loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
-                         bitangents, log);
+    loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents, bitangents,
+                         log);
     diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"), log);
     normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"), log);
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);

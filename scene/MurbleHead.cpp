@@ -10,8 +10,8 @@ namespace pelk::scene {
 MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program, platform::Log& log)
     : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
-    loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents,
-                         bitangents, log);
+    loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents, bitangents,
+                         log);
     diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"), log);
     normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"), log);
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);

@@ -2,7 +2,6 @@
 
 #include "scene/MeshReader.h"
 
-
 namespace pelk::scene {
 
 namespace {
@@ -32,12 +31,14 @@ void SceneObject::buildSequentialIndex(const std::vector<glm::vec3>& inPositions
                                        std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,
                                        std::vector<glm::vec3>& outNormals, platform::Log& log) {
     if (inUvs.size() != inPositions.size() || inNormals.size() != inPositions.size()) {
-        log.say(platform::line("Mesh not indexed: ", inPositions.size(), " positions, ", inUvs.size(), " uvs and ", inNormals.size(), " normals"));
+        log.say(platform::line("Mesh not indexed: ", inPositions.size(), " positions, ", inUvs.size(), " uvs and ",
+                               inNormals.size(), " normals"));
         return;
     }
     // Wrapped indices would draw garbage triangles: an empty mesh is better.
     if (outPositions.size() + inPositions.size() > kMaxVertices) {
-        log.say(platform::line("Mesh not indexed: ", outPositions.size() + inPositions.size(), " corners exceed the 65536 vertices of 16-bit indices"));
+        log.say(platform::line("Mesh not indexed: ", outPositions.size() + inPositions.size(),
+                               " corners exceed the 65536 vertices of 16-bit indices"));
         return;
     }
     for (std::size_t i = 0; i < inPositions.size(); ++i) {

@@ -176,7 +176,8 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
         std::vector<glm::vec2> uvs;
         void load(const std::string& file) {
             Mesh object;
-            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents, testConsole);
+            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents,
+                                        testConsole);
         }
         bool operator==(const Arrays& o) const {
             return indices == o.indices && positions == o.positions && normals == o.normals && uvs == o.uvs &&

@@ -78,9 +78,8 @@ TEST(CourseDifficulty, TheProverTurnsDownCoursesAMarbleLeftAloneFinishes) {
     EXPECT_FALSE(pelk::coursegen::playerNeededProver(testConsole)(*plain).has_value());
 
     const CourseGenerator generator(5, 20, 5);
-    const std::optional<ProvenCourse> proven =
-        pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
-                                          pelk::coursegen::playerNeededProver(testConsole));
+    const std::optional<ProvenCourse> proven = pelk::coursegen::findProvenCourse(
+        generator, pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver(testConsole));
     ASSERT_TRUE(proven.has_value());
     EXPECT_FALSE(pelk::coursegen::handsOffFinishes(proven->course, testConsole));
     EXPECT_LE(proven->raceTime, pelk::coursegen::maxMillisecondsPerPiece * 20);
@@ -127,8 +126,9 @@ TEST_F(CourseToolRun, DifficultyIsAnOptionFromOneToTheMost) {
         {ZORVEL_COURSEGEN, "--seed", "5", "--pieces", "20", "--difficulty", "5", "--out", "x.track"}, dir, 120.0);
     ASSERT_EQ(0, good.exitCode) << good.output;
     EXPECT_NE(std::string::npos, good.output.find("seed 5, pieces 20, difficulty 5")) << good.output;
-    const std::optional<ProvenCourse> proven = pelk::coursegen::findProvenCourse(
-        CourseGenerator(5, 20, 5), pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver(testConsole));
+    const std::optional<ProvenCourse> proven =
+        pelk::coursegen::findProvenCourse(CourseGenerator(5, 20, 5), pelk::coursegen::defaultCandidateLimit,
+                                          pelk::coursegen::playerNeededProver(testConsole));
     ASSERT_TRUE(proven.has_value());
     EXPECT_EQ(proven->course.toTrackText(proven->bestTime), readAll(dir + "/x.track"));
 }

@@ -36,8 +36,9 @@ Course loaded(const coursegen::GeneratedCourse& course, double bestTime) {
 TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMeanwhile) {
     const std::uint64_t seed = 7;
     const int pieces = coursegen::CourseGenerator::minPieces;
-    const auto expected = coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces),
-                                                      coursegen::defaultCandidateLimit, coursegen::autopilotProver(testConsole));
+    const auto expected =
+        coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces), coursegen::defaultCandidateLimit,
+                                    coursegen::autopilotProver(testConsole));
     ASSERT_TRUE(expected.has_value());
     const Course expectedCourse = loaded(expected->course, expected->bestTime);
 

@@ -243,9 +243,8 @@ TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
     std::vector<double> times;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const CourseGenerator generator(seed, CourseGenerator::defaultPieces);
-        const auto proven =
-            pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
-                                              pelk::coursegen::autopilotProver(testConsole));
+        const auto proven = pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
+                                                              pelk::coursegen::autopilotProver(testConsole));
         ASSERT_TRUE(proven.has_value()) << "seed " << seed << ": no candidate won";
         expectPlayable(parse(proven->course.toTrackText(proven->bestTime)), CourseGenerator::defaultPieces,
                        "seed " + std::to_string(seed));

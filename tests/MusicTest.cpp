@@ -121,7 +121,8 @@ protected:
         std::unique_ptr<audio::AudioDevice> device = audio::AudioDevice::openLoopback(kRate);
         ASSERT_NE(nullptr, device) << "OpenAL Soft without ALC_SOFT_loopback";
         testing::internal::CaptureStdout();
-        sound = std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", testConsole, musicFolder);
+        sound =
+            std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", testConsole, musicFolder);
         messages = testing::internal::GetCapturedStdout();
     }
 

@@ -62,7 +62,8 @@ TEST_F(SpecialDataFile, AFifoOrDeviceInPlaceOfAGhostOrSoundIsRefusedWithoutBlock
         EXPECT_TRUE(endsInTime([&] {
             ghost::GhostRun run;
             std::string line;
-            const std::string said = printedBy([&] { line = ghost::readGhostFile(path, 1, run, testConsole) ? "read" : ""; });
+            const std::string said =
+                printedBy([&] { line = ghost::readGhostFile(path, 1, run, testConsole) ? "read" : ""; });
             std::cerr << said;
             return line.empty() && said.rfind("Ghost " + path + " not used: ", 0) == 0 &&
                    said.find("not a regular file") != std::string::npos && said.find('\n') == said.size() - 1;

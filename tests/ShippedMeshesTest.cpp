@@ -34,7 +34,8 @@ struct Mesh {
 
 Mesh readObj(const std::string& name) {
     Mesh mesh;
-    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals, testConsole)) << name;
+    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals, testConsole))
+        << name;
     return mesh;
 }
 

@@ -13,7 +13,9 @@ void TrackSaveGuard::loaded(const std::string& path, bool read, bool missing, co
     unreadable = !read && !missing;
     refusalSaid = false;
     if (unreadable) {
-        log->say(platform::line(path, " could not be read (", problem, "): it is not saved over in this run; Left Ctrl + S in the editor keeps it beside your edit"));
+        log->say(platform::line(
+            path, " could not be read (", problem,
+            "): it is not saved over in this run; Left Ctrl + S in the editor keeps it beside your edit"));
     }
 }
 
@@ -27,7 +29,8 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
     const bool denied = ::access(path.c_str(), R_OK) != 0 && platform::deniedByPermission(errno);
     if (!explicitSave || denied) {
         if (!refusalSaid) {
-            log->say(platform::line("Track not saved: ", path, " could not be read at start", (denied ? " (permission denied)" : ""), " and is kept as it is"));
+            log->say(platform::line("Track not saved: ", path, " could not be read at start",
+                                    (denied ? " (permission denied)" : ""), " and is kept as it is"));
             refusalSaid = true;
         }
         return false;
@@ -52,7 +55,8 @@ bool TrackSaveGuard::maySave(const std::string& path, bool explicitSave, std::ui
 void TrackSaveGuard::saved(const std::string& path, bool ok, const std::string& why, std::uint32_t now) {
     if (ok) {
         if (!keptAs.empty()) {
-            log->say(platform::line("Your edit is saved in ", path, "; the file that could not be read is kept as ", keptAs));
+            log->say(platform::line("Your edit is saved in ", path, "; the file that could not be read is kept as ",
+                                    keptAs));
             keptAs.clear();
         }
         failing = false;
@@ -62,7 +66,8 @@ void TrackSaveGuard::saved(const std::string& path, bool ok, const std::string& 
     failing = true;
     lastFailure = now;
     if (why != failureSaid) {
-        log->say(platform::line("The track and best time could not be saved to ", path, ": ", why, " (tried again every ", retryMilliseconds / 1000, " s)"));
+        log->say(platform::line("The track and best time could not be saved to ", path, ": ", why,
+                                " (tried again every ", retryMilliseconds / 1000, " s)"));
         failureSaid = why;
     }
 }

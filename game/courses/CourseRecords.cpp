@@ -90,7 +90,8 @@ void CourseRecords::load() {
             log->say(platform::line("The records ", filePath, " could not be read (", why, "): no records yet."));
         } else {
             refused = why;
-            log->say(platform::line("The records ", filePath, " could not be read (", why, "): no records yet, and the file is not saved over in this run."));
+            log->say(platform::line("The records ", filePath, " could not be read (", why,
+                                    "): no records yet, and the file is not saved over in this run."));
         }
         return;
     }
@@ -102,7 +103,8 @@ void CourseRecords::load() {
         return;
     }
     if (!kept.empty()) {
-        log->say(platform::line("The records ", filePath, " have ", kept.size(), " broken line(s): skipped, and kept as they are."));
+        log->say(platform::line("The records ", filePath, " have ", kept.size(),
+                                " broken line(s): skipped, and kept as they are."));
     }
 }
 
@@ -150,17 +152,21 @@ std::string CourseRecords::text() const {
 bool CourseRecords::save() {
     if (folderLock && folderLock->takenByAnother()) return false;
     if (!refused.empty()) {
-        log->say(platform::line("The records ", filePath, " are not saved: the file there could not be read (", refused, ") and is kept as it is."));
+        log->say(platform::line("The records ", filePath, " are not saved: the file there could not be read (", refused,
+                                ") and is kept as it is."));
         return false;
     }
     if (foreign) {
         int error = 0;
         const std::string aside = platform::keepAside(filePath, error);
         if (aside.empty() && error != ENOENT) {
-            log->say(platform::line("The records ", filePath, " are not ours and could not be kept aside (", std::strerror(error), "): not saved."));
+            log->say(platform::line("The records ", filePath, " are not ours and could not be kept aside (",
+                                    std::strerror(error), "): not saved."));
             return false;
         }
-        if (!aside.empty()) log->say(platform::line("The records ", filePath, " that were not ours are kept as ", aside, "."));
+        if (!aside.empty()) {
+            log->say(platform::line("The records ", filePath, " that were not ours are kept as ", aside, "."));
+        }
         foreign = false;
     }
     std::string why;

@@ -3,7 +3,6 @@
 #include "game/courses/CourseSet.h"
 #include "game/race/RaceRules.h"
 
-
 namespace pelk {
 
 NewCourseSaver::NewCourseSaver(CourseSet* courses, platform::Log& sink) : set(courses), log(sink), job(sink) {}

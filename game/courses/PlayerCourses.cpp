@@ -77,7 +77,8 @@ void PlayerCourses::load() {
         } else {
             // A link, a FIFO, a file this user may not read: the player's to mend, left as it is.
             refused = why;
-            log->say(platform::line("Your courses ", path(), " could not be read (", why, "): none are listed, and the file is not saved over in this run."));
+            log->say(platform::line("Your courses ", path(), " could not be read (", why,
+                                    "): none are listed, and the file is not saved over in this run."));
         }
         return;
     }
@@ -87,7 +88,8 @@ void PlayerCourses::load() {
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     if (first != header) {
         foreign = true;
-        log->say(platform::line("Your courses ", path(), " were not read: its first line is not \"", header, "\"; none are listed."));
+        log->say(platform::line("Your courses ", path(), " were not read: its first line is not \"", header,
+                                "\"; none are listed."));
         return;
     }
     // A broken line is said and kept as it is, as the records keep theirs: the next save
@@ -99,7 +101,8 @@ void PlayerCourses::load() {
     for (const std::string& problem : problems) log->say(platform::line("Your courses: ", problem));
     for (CourseEntry& entry : read.courses) {
         if (!savedCourseFile(entry.file)) {
-            log->say(platform::line("Your course ", entry.file, " skipped: not a course the game saved (p1.track, p2.track, ...)"));
+            log->say(platform::line("Your course ", entry.file,
+                                    " skipped: not a course the game saved (p1.track, p2.track, ...)"));
             kept.push_back(lineOf(entry));
             continue;
         }

@@ -20,7 +20,8 @@ class LiveCourse;
 class TrackEditor {
 public:
     // log (not owned): where the camera's angle is said while N is held.
-    TrackEditor(LiveCourse& course, ActionPresses& presses, ChaseCamera& camera, GameEvents& events, platform::Log& log);
+    TrackEditor(LiveCourse& course, ActionPresses& presses, ChaseCamera& camera, GameEvents& events,
+                platform::Log& log);
 
     // E: into the editor or out of it. True when it left (the race restarts).
     bool toggleKey(std::uint32_t now);

@@ -237,7 +237,8 @@ Options OptionsFile::load(bool say) {
             refused = why;
         }
         if (say) {
-            log->say(platform::line("The options ", filePath, " could not be read (", why, "): the defaults", (refused.empty() ? "." : ", and the file is not saved over in this run.")));
+            log->say(platform::line("The options ", filePath, " could not be read (", why, "): the defaults",
+                                    (refused.empty() ? "." : ", and the file is not saved over in this run.")));
         }
         return options;
     }
@@ -247,14 +248,16 @@ Options OptionsFile::load(bool say) {
         return Options{};
     }
     if (!why.empty() && say) {
-        log->say(platform::line("The options ", filePath, " have lines that were not read (", why, "): the defaults for those."));
+        log->say(platform::line("The options ", filePath, " have lines that were not read (", why,
+                                "): the defaults for those."));
     }
     return options;
 }
 
 bool OptionsFile::save(const Options& options) {
     if (!refused.empty()) {
-        log->say(platform::line("The options ", filePath, " are not saved: the file there could not be read (", refused, ") and is kept as it is."));
+        log->say(platform::line("The options ", filePath, " are not saved: the file there could not be read (", refused,
+                                ") and is kept as it is."));
         return false;
     }
     const std::size_t slash = filePath.rfind('/');
@@ -266,10 +269,13 @@ bool OptionsFile::save(const Options& options) {
         int error = 0;
         const std::string aside = platform::keepAside(filePath, error);
         if (aside.empty() && error != ENOENT) {
-            log->say(platform::line("The options ", filePath, " are not an options file and could not be kept aside (", std::strerror(error), "): not saved."));
+            log->say(platform::line("The options ", filePath, " are not an options file and could not be kept aside (",
+                                    std::strerror(error), "): not saved."));
             return false;
         }
-        if (!aside.empty()) log->say(platform::line("The options ", filePath, " that were not read are kept as ", aside, "."));
+        if (!aside.empty()) {
+            log->say(platform::line("The options ", filePath, " that were not read are kept as ", aside, "."));
+        }
         foreign = false;
     }
     // A dotfile manager may keep the options as a link to the player's own file; whatever

@@ -28,7 +28,8 @@ pelk::platform::ConsoleLog testConsole;
 // A newcomer's game on the folder: course 1 chosen, no record, stepped by hand with
 // scripted actions.
 struct NewcomerGame {
-    explicit NewcomerGame(const std::string& folder) : courses(folder, testConsole), world(folder + "/1.track", &courses) {
+    explicit NewcomerGame(const std::string& folder)
+        : courses(folder, testConsole), world(folder + "/1.track", &courses) {
         world.controls->setActionSource(&keys);
     }
 

@@ -156,7 +156,8 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
 // A course of the day that cannot be stored (a folder in its place, a FIFO where the old
 // temporary went) leaves what is there, and the screens say so instead of "being made".
 TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
-    const std::optional<ProvenCourse> proven = DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver(testConsole));
+    const std::optional<ProvenCourse> proven =
+        DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver(testConsole));
     ASSERT_TRUE(proven.has_value());
     ASSERT_EQ(mkfifo(at("day.track.new").c_str(), 0600), 0);
     std::string why;

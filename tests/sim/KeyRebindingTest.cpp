@@ -156,9 +156,7 @@ TEST(RebindingSource, AMovedKeyDrivesItsActionTheOldOneNoLongerDoesAndTheEditorS
 
 class RebindingRace : public test::TempFolderTest {
 protected:
-    RebindingRace() : race(test::shippedCourse(), testConsole, RaceDriver::HandsOff) {
-        race.controls.setInput(&keys);
-    }
+    RebindingRace() : race(test::shippedCourse(), testConsole, RaceDriver::HandsOff) { race.controls.setInput(&keys); }
 
     // The push key gives a rolling marble in one update.
     btVector3 pushOf(int key) {

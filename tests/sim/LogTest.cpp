@@ -40,10 +40,12 @@ TEST(Log, BothSinksPutOutTheSameBytesAndKeepEachCall) {
         {"nothing", {}, ""},
         {"one line", {{true, "Generated course, seed 7"}}, "Generated course, seed 7\n"},
         {"an empty line", {{true, ""}}, "\n"},
-        {"a line holding line ends of its own", {{true, "Failed to compile shader"}, {true, "0:3(1): error\n"}},
+        {"a line holding line ends of its own",
+         {{true, "Failed to compile shader"}, {true, "0:3(1): error\n"}},
          "Failed to compile shader\n0:3(1): error\n\n"},
         {"pieces that run on into the next",
-         {{false, "Impossible to open the file !\nA.obj"}, {false, "Impossible to open the file !\nB.stl"},
+         {{false, "Impossible to open the file !\nA.obj"},
+          {false, "Impossible to open the file !\nB.stl"},
           {true, "31000"}},
          "Impossible to open the file !\nA.objImpossible to open the file !\nB.stl31000\n"},
     };
@@ -74,7 +76,8 @@ TEST(Log, LinesFromSeveralThreadsAndSinksComeOutWhole) {
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back([t, &loop, &game] {
                 Log& sink = t % 2 == 0 ? static_cast<Log&>(loop) : static_cast<Log&>(game);
-                for (int i = 0; i < linesEach; ++i) sink.say("worker " + std::to_string(t) + " line " + std::to_string(i));
+                for (int i = 0; i < linesEach; ++i)
+                    sink.say("worker " + std::to_string(t) + " line " + std::to_string(i));
             });
         }
         for (std::thread& worker : workers) worker.join();

@@ -466,8 +466,8 @@ TEST(MeshToolkit, TangentFramesKeepEveryFiniteResultAndMendOnlyTheRest) {
 TEST(MeshToolkit, TangentFramesRefuseArraysThatAreNotWholeTriangles) {
     Vec3s tangents, bitangents;
     platform::CollectingLog capture;
-    buildTangentFrames({kOrigin, kX, kY, kZ}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {kZ, kZ, kZ, kZ}, tangents,
-                       bitangents, capture);
+    buildTangentFrames({kOrigin, kX, kY, kZ}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {kZ, kZ, kZ, kZ}, tangents, bitangents,
+                       capture);
     EXPECT_TRUE(tangents.empty());
     EXPECT_TRUE(bitangents.empty());
     EXPECT_NE(capture.text(), "");

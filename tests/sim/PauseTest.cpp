@@ -27,9 +27,7 @@ using test::ScriptedActions;
 // every frame as the game feeds it.
 class PausedRace : public ::testing::Test {
 protected:
-    PausedRace() : race(shippedCourse(), testConsole) {
-        race.controls.setActionSource(&keys);
-    }
+    PausedRace() : race(shippedCourse(), testConsole) { race.controls.setActionSource(&keys); }
 
     GameEvents frame(std::initializer_list<Action> held = {}) {
         keys.next.assign(held);

@@ -42,9 +42,7 @@ public:
 
 class PlayerOptionsRace : public test::TempFolderTest {
 protected:
-    PlayerOptionsRace() : race(shippedCourse(), testConsole) {
-        race.controls.setActionSource(&keys);
-    }
+    PlayerOptionsRace() : race(shippedCourse(), testConsole) { race.controls.setActionSource(&keys); }
 
     GameEvents frame() {
         return race.simulation.step(1.0 / 60.0);

@@ -57,9 +57,7 @@ using test::ScriptedActions;
 // A private race driven step by step.
 class SteppedRace {
 public:
-    explicit SteppedRace(const Course& course) : race(course, testConsole) {
-        race.controls.setActionSource(&keys);
-    }
+    explicit SteppedRace(const Course& course) : race(course, testConsole) { race.controls.setActionSource(&keys); }
 
     // One step with these actions held; long enough apart that every one-shot key acts.
     GameEvents press(std::initializer_list<Action> actions) {
