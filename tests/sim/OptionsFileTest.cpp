@@ -1,9 +1,8 @@
 // The player's options file: what is saved reads back the same, and a broken, foreign
 // or misplaced file gives the defaults for what it could not give, in one line.
 #include "game/options/OptionsFile.h"
-#include "tests/support/CoutCapture.h"
+#include "platform/CollectingLog.h"
 #include "tests/support/TempFolderTest.h"
-#include "platform/ConsoleLog.h"
 
 #include <sys/stat.h>
 
@@ -15,9 +14,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class OptionsFileTest : public test::TempFolderTest {
 protected:
@@ -44,9 +40,9 @@ Options chosen() {
 
 TEST_F(OptionsFileTest, WhatIsSavedReadsBackTheSameAndSilently) {
     const std::string path = at("deeper/zorvel/options");  // the folders are made
-    OptionsFile file(path, testConsole);
+    platform::CollectingLog out;
+    OptionsFile file(path, out);
     ASSERT_TRUE(file.save(chosen()));
-    test::CoutCapture out;
     EXPECT_EQ(file.load(), chosen());
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(slurp(path).rfind(OptionsFile::header, 0), 0u);
@@ -56,8 +52,8 @@ TEST_F(OptionsFileTest, WhatIsSavedReadsBackTheSameAndSilently) {
 }
 
 TEST_F(OptionsFileTest, NoFileIsTheDefaultsWithoutAWord) {
-    test::CoutCapture out;
-    EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), Options{});
+    platform::CollectingLog out;
+    EXPECT_EQ(OptionsFile(at("options"), out).load(), Options{});
     EXPECT_EQ(out.text(), "");
 }
 
@@ -115,8 +111,8 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
     };
     for (const auto& c : cases) {
         put("options", c.text);
-        test::CoutCapture out;
-        EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), c.expected) << c.name;
+        platform::CollectingLog out;
+        EXPECT_EQ(OptionsFile(at("options"), out).load(), c.expected) << c.name;
         EXPECT_EQ(lines(out.text()), 1) << c.name << ": " << out.text();
         EXPECT_NE(out.text().find(at("options")), std::string::npos) << c.name << ": the line names the file";
     }
@@ -124,15 +120,12 @@ TEST_F(OptionsFileTest, ABrokenFileGivesTheDefaultsForWhatItCannotGiveInOneLine)
 
 TEST_F(OptionsFileTest, AFolderInThePlaceOfTheFileIsSaidAndNeitherReadNorWritten) {
     ASSERT_EQ(mkdir(at("options").c_str(), 0755), 0);
-    OptionsFile file(at("options"), testConsole);
-    {
-        test::CoutCapture out;
-        EXPECT_EQ(file.load(), Options{});
-        EXPECT_EQ(lines(out.text()), 1) << out.text();
-    }
-    test::CoutCapture out;
-    EXPECT_FALSE(file.save(chosen()));
+    platform::CollectingLog out;
+    OptionsFile file(at("options"), out);
+    EXPECT_EQ(file.load(), Options{});
     EXPECT_EQ(lines(out.text()), 1) << out.text();
+    EXPECT_FALSE(file.save(chosen()));
+    EXPECT_EQ(lines(out.text()), 2) << "the save says one line of its own:\n" << out.text();
     struct stat info {};
     ASSERT_EQ(stat(at("options").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
