@@ -6,9 +6,9 @@
 #include "game/courses/PlayerCourses.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
-#include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
+#include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 
 #include <sys/stat.h>
@@ -124,8 +124,8 @@ TEST_F(PlayerSet, ListedFilesASaveNeverMakesAreSkippedInALineEach) {
     put(PlayerCourses::fileName, std::string(PlayerCourses::header) +
                                      "\n1.track 20000 Shipped again\nday.track 20000 Today\np01.track 1 Zero\n"
                                      "p1.track 30000 My course 1\n");
-    test::CoutCapture out;
-    CourseSet courses(folder, testConsole);
+    platform::CollectingLog out;
+    CourseSet courses(folder, out);
     const std::string said = out.text();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
     for (const char* file : {"1.track", "day.track", "p01.track"}) {
@@ -154,8 +154,8 @@ TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTh
         std::filesystem::remove(at("p2.track"));
         put("p1.track", "");
         put(PlayerCourses::fileName, c.text);
-        test::CoutCapture out;
-        CourseSet courses(folder, testConsole);
+        platform::CollectingLog out;
+        CourseSet courses(folder, out);
         const std::string said = out.text();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(courses.size(), 1u) << "treated as empty";
@@ -179,8 +179,8 @@ TEST_F(PlayerSet, ABrokenLineIsNamedByItsFileAndLineAndKeptThroughTheNextSave) {
     const std::string twice = "p1.track 2 B";
     put(PlayerCourses::fileName, std::string(PlayerCourses::header) + "\np1.track 30000 My course 1\n" + broken +
                                      "\n" + twice + "\np3.track 31000 My course 3\n");
-    test::CoutCapture out;
-    CourseSet courses(folder, testConsole);
+    platform::CollectingLog out;
+    CourseSet courses(folder, out);
     const std::string said = out.text();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_NE(said.find("player.list line 3 (" + broken + ") skipped"), std::string::npos) << said;
