@@ -12,10 +12,10 @@
 #include "game/options/PlayerOptions.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
-#include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
+#include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 
 #include <GLFW/glfw3.h>
@@ -193,9 +193,9 @@ TEST_F(BindingsFile, MovedKeysSurviveAWriteAndARead) {
     Options options;
     options.keys.keys = {GLFW_KEY_KP_ADD, GLFW_KEY_W,      GLFW_KEY_Q, GLFW_KEY_SEMICOLON, GLFW_KEY_TAB,
                          GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_INSERT, GLFW_KEY_Y, GLFW_KEY_F12};
-    OptionsFile file(at("options"), testConsole);
+    platform::CollectingLog out;
+    OptionsFile file(at("options"), out);
     ASSERT_TRUE(file.save(options));
-    test::CoutCapture out;
     EXPECT_EQ(file.load(), options);
     EXPECT_EQ(out.text(), "");
     EXPECT_NE(slurp(at("options")).find("key.forward = 334\n"), std::string::npos);
