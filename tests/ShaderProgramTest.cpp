@@ -193,7 +193,7 @@ TEST_F(ShaderProgramTest, EachFailureReachesTheCallerWithItsLinesAndStatus) {
 }
 
 // Every program the game ships, built from the staged data tree. Each is built in a
-// child process: a broken file would otherwise end the whole test run.
+// child process that ends as the game does on a failure, with the driver's log printed.
 TEST(ShippedShaders, EveryProgramPairCompilesAndLinks) {
     const char* const pairs[][2] = {
         {"texture.vert", "texture.frag"},     {"texture.vert", "gauss.frag"},
