@@ -129,8 +129,10 @@ private:
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
     const bool builtFullScreen;
-    // What the game's parts say on the console, workers' lines included.
+    // What the game's parts say on the console, workers' lines included; the few said on
+    // the error stream.
     std::unique_ptr<platform::ConsoleLog> console;
+    std::unique_ptr<platform::ConsoleLog> errorConsole;
     bool followWindow = false;
     bool racePaused = false;
 

@@ -124,6 +124,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
       console(std::make_unique<platform::ConsoleLog>()),
+      errorConsole(std::make_unique<platform::ConsoleLog>(platform::ConsoleLog::Stream::Errors)),
       setupFiles(beginSetup(gameWindow, *console)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console))),
       // All seven shared programs, in this order; a broken one throws to runGame, which ends the game.
@@ -163,7 +164,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // Beyond the objects above: what the marble's contacts sound like, the sound
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
-      gameAudio(audio::openGameAudio(*console, data::soundFolder, data::musicFolder)),
+      gameAudio(audio::openGameAudio(*console, *errorConsole, data::soundFolder, data::musicFolder)),
       raceGhost(loadGhost(*console, playerLock.get(), fileWrites.get())),
       replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),

@@ -7,7 +7,7 @@ namespace pelk::platform {
 
 namespace {
 
-// One standard output, so one lock for every ConsoleLog: the frame loop's own and the game's.
+// One console, so one lock for every ConsoleLog: the frame loop's own and the game's.
 std::mutex& consoleLock() {
     static std::mutex lock;
     return lock;
@@ -17,12 +17,14 @@ std::mutex& consoleLock() {
 
 void ConsoleLog::say(const std::string& line) {
     const std::lock_guard<std::mutex> guard(consoleLock());
-    std::cout << line << "\n" << std::flush;
+    std::ostream& out = stream == Stream::Errors ? std::cerr : std::cout;
+    out << line << "\n" << std::flush;
 }
 
 void ConsoleLog::write(const std::string& text) {
     const std::lock_guard<std::mutex> guard(consoleLock());
-    std::cout << text << std::flush;
+    std::ostream& out = stream == Stream::Errors ? std::cerr : std::cout;
+    out << text << std::flush;
 }
 
 }  // namespace pelk::platform

@@ -278,7 +278,8 @@ TEST_F(Mix, AnUnusableFileSilencesOnlyItsOwnSoundWithOneLineNamingIt) {
 TEST(GameAudio, WithoutADeviceRunsSilentlyAndSaysSoInOneLine) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio(testConsole);
+    pelk::platform::ConsoleLog errors(pelk::platform::ConsoleLog::Stream::Errors);
+    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio(testConsole, errors);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(nullptr, sound);

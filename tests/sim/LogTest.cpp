@@ -64,6 +64,17 @@ TEST(Log, BothSinksPutOutTheSameBytesAndKeepEachCall) {
     }
 }
 
+// The error stream's sink keeps standard output clean, as the sound's one line needs.
+TEST(Log, TheErrorStreamsSinkWritesThereOnly) {
+    test::CoutCapture out;
+    testing::internal::CaptureStderr();
+    ConsoleLog errors(ConsoleLog::Stream::Errors);
+    errors.say("No audio device: the game runs without sound.");
+    errors.write("no line end");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No audio device: the game runs without sound.\nno line end");
+    EXPECT_EQ(out.text(), "");
+}
+
 // Two sinks on one console, as the frame loop's and the game's: each line whole, none lost.
 TEST(Log, LinesFromSeveralThreadsAndSinksComeOutWhole) {
     constexpr int threads = 4;
