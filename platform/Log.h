@@ -17,12 +17,12 @@ public:
     virtual void write(const std::string& text) = 0;
 };
 
-// The parts streamed one after another, as a console stream would print them (numbers
+// The pieces streamed one after another, as a console stream would print them (numbers
 // included), for one say().
-template <typename... Parts>
-std::string line(const Parts&... parts) {
+template <typename... Pieces>
+std::string line(const Pieces&... pieces) {
     std::ostringstream out;
-    (out << ... << parts);
+    (out << ... << pieces);
     return out.str();
 }
 
