@@ -6,8 +6,8 @@
 // The controller is given the fixture's own course lists, looks, physics and window size:
 // no process-wide value is set.
 #include "game/Controls.h"
-#include "game/MarbleStandIn.h"
-#include "game/RaceRules.h"
+#include "game/race/MarbleStandIn.h"
+#include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/SceneObject.h"
 #include "tests/support/ScriptedGamepad.h"

@@ -2,7 +2,7 @@
 // right stick as the mouse, one action per press, and nothing left held when the pad goes.
 #include "game/Controls.h"
 
-#include "game/GamepadActions.h"
+#include "game/input/GamepadActions.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/sim/ControllerFixture.h"
 

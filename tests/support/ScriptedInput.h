@@ -1,5 +1,5 @@
 #pragma once
-#include "game/Input.h"
+#include "game/input/Input.h"
 
 #include <set>
 #include <utility>
