@@ -151,7 +151,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                        std::make_unique<Controls>(
                            window, ControlsWorld{&trackList, &ringList, courseLooks.get(), physicsWorld.get(),
                                                  raceRules.get(), data::trackFile, playerKeys.get(), playerPad.get(),
-                                                 playerLock.get(), size, courseSet.get(), console.get()}))),
+                                                 playerLock.get(), size, courseSet.get()},
+                           *console))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
       textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*console))),

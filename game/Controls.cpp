@@ -8,7 +8,7 @@
 
 namespace pelk {
 
-Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
+Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world, platform::Log& log)
     : worldInput(world.keyboardAndMouse ? world.keyboardAndMouse : &noDevices),
       worldGamepad(world.gamepad ? world.gamepad : &noDevices),
       keyboardMouse(worldInput, world.windowSize),
@@ -17,10 +17,10 @@ Controls::Controls(GLFWwindow* glfwWindow, const ControlsWorld& world)
       keyboardMouseOrGamepad(&keyboardMouse, &editorGamepad),
       actionSource(&keyboardMouseOrGamepad),
       camera(world.windowSize),
-      live(world.trackList, world.ringList, world.looks, world.physicsWorld, world.referee, *world.log),
-      editor(live, presses, camera, pending, *world.log),
-      raceFlow(world, live, presses, editor, pending),
-      tools(presses, live, editor, raceFlow, camera, *world.log),
+      live(world.trackList, world.ringList, world.looks, world.physicsWorld, world.referee, log),
+      editor(live, presses, camera, pending, log),
+      raceFlow(world, log, live, presses, editor, pending),
+      tools(presses, live, editor, raceFlow, camera, log),
       picker(world, presses, raceFlow, editor, pending),
       switches(presses, pending),
       steering(world.physicsWorld),

@@ -75,8 +75,9 @@ class Controls {
 
 public:
     // Loads the world's track. The world's referee is the one whose race this controller
-    // starts and whose best time it keeps.
-    Controls(GLFWwindow* window, const ControlsWorld& world);
+    // starts and whose best time it keeps. log (not owned): where the controller's parts
+    // say what the player reads on the console (a private race's from its worker).
+    Controls(GLFWwindow* window, const ControlsWorld& world, platform::Log& log);
     virtual ~Controls() = default;
     // The names below refer into this controller's own parts.
     Controls(const Controls&) = delete;

@@ -8,7 +8,6 @@ namespace pelk {
 
 namespace platform {
 class FolderLock;
-class Log;
 }  // namespace platform
 
 class CourseSet;
@@ -45,9 +44,6 @@ struct ControlsWorld {
     // The set of courses the start screen chooses from, with the player's records (not
     // owned). nullptr: the world's track is the only course and no records are kept.
     CourseSet* courses = nullptr;
-    // Where the controller's parts say what the player reads on the console (not owned);
-    // every controller is given one.
-    platform::Log* log = nullptr;
 };
 
 }  // namespace pelk

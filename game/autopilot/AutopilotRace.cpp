@@ -23,9 +23,8 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
 
 // Its own course lists, physics and referee; no looks, devices, file or lock.
 ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector<scene::Ring*>& rings,
-                           PhysicsWorld& physics, RaceRules& referee, platform::Log& log) {
+                           PhysicsWorld& physics, RaceRules& referee) {
     ControlsWorld world;
-    world.log = &log;
     world.trackList = &pieces;
     world.ringList = &rings;
     world.physicsWorld = &prepared(physics);
@@ -37,7 +36,7 @@ ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector
 
 AutopilotRace::AutopilotRace(const Course& course, platform::Log& log, RaceDriver raceDriver)
     : referee(&marble, &rings),
-      controls(nullptr, privateWorld(pieces, rings, physics, referee, log)),
+      controls(nullptr, privateWorld(pieces, rings, physics, referee), log),
       autopilot(&physics, &referee),
       driver(raceDriver),
       simulation(&controls, &physics, &marble, &referee, nullptr) {

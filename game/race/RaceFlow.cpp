@@ -15,8 +15,8 @@
 
 namespace pelk {
 
-RaceFlow::RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses& keys, TrackEditor& trackEditor,
-                   GameEvents& pending)
+RaceFlow::RaceFlow(const ControlsWorld& world, platform::Log& sink, LiveCourse& course, ActionPresses& keys,
+                   TrackEditor& trackEditor, GameEvents& pending)
     : trackPath(world.trackPath),
       live(course),
       physicsWorld(world.physicsWorld),
@@ -24,7 +24,7 @@ RaceFlow::RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses
       presses(keys),
       editor(trackEditor),
       events(pending),
-      log(*world.log),
+      log(sink),
       saveGuard(log),
       lock(world.saveLock) {
     // Piece i must own body i: both lists start from nothing together, as the course does.

@@ -26,8 +26,8 @@ class RaceFlow {
 public:
     // Starts the course lists and bodies from nothing and loads the world's track; the
     // referee's time to beat is the loaded best time.
-    RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses& presses, TrackEditor& editor,
-             GameEvents& events);
+    RaceFlow(const ControlsWorld& world, platform::Log& log, LiveCourse& course, ActionPresses& presses,
+             TrackEditor& editor, GameEvents& events);
 
     // The step's events: a new best (RaceFinished) saves the track with it, B's win screen
     // (WinScreenShown) saves it with the best time as it is; each once.

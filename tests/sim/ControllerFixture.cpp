@@ -58,7 +58,8 @@ void ControllerFixture::buildControls(WindowSize size) {
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(
         nullptr, ControlsWorld{&trackList, &ringList, looks.get(), physics.get(), referee, data::trackFile, &input,
-                               &gamepad, nullptr, size});
+                               &gamepad, nullptr, size},
+        console);
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);

@@ -9,6 +9,7 @@
 #include "game/race/MarbleStandIn.h"
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/ConsoleLog.h"
 #include "scene/SceneObject.h"
 #include "tests/support/ScriptedGamepad.h"
 #include "tests/support/ScriptedInput.h"
@@ -59,6 +60,8 @@ protected:
     ScriptedInput input;
     ScriptedGamepad gamepad;  // unplugged until a test plugs it in
     MarbleStandIn marble;
+    // What the controller says goes to standard output, as in the game.
+    platform::ConsoleLog console;
     std::unique_ptr<scene::CourseLooks> looks;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<RaceRules> rules;  // the race's rules, fresh for every test

@@ -84,8 +84,7 @@ private:
         world.referee = &referee;
         world.trackPath = trackPath;
         world.courses = courses;
-        world.log = &console;
-        controls = std::make_unique<Controls>(nullptr, world);
+        controls = std::make_unique<Controls>(nullptr, world, console);
         controls->setInput(&keys);
     }
 

@@ -198,18 +198,9 @@ protected:
     // Builds the controller, returning what it printed.
     std::string start(const std::string& trackPath) {
         return printed([&] {
-            controls = std::make_unique<Controls>(nullptr, ControlsWorld{&pieces,
-                                                                         &rings,
-                                                                         nullptr,
-                                                                         &physics,
-                                                                         &referee,
-                                                                         trackPath,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         {},
-                                                                         nullptr,
-                                                                         &testConsole});
+            controls = std::make_unique<Controls>(
+                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}},
+                testConsole);
             controls->setActionSource(&keys);
         });
     }

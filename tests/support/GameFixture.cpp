@@ -53,7 +53,7 @@ void GameFixture::buildControls(WindowSize size) {
     testing::internal::CaptureStdout();
     controls = std::make_unique<Controls>(
         glWindow(), ControlsWorld{&trackList, &ringList, looks.get(), physics.get(), referee, data::trackFile, &input,
-                                  &gamepad, nullptr, size, nullptr, &console});
+                                  &gamepad, nullptr, size}, console);
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);
