@@ -6,6 +6,7 @@
 #include "game/KeyFrame.h"
 #include "game/Options.h"
 #include "platform/WindowSize.h"
+#include "track/DrawnCourse.h"
 
 #include <memory>
 #include <string>
@@ -152,6 +153,9 @@ private:
     std::unique_ptr<ShadowMap> shadowMap;
     // How the course's pieces and rings are drawn, by kind.
     std::unique_ptr<GlCourseLooks> courseLooks;
+    // The course's drawn pieces and rings; the controller fills them, the referee, the
+    // ghosts, the replays and the renderer read them.
+    DrawnCourse drawnCourse;
     // The player's devices: the window's keys and cursor, the first gamepad.
     std::unique_ptr<GlfwInput> playerKeys;
     std::unique_ptr<GlfwGamepadInput> playerPad;
@@ -161,8 +165,7 @@ private:
     std::unique_ptr<FileWriteJob> fileWrites;  // says its failures to console
     // The courses the start screen chooses from and the player's records of them.
     std::unique_ptr<CourseSet> courseSet;
-    // Loads the course into the shared lists; the course's pieces and rings are
-    // released with the controller.
+    // Loads the course into the drawn course above.
     std::unique_ptr<Controls> controls;
     // What the player chose (options file): put into the controller and the sound.
     std::unique_ptr<PlayerOptions> playerOptions;
