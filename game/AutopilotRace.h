@@ -34,7 +34,7 @@ enum class RaceDriver { Autopilot, HandsOff };
 // A private race of a course by the autopilot: its own physics world, drawn course,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
 // simulation step at a steady frame rate (60 Hz unless set): its clocks count only the steps
-// it is given. Touches no file and none of the game's process-wide course.
+// it is given. Touches no file and nothing of the game's.
 class AutopilotRace {
 public:
     explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
