@@ -9,13 +9,7 @@
 namespace pelk {
 
 Controls::Controls(const ControlsWorld& world)
-    : worldInput(world.keyboardAndMouse ? world.keyboardAndMouse : &noDevices),
-      worldGamepad(world.gamepad ? world.gamepad : &noDevices),
-      keyboardMouse(worldInput, world.windowSize),
-      gamepad(worldGamepad),
-      editorGamepad(&gamepad, worldGamepad),
-      keyboardMouseOrGamepad(&keyboardMouse, &editorGamepad),
-      actionSource(&keyboardMouseOrGamepad),
+    : actions(world.keyboardAndMouse, world.gamepad, world.windowSize),
       physicsWorld(world.physicsWorld),
       referee(world.referee),
       chase(world.windowSize),
@@ -30,18 +24,6 @@ Controls::Controls(const ControlsWorld& world)
       respawn(world.physicsWorld, live, world.referee, chase, pending),
       previewLooks(world.looks) {}
 
-void Controls::setInput(Input* replacement) {
-    keyboardMouse.setInput(replacement ? replacement : worldInput);
-    actionSource = &keyboardMouseOrGamepad;
-}
-
-void Controls::setGamepad(GamepadInput* replacement) {
-    gamepad.setInput(replacement ? replacement : worldGamepad);
-    editorGamepad.setInput(replacement ? replacement : worldGamepad);
-}
-
-void Controls::setActionSource(ActionSource* source) { actionSource = source ? source : &keyboardMouseOrGamepad; }
-
 void Controls::update(double dt) {
     const double elapsed = std::isfinite(dt) && dt > 0.0 ? dt : 0.0;
     clockCarry += elapsed * 1000.0;
@@ -54,9 +36,7 @@ void Controls::update(double dt) {
 
     raceFlow.retryOwedSave();
 
-    editorGamepad.setEditing(trackEditor.editMode);
-    gamepad.elapse(deltaTime);
-    actionSource->poll(actionPresses.actions);
+    actions.poll(trackEditor.editMode, deltaTime, actionPresses.actions);
     // In the editor G chooses the kind J adds: the ghost it would show is not drawn there.
     if (trackEditor.editMode) actionPresses.actions.clear(Action::ToggleGhost);
     chase.turn(actionPresses.actions);
@@ -118,7 +98,7 @@ void Controls::follow(const GameEvents& happened) {
 
 void Controls::steerAgain() {
     if (pause.paused()) return;
-    actionSource->steerBetweenFrames(actionPresses.actions);
+    actions.steerBetweenFrames(actionPresses.actions);
     steering.steer(actionPresses);
 }
 

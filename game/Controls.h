@@ -2,20 +2,16 @@
 #include "game/input/ActionPresses.h"
 #include "game/race/AutoPutBack.h"
 #include "game/camera/ChaseCamera.h"
-#include "game/input/CombinedActions.h"
 #include "game/ControlsWorld.h"
 #include "game/courses/CoursePicker.h"
 #include "game/race/DebugSwitches.h"
-#include "game/input/EditorGamepadActions.h"
 #include "game/editor/EditorTools.h"
 #include "game/camera/FollowCamera.h"
 #include "game/race/GameEvent.h"
-#include "game/input/GamepadActions.h"
 #include "game/editor/JoinPreviewLooks.h"
-#include "game/input/KeyboardMouseActions.h"
 #include "game/race/LiveCourse.h"
 #include "game/race/MarbleSteering.h"
-#include "game/input/NoDevices.h"
+#include "game/input/PlayerActions.h"
 #include "game/race/PauseState.h"
 #include "game/race/Respawn.h"
 #include "game/race/RaceFlow.h"
@@ -37,16 +33,8 @@ namespace pelk {
 // without the shared programs (no GL) the course is only placements and bodies.
 class Controls {
     // The parts come first, in the order they are built: each takes those above it.
-    NoDevices noDevices;
-    // What the world gave, for setInput and setGamepad to come back to.
-    Input* worldInput;
-    GamepadInput* worldGamepad;
-    KeyboardMouseActions keyboardMouse;
-    GamepadActions gamepad;
-    EditorGamepadActions editorGamepad;  // the pad's actions with the editor's on top
-    // The player's source: the keyboard and mouse, or a gamepad, or both at once.
-    CombinedActions keyboardMouseOrGamepad;
-    ActionSource* actionSource;
+    // The devices' actions (or the autopilot's), apart from what they do.
+    PlayerActions actions;
     PhysicsWorld* physicsWorld;
     RaceRules* referee;
     GameEvents pending;
@@ -126,13 +114,13 @@ public:
     AutoPutBack& autoPuttingBack() { return autoPutBack; }
     const AutoPutBack& autoPuttingBack() const { return autoPutBack; }
     // The player's race keys on the keyboard (the options screen moves them).
-    void bindRaceKeys(const KeyBindings& keys) { keyboardMouse.bind(keys); }
+    void bindRaceKeys(const KeyBindings& keys) { actions.bindRaceKeys(keys); }
     // What the screens name the race keys by.
-    const KeyBindings& raceKeys() const { return keyboardMouse.boundKeys(); }
+    const KeyBindings& raceKeys() const { return actions.raceKeys(); }
     // The window took another size: the camera's proportions and the cursor's centre follow.
     void resize(WindowSize size) {
         chase.resize(size);
-        keyboardMouse.resize(size);
+        actions.resize(size);
     }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
@@ -159,15 +147,15 @@ public:
     void takeEvents(GameEvents& into);
     // Tests replace the player's keys and cursor; not owned. nullptr restores the world's.
     // Also brings back the keyboard and mouse with the gamepad.
-    void setInput(Input* replacement);
+    void setInput(Input* replacement) { actions.setInput(replacement); }
     // Tests replace the player's gamepad; not owned. nullptr restores the world's.
-    void setGamepad(GamepadInput* replacement);
+    void setGamepad(GamepadInput* replacement) { actions.setGamepad(replacement); }
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
-    void setActionSource(ActionSource* source);
+    void setActionSource(ActionSource* source) { actions.setSource(source); }
     // The player's own source (the keyboard and mouse with the gamepad): what watching a
     // replay reads its keys from while the replay drives the controller.
-    ActionSource* playerActions() { return &keyboardMouseOrGamepad; }
+    ActionSource* playerActions() { return actions.player(); }
     // What the last update took from its source, and the camera's yaw and pitch once the
     // look had turned it: a replay gives these back (the angles set, no look) to race it again.
     const ActionState& takenActions() const { return taken; }
