@@ -13,6 +13,8 @@ const GameEvents& ReplayRace::step(double dt) {
 
 std::uint64_t ReplayRace::courseDigest() const { return ghost::courseDigest(world.drawn); }
 
-bool ReplayRace::racing() const { return world.referee.state == GameState::Playing && !world.controls.editor().editMode; }
+bool ReplayRace::racing() const {
+    return world.referee.state == GameState::Playing && !world.controls.editor().editMode;
+}
 
 }  // namespace pelk::replay
