@@ -147,15 +147,15 @@ private:
     std::unique_ptr<ShaderProgram> skyBoxProgram;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<scene::Murble> murble;
+    // The course's drawn pieces and rings; the controller fills them, the referee, the
+    // ghosts, the replays and the renderer read them.
+    DrawnCourse drawnCourse;
     // The race's rules: the controller and the simulation run them, the screens read them.
     std::unique_ptr<RaceRules> raceRules;
     std::unique_ptr<MyCollision> myCollision;
     std::unique_ptr<ShadowMap> shadowMap;
     // How the course's pieces and rings are drawn, by kind.
     std::unique_ptr<GlCourseLooks> courseLooks;
-    // The course's drawn pieces and rings; the controller fills them, the referee, the
-    // ghosts, the replays and the renderer read them.
-    DrawnCourse drawnCourse;
     // The player's devices: the window's keys and cursor, the first gamepad.
     std::unique_ptr<GlfwInput> playerKeys;
     std::unique_ptr<GlfwGamepadInput> playerPad;
