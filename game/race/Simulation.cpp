@@ -6,6 +6,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/PassHook.h"
 #include "scene/SceneObject.h"
+#include "track/DrawnCourse.h"
 
 #include <algorithm>
 #include <cmath>
