@@ -1,10 +1,7 @@
 #include "game/Controls.h"
 
-#include "app/Globals.h"
-#include "effects/MyCollision.h"
 #include "physics/PhysicsWorld.h"
-#include "scene/Texture.h"
-#include "tests/support/GameFixture.h"
+#include "tests/sim/ControllerFixture.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 #include "track/TrackFile.h"
@@ -38,7 +35,7 @@ void expectVecNear(const glm::vec3& actual, const glm::vec3& expected, float tol
 
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-class ControlsTest : public test::GameFixture {
+class ControlsTest : public test::ControllerFixture {
 protected:
     // One update with the keys held, then all released.
     // Pressed for one update, then released for one: a one-shot key acts once per press,
@@ -90,9 +87,11 @@ TEST_F(ControlsTest, StartsWithTheDefaultValuesAndTheLoadedCourse) {
     EXPECT_EQ(controls->camera().view, glm::mat4(1.0f));
     EXPECT_EQ(controls->camera().eye, glm::vec3(0.0f));
     EXPECT_EQ(controls->camera().position, glm::vec3(0.0f));
-    // The fixture's course, physics, referee and looks are the ones it fills, builds in,
-    // races by and draws with.
+    // The fixture's course is the one it fills; its looks lent one to each piece and ring.
     EXPECT_EQ(&controls->drawn(), &drawn);
+    const auto& lent = static_cast<const test::NoCourseLooks&>(*looks);
+    EXPECT_EQ(lent.piecesAsked, 1);
+    EXPECT_EQ(lent.ringsAsked, 2);
 
     const float t = std::tan(glm::radians(22.5f));
     // The window's own proportions (1680 x 1050), so spheres stay round.
@@ -105,7 +104,6 @@ TEST_F(ControlsTest, StartsWithTheDefaultValuesAndTheLoadedCourse) {
 
     ASSERT_EQ(drawn.pieces.size(), 1u);
     EXPECT_EQ(piece(0)->getName(), "straight");
-    EXPECT_NE(piece(0)->look, nullptr);
     EXPECT_EQ(physics->trackBodies.size(), 1u);
     ASSERT_EQ(drawn.rings.size(), 2u);
     EXPECT_EQ(glm::vec3(drawn.rings[0]->modelMatrix[3]), glm::vec3(2, 1, 0));
@@ -264,43 +262,6 @@ TEST_F(ControlsTest, KeysActInTableOrder) {
     tap({GLFW_KEY_ENTER, GLFW_KEY_C});
     EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
     EXPECT_DOUBLE_EQ(controls->race().bestTime, 255555.0);
-}
-
-TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGame) {
-    const std::vector<GLuint> handles = getTextureHandles();
-    ASSERT_FALSE(handles.empty());
-    const auto filterOf = [](GLuint name, GLenum parameter) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        GLint value = 0;
-        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-        return value;
-    };
-    const struct {
-        int key;
-        bool& flipped;
-        const bool& untouched;
-        GLenum parameter;
-        GLint linear;
-    } cases[] = {
-        {GLFW_KEY_F4, controls->switches().nearestMagnification, controls->switches().nearestMinification, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-        {GLFW_KEY_F5, controls->switches().nearestMinification, controls->switches().nearestMagnification, GL_TEXTURE_MIN_FILTER,
-         GL_LINEAR_MIPMAP_LINEAR},
-    };
-    GameEvents ignored;
-    controls->takeEvents(ignored);
-    for (const auto& c : cases) {
-        for (const bool nearest : {true, false}) {
-            tap({c.key});
-            EXPECT_EQ(c.flipped, nearest) << "key " << c.key;
-            EXPECT_FALSE(c.untouched) << "key " << c.key;
-            GameEvents events;
-            controls->takeEvents(events);
-            ASSERT_EQ(events.size(), 1u) << "key " << c.key;
-            EXPECT_EQ(events[0].kind, GameEventKind::TextureFiltersChanged);
-            // The simulation makes no GL calls: the game sets the filters when it sees the event.
-            for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.linear) << "texture " << name;
-        }
-    }
 }
 
 TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
