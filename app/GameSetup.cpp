@@ -112,9 +112,10 @@ std::unique_ptr<platform::FolderLock> lockPlayerFolder(platform::Log& log) {
     return lock;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost(platform::Log& log, const platform::FolderLock* lock, FileWriteJob* writes) {
+std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, platform::Log& log, const platform::FolderLock* lock,
+                                        FileWriteJob* writes) {
     auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(log, data::ghostFile, lock, writes));
-    best->load(ghost::courseDigest(trackList, ringList));
+    best->load(ghost::courseDigest(course));
     return best;
 }
 
@@ -138,7 +139,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
       murble(
           handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *console))),
-      raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
+      drawnCourse(),
+      raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *console))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *console)),
@@ -149,9 +151,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       courseSet(std::make_unique<CourseSet>(data::trackFolder, *console, playerLock.get())),
       controls(handOut(pelk::controls,
                        std::make_unique<Controls>(
-                           window, ControlsWorld{&trackList, &ringList, courseLooks.get(), physicsWorld.get(),
-                                                 raceRules.get(), data::trackFile, playerKeys.get(), playerPad.get(),
-                                                 playerLock.get(), size, courseSet.get()},
+                           ControlsWorld{&drawnCourse, courseLooks.get(), physicsWorld.get(), raceRules.get(),
+                                         data::trackFile, playerKeys.get(), playerPad.get(), playerLock.get(), size,
+                                         courseSet.get()},
                            *console))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
@@ -166,8 +168,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(*console, *errorConsole, data::soundFolder, data::musicFolder)),
-      raceGhost(loadGhost(*console, playerLock.get(), fileWrites.get())),
-      replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
+      raceGhost(loadGhost(drawnCourse, *console, playerLock.get(), fileWrites.get())),
+      replayRecorder(std::make_unique<replay::ReplayRecorder>(drawnCourse)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),
                                                       fileWrites.get(), *console)),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
@@ -176,7 +178,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       authorJob(std::make_unique<AuthorGhostJob>(*console)),
       dayJob(std::make_unique<coursegen::DayCourseJob>(*console)),
       newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get(), *console)) {
-    particleRenderer->blendingSwitch = &controls->particleBlending;
+    particleRenderer->blendingSwitch = &controls->switches().particleBlending;
     simulation->namesPhases = true;
     playerOptions->applyTo(*controls);
     followGraphicsChoice(playerOptions->current());
@@ -195,8 +197,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     textRenderer->drawText("0", 0, 0, 16);
-    viewMatrix = controls->view;
-    projectionMatrix = controls->projection;
+    viewMatrix = controls->camera().view;
+    projectionMatrix = controls->camera().projection;
     drawRaceFrameOnce();
     glDisable(GL_SCISSOR_TEST);
     if (blending) glEnable(GL_BLEND);
@@ -210,13 +212,6 @@ Game::~Game() {
     authorJob.reset();
     dayJob.reset();
     newCourseSaver.reset();
-    // The course's pieces and rings never touch the physics world when they go.
-    for (scene::SceneObject* piece : trackList) delete piece;
-    trackList.clear();
-    trackList.shrink_to_fit();
-    for (scene::Ring* ring : ringList) delete ring;
-    ringList.clear();
-    ringList.shrink_to_fit();
     // The borrowed names end with the objects they name.
     pelk::gaussBlur = nullptr;
     pelk::textureProgram = nullptr;

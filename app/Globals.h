@@ -7,4 +7,3 @@
 #include "physics/PhysicsGlobals.h"
 #include "platform/Display.h"
 #include "scene/SceneGlobals.h"
-#include "track/CourseGlobals.h"

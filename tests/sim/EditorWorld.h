@@ -8,8 +8,8 @@
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "track/Course.h"
-#include "track/Ring.h"
 #include "platform/ConsoleLog.h"
+#include "track/DrawnCourse.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,11 +50,6 @@ public:
         build(trackPath, courses);
         controls->update(0.0);
     }
-    ~EditorWorld() {
-        controls.reset();
-        for (scene::SceneObject* piece : pieces) delete piece;
-        for (scene::Ring* ring : rings) delete ring;
-    }
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
 
@@ -69,8 +64,7 @@ public:
         update(0, {});
     }
 
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
+    DrawnCourse drawn;
     PhysicsWorld physics;
 
 private:
@@ -78,13 +72,12 @@ private:
         physics.createGroundBody();
         physics.createMarbleBody();
         ControlsWorld world;
-        world.trackList = &pieces;
-        world.ringList = &rings;
+        world.drawn = &drawn;
         world.physicsWorld = &physics;
         world.referee = &referee;
         world.trackPath = trackPath;
         world.courses = courses;
-        controls = std::make_unique<Controls>(nullptr, world, console);
+        controls = std::make_unique<Controls>(world, console);
         controls->setInput(&keys);
     }
 
@@ -92,7 +85,7 @@ public:
     // What the controller says goes to standard output, as in the game.
     platform::ConsoleLog console;
     MarbleStandIn marble;
-    RaceRules referee{&marble, &rings};
+    RaceRules referee{&marble, &drawn};
     EditorKeys keys;
     std::unique_ptr<Controls> controls;
 };
