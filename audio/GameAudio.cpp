@@ -4,7 +4,6 @@
 #include "audio/OpenALSound.h"
 #include "audio/SilentSound.h"
 
-
 namespace pelk::audio {
 
 std::unique_ptr<SoundEvents> openGameAudio(platform::Log& log, platform::Log& errors, const std::string& folder,
