@@ -21,7 +21,7 @@
 #include "physics/MarbleContacts.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
-#include "scene/Texture.h"
+#include "scene/SceneAssets.h"
 #include "scene/ViewFrustum.h"
 
 #include <ctime>
@@ -100,8 +100,8 @@ void Game::update(double dt) {
     passDone("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
-        setMagnificationOfAllTextures(controls->nearestMagnification);
-        setMinificationOfAllTextures(controls->nearestMinification);
+        sceneAssets->textures().setMagnification(controls->nearestMagnification);
+        sceneAssets->textures().setMinification(controls->nearestMinification);
     }
     followView(dt);
     passDone("trail and camera");

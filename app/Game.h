@@ -16,6 +16,7 @@ struct GLFWwindow;
 namespace pelk {
 
 class AssetCache;
+class SceneAssets;
 class ShaderProgram;
 class PhysicsWorld;
 class MarbleContacts;
@@ -133,6 +134,9 @@ private:
     bool followWindow = false;
     bool racePaused = false;
 
+    // The textures and mesh buffers every object of a kind shares, and the registry the
+    // filter keys walk: first in, so that it outlives every object drawn with them.
+    std::unique_ptr<SceneAssets> sceneAssets;
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
     std::unique_ptr<AssetCache> setupFiles;

@@ -37,6 +37,7 @@
 #include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
 #include "track/FileWriteJob.h"
@@ -75,8 +76,9 @@ std::unique_ptr<ShaderProgram> loadProgram(ShaderProgram*& name, const char* ver
 // The first thing setup does: the window's title and GL state, and the files every
 // piece and ring share, the pictures decoded on a worker while the programs compile
 // and the framebuffers are made (in the order the objects below ask for them).
-std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window) {
+std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window, SceneAssets& assets) {
     auto files = std::make_unique<AssetCache>();
+    assets.useSetupFiles(files.get());
     files->prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
                              data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
                              data::texture("Startscreen.png"), data::texture("YouWin.png"),
@@ -124,7 +126,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
       console(std::make_unique<platform::ConsoleLog>()),
-      setupFiles(beginSetup(gameWindow)),
+      sceneAssets(handOut(pelk::sceneAssets, std::make_unique<SceneAssets>())),
+      setupFiles(beginSetup(gameWindow, *sceneAssets)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size))),
       // All seven shared programs, in this order; a broken one ends the process here.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
@@ -135,11 +138,11 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
-      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get()))),
+      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets))),
       raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size))),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *sceneAssets))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
-      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
+      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *sceneAssets)),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder()),
@@ -154,10 +157,10 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                                                                         courseSet.get()}))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
-      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>())),
-      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>())),
-      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size))),
-      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get()))),
+      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*sceneAssets))),
+      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(setupFiles.get()))),
+      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *sceneAssets))),
+      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *sceneAssets))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
       viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
       // Beyond the objects above: what the marble's contacts sound like, the sound
@@ -184,6 +187,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     // a course or K would otherwise read them on a frame.
     courseLooks->prepareEveryKind();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
+    sceneAssets->useSetupFiles(nullptr);
     setupFiles.reset();
     // llvmpipe readies a shader for the state it meets at its first draw, a cost of many
     // milliseconds each: the screens, the text and a whole race frame are drawn once
@@ -236,6 +240,7 @@ Game::~Game() {
     pelk::rotationPosition = nullptr;
     pelk::viewFrustum = nullptr;
     pelk::raceGhost = nullptr;
+    pelk::sceneAssets = nullptr;
 }
 
 void Game::resize(WindowSize size) {

@@ -860,10 +860,12 @@ public:
         const std::string path = folder + "/" + std::to_string(paths.size()) + ".png";
         paths.push_back(path);
         EXPECT_TRUE(!folder.empty() && test::writePng(path, {r, g, b, 255}, 1, 1)) << path;
-        return std::make_shared<Texture>(path);
+        return std::make_shared<Texture>(path, textures);
     }
 
 private:
+    // Not the game's: these pictures are the test's, listed for no filter key.
+    TextureRegistry textures;
     std::string folder;
     std::vector<std::string> paths;
 };
