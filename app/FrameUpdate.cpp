@@ -77,6 +77,7 @@ const char* heardAs(GameEventKind kind) {
 }  // namespace
 
 void Game::update(double dt) {
+    lastDt = dt;
     if (followWatching(dt)) return;
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);

@@ -94,6 +94,8 @@ public:
     void resize(WindowSize size);
     // After each frame is shown: waits as the frame-rate cap asks.
     void pace();
+    // The dt the last update was given (the stats line shows its rate).
+    double frameSeconds() const { return lastDt; }
 
 private:
     void followGhost(const GameEvents& events);
@@ -129,6 +131,10 @@ private:
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
     const bool builtFullScreen;
+    // What the blur, the screens, the shadow pass and the cameras are sized by: the size
+    // built for, then each size resize was given.
+    WindowSize windowSize;
+    double lastDt = 0.0;
     // What the game's parts say on the console, workers' lines included.
     std::unique_ptr<platform::ConsoleLog> console;
     bool followWindow = false;
@@ -204,11 +210,12 @@ private:
     Options::FrameRate frameRate = Options::FrameRate::VSync;  // as the window's swap was left
 };
 
-// Builds the one Game on the window (see Globals.h for the names it hands out).
-void setupGame(GLFWwindow* window);
+// Builds the one Game on the window, for a window of this size (see Globals.h for the
+// names it hands out).
+void setupGame(GLFWwindow* window, WindowSize size);
 // What the window shows first: the start picture at once, presented, then setupGame
 // behind it.
-void setupGameBehindStartPicture(GLFWwindow* window);
+void setupGameBehindStartPicture(GLFWwindow* window, WindowSize size);
 // The window took another size: the game built by setupGame follows it.
 void resizeGame(WindowSize size);
 // After the frame is shown: the frame-rate cap's wait, if any.
@@ -220,8 +227,11 @@ void chooseGraphics(const Options& chosen);
 void teardownGame();
 // The frame loop's one take of the window's input events (none without a game).
 KeyFrame beginInputFrame();
-// One frame of simulation and game flow, in every game state.
-void updateFrame();
+// One frame of simulation and game flow, in every game state: dt is the time in
+// seconds between the starts of the last two frames.
+void updateFrame(double dt);
+// The dt of the last updateFrame (0 without a game).
+double lastFrameSeconds();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first
 // press only asks).
 bool mayQuit();

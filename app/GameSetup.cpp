@@ -125,6 +125,7 @@ std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWr
 Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
+      windowSize(size),
       console(std::make_unique<platform::ConsoleLog>()),
       sceneAssets(handOut(pelk::sceneAssets, std::make_unique<SceneAssets>())),
       setupFiles(beginSetup(gameWindow, *sceneAssets)),
@@ -244,8 +245,7 @@ Game::~Game() {
 }
 
 void Game::resize(WindowSize size) {
-    windowWidth = size.width;
-    windowHeight = size.height;
+    windowSize = size;
     const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
     gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, bloom));
@@ -273,13 +273,13 @@ void Game::followWindowChoice(const Options& chosen) {
     // A window manager may answer a new size only later, or the player may drag the window.
     WindowSize now;
     glfwGetFramebufferSize(window, &now.width, &now.height);
-    if (now.width > 0 && now.height > 0 && (now.width != windowWidth || now.height != windowHeight)) resize(now);
+    if (now.width > 0 && now.height > 0 && (now.width != windowSize.width || now.height != windowSize.height)) resize(now);
 }
 
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, chosen.bloom));
+        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(windowSize, chosen.bloom));
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.
@@ -304,9 +304,9 @@ void chooseGraphics(const Options& chosen) {
     if (theGame) theGame->followGraphicsChoice(chosen);
 }
 
-void setupGame(GLFWwindow* window) {
+void setupGame(GLFWwindow* window, WindowSize size) {
     theGame.reset();
-    theGame = std::make_unique<Game>(window, windowSize());
+    theGame = std::make_unique<Game>(window, size);
 }
 
 void teardownGame() { theGame.reset(); }
@@ -332,9 +332,11 @@ KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFr
 
 bool racePausedShown() { return theGame && theGame->paused(); }
 
-void updateFrame() {
-    if (theGame) theGame->update(frameTime);
+void updateFrame(double dt) {
+    if (theGame) theGame->update(dt);
 }
+
+double lastFrameSeconds() { return theGame ? theGame->frameSeconds() : 0.0; }
 
 bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(pelk::controls->ticks()); }
 

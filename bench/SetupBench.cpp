@@ -33,7 +33,7 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::setupGame(window);
+    pelk::setupGame(window, pelk::bench::gameSize);
     glFinish();
     wall = pelk::bench::nowMilliseconds() - start;
     cpu = pelk::bench::cpuMilliseconds() - cpuStart;
@@ -46,7 +46,7 @@ void timedStart(GLFWwindow* window, RunTimes& times) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::StartSplash splash(pelk::windowSize());
+    pelk::StartSplash splash(pelk::bench::gameSize);
     splash.draw();
     glfwSwapBuffers(window);
     glFinish();

@@ -94,6 +94,10 @@ void keepIfFailed(const Picture& picture, const std::string& name) {
     if (test::writePng(path, picture.rgba, picture.width, picture.height)) ADD_FAILURE() << "frame kept in " << path;
 }
 
+// The test window, which the shared game is set up for.
+constexpr int windowWidth = 1680;
+constexpr int windowHeight = 1050;
+
 Picture readWindowPicture() { return {test::readWindow(), windowWidth, windowHeight}; }
 
 // The race frame's sharp picture, before the glow is added.
