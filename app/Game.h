@@ -1,10 +1,10 @@
 #pragma once
 #include "app/FramePacer.h"
-#include "game/Action.h"
-#include "game/GameEvent.h"
-#include "game/RaceRules.h"
-#include "game/KeyFrame.h"
-#include "game/Options.h"
+#include "game/input/Action.h"
+#include "game/race/GameEvent.h"
+#include "game/race/RaceRules.h"
+#include "game/input/KeyFrame.h"
+#include "game/options/Options.h"
 #include "platform/WindowSize.h"
 
 #include <memory>

@@ -24,7 +24,7 @@
 #include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
-#include "game/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/Controls.h"
 #include "platform/DataPaths.h"
 #include "platform/PassHook.h"

@@ -3,7 +3,7 @@
 // a GL error, and the sixth closes the window. The stand-ins replace the game's stages
 // at link time (the linker takes no archive member for a symbol already defined), so
 // they are declared here rather than taken from the program entry's header.
-#include "game/KeyFrame.h"
+#include "game/input/KeyFrame.h"
 #include "platform/WindowSize.h"
 
 #include <GL/glew.h>
