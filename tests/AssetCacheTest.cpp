@@ -1,6 +1,6 @@
 // The setup-time cache of pictures, meshes and welded arrays: a file is read once
-// while a cache is installed, every object still gets its own copy or GL name,
-// failures are not remembered, and nothing is cached once the cache is gone.
+// by every loader given the cache, every object still gets its own copy or GL name,
+// failures are not remembered, and a loader given none reads the file itself.
 #include "scene/AssetCache.h"
 #include "scene/MeshReader.h"
 #include "scene/NormalMapping.h"
