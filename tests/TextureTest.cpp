@@ -152,11 +152,11 @@ protected:
     }
 
     // The test's own textures: nothing of another test's or of a game is listed.
-    std::vector<GLuint> getTextureHandles() const { return registry().handles(); }
-    TextureRegistry& registry() const { return assets.textures(); }
+    std::vector<GLuint> getTextureHandles() { return registry().handles(); }
+    TextureRegistry& registry() { return assets.textures(); }
 
     Pictures pictures;
-    mutable SceneAssets assets;
+    SceneAssets assets;
 };
 
 TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
