@@ -157,20 +157,20 @@ void drawBoundKeys() {
 // the player's record of it and the keys that choose and list. L's course list or H's keys
 // take the whole screen while shown.
 void drawCourseChoice() {
-    const bool keys = controls->showKeys;
-    const bool list = controls->courses && controls->showCourseList;
+    const bool keys = controls->picker().showKeys;
+    const bool list = controls->picker().courseSet() && controls->picker().showList;
     glClear(keys || list ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     if (keys) {
         drawLines(KeyHelp::lines(controls->raceKeys()), 20, 570, 16);
         return;
     }
     if (list) {
-        drawLines(controls->courses->listLines(), 20, 570, 16);
+        drawLines(controls->picker().courseSet()->listLines(), 20, 570, 16);
         return;
     }
     drawBoundKeys();
     std::vector<std::string> lines;
-    if (controls->courses) lines = controls->courses->startLines(controls->bestTime);
+    if (controls->picker().courseSet()) lines = controls->picker().courseSet()->startLines(controls->race().bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
     drawLines(lines, 430, 570, 16);
 }
@@ -193,7 +193,7 @@ std::vector<ResultLine> noticeLines(const std::vector<std::string>& lines) {
 // editor's display never stands straight on the scene.
 void drawNotices() {
     const bool paused = racePausedShown();
-    const bool editing = controls->editMode;
+    const bool editing = controls->editor().editMode;
     if (!editing && !paused && !controls->respawning().fallNoticeShown()) return;
     glDisable(GL_DEPTH_TEST);
     const std::vector<std::string> options = optionsScreenLines();
@@ -205,7 +205,7 @@ void drawNotices() {
         std::vector<std::string> lines = paused ? PauseState::overlayLines(controls->raceKeys())
                                                   : Respawn::fallNoticeLines(controls->raceKeys());
         if (paused) lines.push_back("O: options");
-        if (paused && controls->courses && controls->courses->size() > 1) lines.push_back(RaceResultLines::courseHint);
+        if (paused && controls->picker().courseSet() && controls->picker().courseSet()->size() > 1) lines.push_back(RaceResultLines::courseHint);
         drawOnPanel(noticeLines(lines));
     }
     glEnable(GL_DEPTH_TEST);
@@ -213,20 +213,20 @@ void drawNotices() {
 
 void drawRaceDisplay() {
     // The editor's display comes over the scene, with the notices.
-    if (!controls->editMode) {
+    if (!controls->editor().editMode) {
         textRenderer->drawText(myCollision->rules.elapsedTimeText().c_str(), 10, 575, 20);
-        if (controls->courses) drawPlaced({TextFit::single(controls->courses->chosenCourse().name, 420, 575, 20)});
-        textRenderer->drawText(myCollision->rules.bestTimeText(controls->bestTime).c_str(), 10, 555, 20);
+        if (controls->picker().courseSet()) drawPlaced({TextFit::single(controls->picker().courseSet()->chosenCourse().name, 420, 575, 20)});
+        textRenderer->drawText(myCollision->rules.bestTimeText(controls->race().bestTime).c_str(), 10, 555, 20);
         textRenderer->drawText(myCollision->rules.ringCountText().c_str(), 10, 535, 20);
         const std::string watching = replayWatchingLabel();
         if (!watching.empty()) textRenderer->drawText(watching.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
-    if (raceGhost && !controls->editMode) {
+    if (raceGhost && !controls->editor().editMode) {
         const std::string split = raceGhost->splitText(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()));
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
-    if (controls->showStats) {
+    if (controls->switches().showStats) {
         textRenderer->drawText(std::to_string(1.0 / lastFrameSeconds()).c_str(), 10, 505, 20);
         textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);
     }
@@ -252,7 +252,7 @@ void drawSky() {
 }
 
 bool culled(const glm::mat4& model, float radius) {
-    return controls->frustumCulling && viewFrustum->testSphere(glm::vec3(model[3]), radius) == Outside;
+    return controls->switches().frustumCulling && viewFrustum->testSphere(glm::vec3(model[3]), radius) == Outside;
 }
 
 // Whatever F8 says, a mesh whose whole bounding sphere lies outside the view would
@@ -267,8 +267,8 @@ int drawRings() {
     setMatrix(defaultProgram, "view_proj", projectionMatrix * viewMatrix);
     setInt(defaultProgram, "color_texture", 0);
     int drawn = 0;
-    for (std::size_t i = 0; i < ringList.size(); ++i) {
-        scene::Ring* ring = ringList[i];
+    for (std::size_t i = 0; i < controls->drawn().rings.size(); ++i) {
+        scene::Ring* ring = controls->drawn().rings[i].get();
         if (myCollision->rules.isCollected(static_cast<int>(i))) continue;
         if (culled(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
@@ -285,8 +285,8 @@ int drawPiecesAndLights() {
     bindLitFrameUniforms(normalmapProgram);
     const glm::mat4 viewProjection = projectionMatrix * viewMatrix;
     int drawn = 0;
-    for (scene::SceneObject* object : trackList) {
-        const auto* piece = static_cast<const scene::Track*>(object);
+    for (const auto& object : controls->drawn().pieces) {
+        const auto* piece = static_cast<const scene::Track*>(object.get());
         if (culled(piece->modelMatrix, 10.0f)) continue;  // nor its lamp
         ++drawn;
         // Each piece is lit by its own lamp, circling above it.
@@ -322,16 +322,16 @@ void drawOutline(const scene::ObjectLook& look, const glm::mat4& model, const gl
     look.drawDepth();
     glDepthFunc(GL_LESS);
     glDisable(GL_POLYGON_OFFSET_LINE);
-    glPolygonMode(GL_FRONT_AND_BACK, controls->wireframe ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, controls->switches().wireframe ? GL_LINE : GL_FILL);
     glBindVertexArray(0);
     gaussBlur->drawPictureAndGlow();
 }
 
 // Any piece of a kind lends its look: they all draw the same mesh. Piece i of the course
-// is drawn by trackList[i].
+// is drawn by its drawn piece i.
 const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
-    for (std::size_t i = 0; i < course.pieces.size() && i < trackList.size(); ++i) {
-        const auto* piece = static_cast<const scene::Track*>(trackList[i]);
+    for (std::size_t i = 0; i < course.pieces.size() && i < controls->drawn().pieces.size(); ++i) {
+        const auto* piece = static_cast<const scene::Track*>(controls->drawn().pieces[i].get());
         if (piece->look && course.pieces[i].kind == kind) return piece->look.get();
     }
     return nullptr;
@@ -340,7 +340,7 @@ const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
 // Where Enter drops the marble, in the editor: a flat magenta ring round the start and,
 // when a piece lies under it, three smaller ones ahead the way the marble sets off.
 void drawStartMarker() {
-    if (!controls->editMode) return;
+    if (!controls->editor().editMode) return;
     const scene::ObjectLook* ring = controls->startMarkerLook();
     if (!ring) return;
     const glm::vec3 start = TrackEditor::startPoint();
@@ -361,18 +361,18 @@ void drawStartMarker() {
 // The editor's selection in cyan lines, seen from across the course (the bob alone is
 // 0.03 high); with a piece selected, the piece J would join to it in yellow lines.
 void drawSelection() {
-    if (!controls->editMode) return;
-    if (controls->selectRings) {
-        if (controls->selectedRing >= ringList.size()) return;
-        const scene::Ring* ring = ringList[controls->selectedRing];
+    if (!controls->editor().editMode) return;
+    if (controls->editor().selectRings) {
+        if (controls->editor().selectedRing >= controls->drawn().rings.size()) return;
+        const scene::Ring* ring = controls->drawn().rings[controls->editor().selectedRing].get();
         if (ring->look) drawOutline(*ring->look, ring->modelMatrix, selectionColour);
         return;
     }
     const Course& course = controls->layout();
-    if (controls->selectedPiece >= course.pieces.size() || controls->selectedPiece >= trackList.size()) return;
-    const auto* piece = static_cast<const scene::Track*>(trackList[controls->selectedPiece]);
+    if (controls->editor().selectedPiece >= course.pieces.size() || controls->editor().selectedPiece >= controls->drawn().pieces.size()) return;
+    const auto* piece = static_cast<const scene::Track*>(controls->drawn().pieces[controls->editor().selectedPiece].get());
     if (!piece->look) return;
-    const CoursePiece& selected = course.pieces[controls->selectedPiece];
+    const CoursePiece& selected = course.pieces[controls->editor().selectedPiece];
     drawOutline(*piece->look, selected.placement, selectionColour);
     const PieceKind next = controls->editorTools().joinKind;
     const scene::ObjectLook* nextLook = lookOfKind(course, next);
@@ -397,7 +397,7 @@ void drawSeeThroughMarble(const glm::mat4& pose, const glm::vec4& blendColour, G
 
 // The best run's marble.
 void drawGhost() {
-    if (!raceGhost || !controls->showGhost || controls->editMode) return;
+    if (!raceGhost || !controls->switches().showGhost || controls->editor().editMode) return;
     glm::mat4 pose(1.0f);
     if (!raceGhost->modelMatrix(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(pose, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), GL_CONSTANT_ALPHA);
@@ -406,7 +406,7 @@ void drawGhost() {
 // The autopilot's run of the course: as the best run's ghost, tinted blue, so the two
 // never look alike.
 void drawAuthorGhost() {
-    if (!raceGhost || !controls->showAuthorGhost || controls->editMode) return;
+    if (!raceGhost || !controls->switches().showAuthorGhost || controls->editor().editMode) return;
     glm::mat4 pose(1.0f);
     if (!raceGhost->authorModelMatrix(static_cast<std::uint32_t>(myCollision->rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(pose, glm::vec4(0.15f, 0.35f, 0.9f, 0.4f), GL_CONSTANT_COLOR);
@@ -420,13 +420,13 @@ void drawRaceResult() {
     RaceResult result;
     // The medal the run just earned, won or lost, or the next one to aim for; B's win has no
     // run and shows the best time's.
-    if (controls->courses) {
+    if (controls->picker().courseSet()) {
         const bool won = myCollision->rules.state == GameState::Won;
-        result.medalLine = controls->courses->medalLine(
-            won || myCollision->rules.hasResult, myCollision->rules.hasResult ? myCollision->rules.resultTime : controls->bestTime);
+        result.medalLine = controls->picker().courseSet()->medalLine(
+            won || myCollision->rules.hasResult, myCollision->rules.hasResult ? myCollision->rules.resultTime : controls->race().bestTime);
     }
     // Left and Right lead on to the other courses: after a win, the next one first.
-    if (controls->courses && controls->courses->size() > 1) {
+    if (controls->picker().courseSet() && controls->picker().courseSet()->size() > 1) {
         result.courseHint = myCollision->rules.state == GameState::Won ? RaceResultLines::winCourseHint
                                                                  : RaceResultLines::courseHint;
     }
@@ -446,8 +446,8 @@ void drawRaceResult() {
 void drawRaceFrame() {
     // The pieces and the marble cast shadows; the course itself is left as it is.
     std::vector<scene::SceneObject*> casters;
-    casters.reserve(trackList.size() + 1);
-    casters.assign(trackList.begin(), trackList.end());
+    casters.reserve(controls->drawn().pieces.size() + 1);
+    for (const auto& piece : controls->drawn().pieces) casters.push_back(piece.get());
     casters.push_back(murble);
     shadowMap->renderDepthPass(casters);
     passDone("shadow");
@@ -457,7 +457,7 @@ void drawRaceFrame() {
     // quad is part of the picture, so it is drawn whole.
     GlowTiles& glowTiles = gaussBlur->glowTiles;
     glowTiles.begin(viewMatrix, projectionMatrix);
-    if (controls->wireframe) {
+    if (controls->switches().wireframe) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glowTiles.addEverything();
     }
@@ -477,7 +477,7 @@ void drawRaceFrame() {
     drawn += drawPiecesAndLights();
     drawSelection();
     drawStartMarker();
-    culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+    culledCount = static_cast<int>(controls->drawn().rings.size() + controls->drawn().pieces.size()) - drawn;
     passDone("pieces");
     drawSky();
     passDone("sky");

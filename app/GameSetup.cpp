@@ -114,9 +114,10 @@ std::unique_ptr<platform::FolderLock> lockPlayerFolder() {
     return lock;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWriteJob* writes) {
+std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, const platform::FolderLock* lock,
+                                        FileWriteJob* writes) {
     auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(data::ghostFile, lock, writes));
-    best->load(ghost::courseDigest(trackList, ringList));
+    best->load(ghost::courseDigest(course));
     return best;
 }
 
@@ -140,7 +141,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
       murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets))),
-      raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
+      drawnCourse(),
+      raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
       myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *sceneAssets))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *sceneAssets)),
@@ -150,7 +152,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
       controls(handOut(pelk::controls,
-                       std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
+                       std::make_unique<Controls>(ControlsWorld{&drawnCourse, courseLooks.get(),
                                                                         physicsWorld.get(),
                                                                         raceRules.get(), data::trackFile,
                                                                         playerKeys.get(), playerPad.get(),
@@ -168,8 +170,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
-      raceGhost(loadGhost(playerLock.get(), fileWrites.get())),
-      replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
+      raceGhost(loadGhost(drawnCourse, playerLock.get(), fileWrites.get())),
+      replayRecorder(std::make_unique<replay::ReplayRecorder>(drawnCourse)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),
                                                       fileWrites.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
@@ -178,7 +180,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       authorJob(std::make_unique<AuthorGhostJob>()),
       dayJob(std::make_unique<coursegen::DayCourseJob>()),
       newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get())) {
-    particleRenderer->blendingSwitch = &controls->particleBlending;
+    particleRenderer->blendingSwitch = &controls->switches().particleBlending;
     simulation->namesPhases = true;
     playerOptions->applyTo(*controls);
     followGraphicsChoice(playerOptions->current());
@@ -198,8 +200,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     textRenderer->drawText("0", 0, 0, 16);
-    viewMatrix = controls->view;
-    projectionMatrix = controls->projection;
+    viewMatrix = controls->camera().view;
+    projectionMatrix = controls->camera().projection;
     drawRaceFrameOnce();
     glDisable(GL_SCISSOR_TEST);
     if (blending) glEnable(GL_BLEND);
@@ -213,13 +215,6 @@ Game::~Game() {
     authorJob.reset();
     dayJob.reset();
     newCourseSaver.reset();
-    // The course's pieces and rings never touch the physics world when they go.
-    for (scene::SceneObject* piece : trackList) delete piece;
-    trackList.clear();
-    trackList.shrink_to_fit();
-    for (scene::Ring* ring : ringList) delete ring;
-    ringList.clear();
-    ringList.shrink_to_fit();
     // The borrowed names end with the objects they name.
     pelk::gaussBlur = nullptr;
     pelk::textureProgram = nullptr;

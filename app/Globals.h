@@ -6,4 +6,3 @@
 #include "ghost/GhostGlobals.h"
 #include "physics/PhysicsGlobals.h"
 #include "scene/SceneGlobals.h"
-#include "track/CourseGlobals.h"

@@ -79,7 +79,7 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
             // The head would stand on top of the sphere: out of the picture with it.
             murble->head->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
             viewMatrix = glm::lookAt(eye, marbleAt, glm::vec3(0.0f, 1.0f, 0.0f));
-            projectionMatrix = controls->projection;
+            projectionMatrix = controls->camera().projection;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             renderFrame();
             return test::readWindow({game.width, game.height});

@@ -14,7 +14,7 @@ namespace pelk::test {
 
 bool StagedGame::start(std::string& error) {
     if (!ensureGlContext(&error)) return false;
-    if (controls || murble || gaussBlur || physicsWorld || !trackList.empty() || !ringList.empty()) {
+    if (controls || murble || gaussBlur || physicsWorld) {
         error = "another test left game objects behind";
         return false;
     }
