@@ -227,7 +227,7 @@ void drawRaceDisplay() {
         if (!split.empty()) textRenderer->drawText(split.c_str(), 10, 480, 20);
     }
     if (controls->switches().showStats) {
-        textRenderer->drawText(std::to_string(1.0 / frameTime).c_str(), 10, 505, 20);
+        textRenderer->drawText(std::to_string(1.0 / lastFrameSeconds()).c_str(), 10, 505, 20);
         textRenderer->drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);
     }
 }

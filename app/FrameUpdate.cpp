@@ -22,7 +22,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
-#include "scene/Texture.h"
+#include "scene/SceneAssets.h"
 #include "scene/ViewFrustum.h"
 
 #include <ctime>
@@ -78,6 +78,7 @@ const char* heardAs(GameEventKind kind) {
 }  // namespace
 
 void Game::update(double dt) {
+    lastDt = dt;
     if (followWatching(dt)) return;
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
@@ -101,8 +102,8 @@ void Game::update(double dt) {
     passDone("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
-        setMagnificationOfAllTextures(controls->switches().nearestMagnification);
-        setMinificationOfAllTextures(controls->switches().nearestMinification);
+        sceneAssets->textures().setMagnification(controls->switches().nearestMagnification);
+        sceneAssets->textures().setMinification(controls->switches().nearestMinification);
     }
     followView(dt);
     passDone("trail and camera");

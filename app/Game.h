@@ -17,6 +17,7 @@ struct GLFWwindow;
 namespace pelk {
 
 class AssetCache;
+class SceneAssets;
 class ShaderProgram;
 class PhysicsWorld;
 class MarbleContacts;
@@ -95,6 +96,8 @@ public:
     void resize(WindowSize size);
     // After each frame is shown: waits as the frame-rate cap asks.
     void pace();
+    // The dt the last update was given (the stats line shows its rate).
+    double frameSeconds() const { return lastDt; }
 
 private:
     void followGhost(const GameEvents& events);
@@ -130,6 +133,10 @@ private:
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
     const bool builtFullScreen;
+    // What the blur, the screens, the shadow pass and the cameras are sized by: the size
+    // built for, then each size resize was given.
+    WindowSize windowSize;
+    double lastDt = 0.0;
     // What the game's parts say on the console, workers' lines included; the few said on
     // the error stream.
     std::unique_ptr<platform::ConsoleLog> console;
@@ -137,6 +144,9 @@ private:
     bool followWindow = false;
     bool racePaused = false;
 
+    // The textures and mesh buffers every object of a kind shares, and the registry the
+    // filter keys walk: first in, so that it outlives every object drawn with them.
+    std::unique_ptr<SceneAssets> sceneAssets;
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
     std::unique_ptr<AssetCache> setupFiles;
@@ -206,11 +216,12 @@ private:
     Options::FrameRate frameRate = Options::FrameRate::VSync;  // as the window's swap was left
 };
 
-// Builds the one Game on the window (see Globals.h for the names it hands out).
-void setupGame(GLFWwindow* window);
+// Builds the one Game on the window, for a window of this size (see Globals.h for the
+// names it hands out).
+void setupGame(GLFWwindow* window, WindowSize size);
 // What the window shows first: the start picture at once, presented, then setupGame
 // behind it. A start picture that cannot be read is said to log.
-void setupGameBehindStartPicture(GLFWwindow* window, platform::Log& log);
+void setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log);
 // The window took another size: the game built by setupGame follows it.
 void resizeGame(WindowSize size);
 // After the frame is shown: the frame-rate cap's wait, if any.
@@ -222,8 +233,11 @@ void chooseGraphics(const Options& chosen);
 void teardownGame();
 // The frame loop's one take of the window's input events (none without a game).
 KeyFrame beginInputFrame();
-// One frame of simulation and game flow, in every game state.
-void updateFrame();
+// One frame of simulation and game flow, in every game state: dt is the time in
+// seconds between the starts of the last two frames.
+void updateFrame(double dt);
+// The dt of the last updateFrame (0 without a game).
+double lastFrameSeconds();
 // Escape: whether the game may end now (in the editor with unsaved edits, the first
 // press only asks).
 bool mayQuit();

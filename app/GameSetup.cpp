@@ -37,6 +37,7 @@
 #include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
 #include "track/FileWriteJob.h"
@@ -75,8 +76,9 @@ std::unique_ptr<ShaderProgram> loadProgram(ShaderProgram*& name, const char* ver
 // The first thing setup does: the window's title and GL state, and the files every
 // piece and ring share, the pictures decoded on a worker while the programs compile
 // and the framebuffers are made (in the order the objects below ask for them).
-std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window, platform::Log& log) {
+std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window, platform::Log& log, SceneAssets& assets) {
     auto files = std::make_unique<AssetCache>(log);
+    assets.useSetupFiles(files.get());
     files->prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
                              data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
                              data::texture("Startscreen.png"), data::texture("YouWin.png"),
@@ -124,9 +126,11 @@ std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, platform::Log
 Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
+      windowSize(size),
       console(std::make_unique<platform::ConsoleLog>()),
       errorConsole(std::make_unique<platform::ConsoleLog>(platform::ConsoleLog::Stream::Errors)),
-      setupFiles(beginSetup(gameWindow, *console)),
+      sceneAssets(handOut(pelk::sceneAssets, std::make_unique<SceneAssets>(*console))),
+      setupFiles(beginSetup(gameWindow, *console, *sceneAssets)),
       gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console))),
       // All seven shared programs, in this order; a broken one throws to runGame, which ends the game.
       textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
@@ -137,13 +141,12 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
       skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
       physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
-      murble(
-          handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *console))),
+      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets))),
       drawnCourse(),
       raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *console))),
+      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *sceneAssets))),
       shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
-      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *console)),
+      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *sceneAssets)),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder(*console)),
@@ -157,11 +160,10 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                            *console))),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
-      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*console))),
-      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(*console))),
-      particleRenderer(
-          handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *console))),
-      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *console))),
+      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*sceneAssets))),
+      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(*console, setupFiles.get()))),
+      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *sceneAssets))),
+      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *sceneAssets))),
       rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
       viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
       // Beyond the objects above: what the marble's contacts sound like, the sound
@@ -188,6 +190,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     // a course or K would otherwise read them on a frame.
     courseLooks->prepareEveryKind();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
+    sceneAssets->useSetupFiles(nullptr);
     setupFiles.reset();
     // llvmpipe readies a shader for the state it meets at its first draw, a cost of many
     // milliseconds each: the screens, the text and a whole race frame are drawn once
@@ -233,11 +236,11 @@ Game::~Game() {
     pelk::rotationPosition = nullptr;
     pelk::viewFrustum = nullptr;
     pelk::raceGhost = nullptr;
+    pelk::sceneAssets = nullptr;
 }
 
 void Game::resize(WindowSize size) {
-    windowWidth = size.width;
-    windowHeight = size.height;
+    windowSize = size;
     const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
     gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console, bloom));
@@ -265,14 +268,13 @@ void Game::followWindowChoice(const Options& chosen) {
     // A window manager may answer a new size only later, or the player may drag the window.
     WindowSize now;
     glfwGetFramebufferSize(window, &now.width, &now.height);
-    if (now.width > 0 && now.height > 0 && (now.width != windowWidth || now.height != windowHeight)) resize(now);
+    if (now.width > 0 && now.height > 0 && (now.width != windowSize.width || now.height != windowSize.height)) resize(now);
 }
 
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = handOut(pelk::gaussBlur,
-                            std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, *console, chosen.bloom));
+        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(windowSize, *console, chosen.bloom));
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.
@@ -297,9 +299,9 @@ void chooseGraphics(const Options& chosen) {
     if (theGame) theGame->followGraphicsChoice(chosen);
 }
 
-void setupGame(GLFWwindow* window) {
+void setupGame(GLFWwindow* window, WindowSize size) {
     theGame.reset();
-    theGame = std::make_unique<Game>(window, windowSize());
+    theGame = std::make_unique<Game>(window, size);
 }
 
 void teardownGame() { theGame.reset(); }
@@ -325,9 +327,11 @@ KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFr
 
 bool racePausedShown() { return theGame && theGame->paused(); }
 
-void updateFrame() {
-    if (theGame) theGame->update(frameTime);
+void updateFrame(double dt) {
+    if (theGame) theGame->update(dt);
 }
+
+double lastFrameSeconds() { return theGame ? theGame->frameSeconds() : 0.0; }
 
 bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(pelk::controls->ticks()); }
 

@@ -5,5 +5,4 @@
 #include "game/GameGlobals.h"
 #include "ghost/GhostGlobals.h"
 #include "physics/PhysicsGlobals.h"
-#include "platform/Display.h"
 #include "scene/SceneGlobals.h"

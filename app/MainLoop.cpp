@@ -29,17 +29,17 @@ std::string glfwReason() {
 }
 
 // Setup behind the start picture, then the frames until Escape or the window closes.
-void playGame(GLFWwindow* window, platform::Log& console);
+void playGame(GLFWwindow* window, WindowSize size, platform::Log& console);
 
 }  // namespace
 
 // Beside the frame loop: the loop's own tests stand in for setupGame alone.
-void setupGameBehindStartPicture(GLFWwindow* window, platform::Log& log) {
+void setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log) {
     // The splash's own texture and program go once the game is built.
-    const StartSplash splash(windowSize(), log);
+    const StartSplash splash(size, log);
     splash.draw();
     glfwSwapBuffers(window);
-    setupGame(window);
+    setupGame(window, size);
 }
 
 int runGame(int argc, char** argv, bool fullscreen) {
@@ -60,14 +60,13 @@ int runGame(int argc, char** argv, bool fullscreen) {
         console.say(line.error);
         platform::fatalExit(1);
     }
-    windowWidth = line.width;
-    windowHeight = line.height;
+    // 1680 x 1050 unless the command line says otherwise.
+    WindowSize size{line.width, line.height};
     // The player's window from the options file; a size on the command line (width and
     // height, as parseCommandLine reads it) wins for this run.
     const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder), console).load(false);
     if (argc < 3) {
-        windowWidth = chosen.windowWidth;
-        windowHeight = chosen.windowHeight;
+        size = {chosen.windowWidth, chosen.windowHeight};
     }
     if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
@@ -86,13 +85,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
     // The options file's size is never more than a few screens (the render targets follow
     // the window); one asked for on the command line is taken as asked.
     if (argc < 3) {
-        const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
-        windowWidth = fitted.width;
-        windowHeight = fitted.height;
+        size = Options::fitToScreen(size, primaryScreenSize());
     }
     // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
-    GLFWwindow* window = windowWidth > 0 && windowHeight > 0
-                             ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)
+    GLFWwindow* window = size.width > 0 && size.height > 0
+                             ? glfwCreateWindow(size.width, size.height, "Zorvel", monitor, nullptr)
                              : nullptr;
     if (!window) {
         glfwTerminate();
@@ -103,10 +100,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     // What the window system gave, which may be less than asked: everything is sized by it.
     WindowSize obtained;
     glfwGetFramebufferSize(window, &obtained.width, &obtained.height);
-    if (obtained.width > 0 && obtained.height > 0) {
-        windowWidth = obtained.width;
-        windowHeight = obtained.height;
-    }
+    if (obtained.width > 0 && obtained.height > 0) size = obtained;
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         console.say("Failed to initialize glew");
@@ -118,7 +112,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
     // A program that cannot be built ends the game here, whichever part built it.
     try {
-        playGame(window, console);
+        playGame(window, size, console);
     } catch (const ShaderFailure& failure) {
         for (const std::string& said : failure.lines()) console.say(said);
         platform::fatalExit(failure.status(), failure.pause());
@@ -132,11 +126,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
 namespace {
 
-void playGame(GLFWwindow* window, platform::Log& console) {
+void playGame(GLFWwindow* window, WindowSize size, platform::Log& console) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glViewport(0, 0, windowWidth, windowHeight);
-    setupGameBehindStartPicture(window, console);
+    glViewport(0, 0, size.width, size.height);
+    setupGameBehindStartPicture(window, size, console);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
@@ -144,7 +138,8 @@ void playGame(GLFWwindow* window, platform::Log& console) {
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double now = glfwGetTime();
-        frameTime = now - previousFrameStart;
+        // Seconds between the starts of the last two frames: the update's dt.
+        const double dt = now - previousFrameStart;
         previousFrameStart = now;
         glfwPollEvents();
         // The window's events since the last frame become this frame's keys, which every
@@ -162,7 +157,7 @@ void playGame(GLFWwindow* window, platform::Log& console) {
         const bool escape = !escapeClosesOptions &&
                             ((escapePress && mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
         escapeWasDown = escapeHeld;
-        updateFrame();
+        updateFrame(dt);
         renderFrame();
         glfwSwapBuffers(window);
         paceFrame();

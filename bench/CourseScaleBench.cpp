@@ -65,7 +65,7 @@ Figures setUp(GLFWwindow* window) {
     Figures figures;
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
-    pelk::setupGame(window);
+    pelk::setupGame(window, pelk::bench::gameSize);
     glFinish();
     figures.setupMs = pelk::bench::nowMilliseconds() - start;
     figures.residentKb = residentKilobytes();

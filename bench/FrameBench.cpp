@@ -206,15 +206,13 @@ void graphicsSettings(int frames) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int farPieces = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
-    pelk::windowWidth = kWidth;
-    pelk::windowHeight = kHeight;
     GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
     if (!window) return 1;
     int status = 0;
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window);
+        pelk::setupGame(window, {kWidth, kHeight});
         pelk::bench::StillInput input(kWidth / 2, kHeight / 2);
         pelk::controls->setInput(&input);
         if (farPieces > 0) {
@@ -231,9 +229,8 @@ int main(int argc, char** argv) {
         }
 
         // Enter: the marble at the start, the camera behind it.
-        pelk::frameTime = kSixtyHertz;
         pelk::controls->startRace(true);
-        pelk::updateFrame();
+        pelk::updateFrame(kSixtyHertz);
         // The trail after eight seconds at 60 frames per second: its full length.
         const glm::vec3 marble(pelk::murble->modelMatrix[3]);
         for (int i = 0; i < 480; ++i) pelk::particleRenderer->simulate(kSixtyHertz, marble);

@@ -33,15 +33,16 @@ public:
     std::set<int> held;
 };
 
-// One pass of the main loop's body, timed in milliseconds.
-double frame() {
+// One pass of the main loop's body, timed in milliseconds. dt: the last frame's
+// length, the update's dt as in the main loop; this frame's length on return.
+double frame(double& dt) {
     const auto start = std::chrono::steady_clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::updateFrame();
+    pelk::updateFrame(dt);
     pelk::renderFrame();
     glFinish();
-    pelk::frameTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return pelk::frameTime * 1000.0;
+    dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return dt * 1000.0;
 }
 
 void report(const char* name, std::vector<double> times) {
@@ -54,27 +55,25 @@ void report(const char* name, std::vector<double> times) {
 }  // namespace
 
 int main() {
-    pelk::windowWidth = kWidth;
-    pelk::windowHeight = kHeight;
     GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
     if (!window) return 1;
     int status = 0;
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window);
+        pelk::setupGame(window, {kWidth, kHeight});
         HeldKeys keys;
         pelk::controls->setInput(&keys);
-        pelk::frameTime = 1.0 / 60.0;
+        double dt = 1.0 / 60.0;
         pelk::controls->startRace(true);
-        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < 10; ++i) frame(dt);
         keys.held = {GLFW_KEY_E};
-        frame();
+        frame(dt);
         keys.held.clear();
-        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < 10; ++i) frame(dt);
 
         std::vector<double> plain;
-        for (int i = 0; i < 60; ++i) plain.push_back(frame());
+        for (int i = 0; i < 60; ++i) plain.push_back(frame(dt));
 
         std::ostringstream printed;
         std::streambuf* console = std::cout.rdbuf(printed.rdbuf());
@@ -83,7 +82,7 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0.0;
         while (printed.str().find("course") == std::string::npos && seconds < 120.0) {
-            proving.push_back(frame());
+            proving.push_back(frame(dt));
             keys.held.clear();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }

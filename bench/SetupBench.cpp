@@ -37,7 +37,7 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::setupGame(window);
+    pelk::setupGame(window, pelk::bench::gameSize);
     glFinish();
     wall = pelk::bench::nowMilliseconds() - start;
     cpu = pelk::bench::cpuMilliseconds() - cpuStart;
@@ -50,7 +50,7 @@ void timedStart(GLFWwindow* window, RunTimes& times) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::StartSplash splash(pelk::windowSize(), testConsole);
+    pelk::StartSplash splash(pelk::bench::gameSize, testConsole);
     splash.draw();
     glfwSwapBuffers(window);
     glFinish();

@@ -10,6 +10,7 @@ namespace pelk {
 
 class PieceLook;
 class RingLook;
+class SceneAssets;
 class ShaderProgram;
 
 // The game's looks: pieces lit and normal-mapped by one program, rings by another.
@@ -19,8 +20,8 @@ class ShaderProgram;
 // the next one instead of reading and decoding them again on the frame.
 class GlCourseLooks : public scene::CourseLooks {
 public:
-    // log (not owned): where a piece's or the ring's mesh that cannot be read is said.
-    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram, platform::Log& log);
+    // The looks' buffers and pictures come from assets, which outlives this.
+    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram, SceneAssets& assets);
     ~GlCourseLooks() override;
 
     std::unique_ptr<scene::ObjectLook> piece(const std::string& basePath) const override;
@@ -30,10 +31,12 @@ public:
     // first names one; a kind whose mesh file is missing is left alone.
     void prepareEveryKind() const;
 
+    MeshFileCache* setupFiles() const override;
+
 private:
-    platform::Log& log;
     const ShaderProgram* normalmapProgram;
     const ShaderProgram* ringProgram;
+    SceneAssets& assets;
     // Looks whose mesh could not be read are not kept: each new object reports it again.
     mutable std::map<std::string, std::unique_ptr<PieceLook>> keptPieces;
     mutable std::unique_ptr<RingLook> keptRing;

@@ -10,6 +10,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -18,8 +19,7 @@ class Texture;
 // gives the same rules to the controller and the simulation).
 class MyCollision {
 public:
-    // log (not owned): where a screen's picture that cannot be read is said.
-    MyCollision(RaceRules& rules, WindowSize window, platform::Log& log);
+    MyCollision(RaceRules& rules, WindowSize window, SceneAssets& assets);
     ~MyCollision();
     MyCollision(const MyCollision&) = delete;
     MyCollision& operator=(const MyCollision&) = delete;

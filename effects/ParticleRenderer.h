@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -19,8 +20,7 @@ namespace pelk::scene {
 // Camera-facing sprites trailing the marble, drawn with one instanced draw.
 class ParticleRenderer : public SceneObject {
 public:
-    // log (not owned): where the particle picture that cannot be read is said.
-    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window, platform::Log& log);
+    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window, SceneAssets& assets);
     ~ParticleRenderer() override;
 
     void update(float deltaTime) override;  // nothing

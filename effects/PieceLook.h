@@ -8,6 +8,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -16,8 +17,7 @@ class Texture;
 class PieceLook : public scene::ObjectLook {
 public:
     // basePath: the meshes without extension; the look draws basePath + ".obj".
-    // log (not owned): where a mesh that cannot be read is said.
-    PieceLook(const std::string& basePath, const ShaderProgram* program, platform::Log& log);
+    PieceLook(const std::string& basePath, const ShaderProgram* program, SceneAssets& assets);
 
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;
     void drawDepth() const override;

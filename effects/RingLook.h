@@ -7,14 +7,14 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
 // The rings' textured torus: shared buffers and picture, unlit.
 class RingLook : public scene::ObjectLook {
 public:
-    // log (not owned): where a mesh that cannot be read is said.
-    RingLook(const ShaderProgram* program, platform::Log& log);
+    RingLook(const ShaderProgram* program, SceneAssets& assets);
 
     // Draws with the program current and its "view_proj" set by the caller; no light.
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;

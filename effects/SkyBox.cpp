@@ -22,12 +22,12 @@ const float kCubeVertices[108] = {
 
 }  // namespace
 
-SkyBox::SkyBox(platform::Log& log)
+SkyBox::SkyBox(platform::Log& log, AssetCache* files)
     : SkyBox({data::texture("right.png"), data::texture("left.png"), data::texture("top.png"),
               data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")},
-             log) {}
+             log, files) {}
 
-SkyBox::SkyBox(const std::vector<std::string>& facePaths, platform::Log& log) {
+SkyBox::SkyBox(const std::vector<std::string>& facePaths, platform::Log& log, AssetCache* files) {
     vertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray.get());
     vertexBuffer = GlBuffer::create();
@@ -35,11 +35,11 @@ SkyBox::SkyBox(const std::vector<std::string>& facePaths, platform::Log& log) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
     scene::VertexLayout::feed(0, vertexBuffer.get(), 3);
 
-    cubeMap = loadCubeMap(facePaths, log);
+    cubeMap = loadCubeMap(facePaths, log, files);
     glBindVertexArray(0);
 }
 
-GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths, platform::Log& log) {
+GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths, platform::Log& log, AssetCache* files) {
     GlTexture texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture.get());
@@ -49,9 +49,9 @@ GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths, platform::L
         int height = 0;
         std::unique_ptr<unsigned char[]> ownPixels;
         const unsigned char* pixels = nullptr;
-        if (AssetCache* cache = AssetCache::active()) {
+        if (files) {
             // During setup: decoded by then on the cache's worker.
-            const AssetCache::Picture& picture = cache->picture(paths[i]);
+            const AssetCache::Picture& picture = files->picture(paths[i]);
             width = picture.width;
             height = picture.height;
             pixels = picture.pixels.get();

@@ -10,6 +10,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -24,8 +25,7 @@ public:
         int size = 0;
     };
 
-    // log (not owned): where the font picture that cannot be read is said.
-    explicit TextRenderer(platform::Log& log);
+    explicit TextRenderer(SceneAssets& assets);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

@@ -5,8 +5,6 @@
 namespace pelk {
 
 namespace {
-AssetCache* installed = nullptr;
-
 AssetCache::Picture decodePicture(const std::string& path, platform::Log& log) {
     AssetCache::Picture picture;
     picture.pixels = loadImageRGBA(path, picture.width, picture.height, log);
@@ -15,14 +13,11 @@ AssetCache::Picture decodePicture(const std::string& path, platform::Log& log) {
 }
 }  // namespace
 
-AssetCache::AssetCache(platform::Log& sink) : log(sink), previous(installed) { installed = this; }
+AssetCache::AssetCache(platform::Log& sink) : log(sink) {}
 
 AssetCache::~AssetCache() {
     if (decoder.joinable()) decoder.join();
-    installed = previous;
 }
-
-AssetCache* AssetCache::active() { return installed; }
 
 const AssetCache::Picture& AssetCache::picture(const std::string& path) {
     const auto found = pictures.find(path);

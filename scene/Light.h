@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -16,8 +17,7 @@ namespace pelk::scene {
 class Light : public SceneObject {
 public:
     // program: the unlit textured program the lamps draw with; not owned.
-    // log (not owned): where a mesh that cannot be read is said.
-    Light(const glm::mat4& modelMatrix, ShaderProgram* program, platform::Log& log);
+    Light(const glm::mat4& modelMatrix, ShaderProgram* program, SceneAssets& assets);
     ~Light() override;
 
     void update(float deltaTime) override;  // nothing

@@ -157,9 +157,8 @@ bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions)
 }
 
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                 std::vector<glm::vec3>& normals, platform::Log& log) {
+                 std::vector<glm::vec3>& normals, platform::Log& log, MeshFileCache* cache) {
     std::string text;
-    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text, log) && parseObjMesh(text, positions, uvs, normals, log);
 
     // During setup a file is parsed once; a failing one is tried (and reported) every time.
@@ -183,9 +182,9 @@ bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions
     return slurp(path, text, log) && parseObjPositions(text, positions);
 }
 
-bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log) {
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, platform::Log& log,
+                      MeshFileCache* cache) {
     std::string text;
-    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text, log) && parseStlPositions(text, positions);
 
     const std::vector<glm::vec3>* cached = cache->stlPositions(path);

@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 #include "scene/MurbleHead.h"
 #include "scene/NormalMapping.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -12,15 +13,15 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& model, ShaderProgram* program, platform::Log& log)
+Murble::Murble(const glm::mat4& model, ShaderProgram* program, SceneAssets& assets)
     : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
-    loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents, bitangents,
-                         log);
-    diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"), log);
-    normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"), log);
+    loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
+                         bitangents, assets.log(), assets.files());
+    diffuseTexture = assets.texture(data::texture("murbleTex.jpg"));
+    normalTexture = assets.texture(data::texture("murbleTex-normal.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
-    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader, log);
+    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader, assets);
 }
 
 Murble::~Murble() = default;

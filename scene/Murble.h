@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -18,8 +19,8 @@ class MurbleHead;
 class Murble : public SceneObject {
 public:
     // program: the lit Lambert-Phong program the marble and its head draw with; not owned.
-    // log (not owned): where a mesh that cannot be read is said.
-    Murble(const glm::mat4& modelMatrix, ShaderProgram* program, platform::Log& log);
+    // Its pictures, setup's files and the log its readers say to come from assets.
+    Murble(const glm::mat4& modelMatrix, ShaderProgram* program, SceneAssets& assets);
     ~Murble() override;
 
     void update(float deltaTime) override;  // poses the head

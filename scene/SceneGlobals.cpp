@@ -17,5 +17,6 @@ ShaderProgram* skyBoxProgram = nullptr;
 scene::Murble* murble = nullptr;
 scene::Light* light = nullptr;
 ViewFrustum* viewFrustum = nullptr;
+SceneAssets* sceneAssets = nullptr;
 
 }  // namespace pelk

@@ -5,6 +5,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class ViewFrustum;
 namespace scene {
@@ -29,5 +30,6 @@ extern ShaderProgram* skyBoxProgram;
 extern scene::Murble* murble;
 extern scene::Light* light;
 extern ViewFrustum* viewFrustum;
+extern SceneAssets* sceneAssets;
 
 }  // namespace pelk

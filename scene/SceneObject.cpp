@@ -14,16 +14,17 @@ SceneObject::SceneObject(const glm::mat4& model) : modelMatrix(model) {}
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                              std::vector<glm::vec3>& normals, platform::Log& log) {
-    return readObjMesh(path, positions, uvs, normals, log);
+                              std::vector<glm::vec3>& normals, platform::Log& log, MeshFileCache* files) {
+    return readObjMesh(path, positions, uvs, normals, log, files);
 }
 
 bool SceneObject::loadObjPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log) {
     return readObjPositions(path, positions, log);
 }
 
-bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log) {
-    return readStlPositions(path, positions, log);
+bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log,
+                                   MeshFileCache* files) {
+    return readStlPositions(path, positions, log, files);
 }
 
 void SceneObject::buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,

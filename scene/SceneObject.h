@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace pelk {
+class MeshFileCache;
+}  // namespace pelk
+
 namespace pelk::scene {
 
 // Base of every positioned, drawn object: a model matrix (column 3 is the
@@ -24,11 +28,12 @@ public:
     // draws; negative when unknown, so passes that skip what is out of reach draw it.
     virtual float boundingRadius() const { return -1.0f; }
 
-    // One position/uv/normal per triangle corner; see MeshReader.h.
-    virtual bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                             std::vector<glm::vec3>& normals, platform::Log& log);
-    virtual bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log);
-    virtual bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log);
+    // One position/uv/normal per triangle corner; see MeshReader.h (files: read once through it).
+    bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                     std::vector<glm::vec3>& normals, platform::Log& log, MeshFileCache* files = nullptr);
+    bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log);
+    bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions, platform::Log& log,
+                          MeshFileCache* files = nullptr);
     virtual void buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,
                                       const std::vector<glm::vec3>& inNormals, std::vector<std::uint16_t>& outIndices,
                                       std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,

@@ -1,6 +1,6 @@
 // The setup-time cache of pictures, meshes and welded arrays: a file is read once
-// while a cache is installed, every object still gets its own copy or GL name,
-// failures are not remembered, and nothing is cached once the cache is gone.
+// by every loader given the cache, every object still gets its own copy or GL name,
+// failures are not remembered, and a loader given none reads the file itself.
 #include "scene/AssetCache.h"
 #include "platform/CollectingLog.h"
 #include "scene/MeshReader.h"
@@ -72,7 +72,10 @@ public:
     void drawDepth() override {}
 };
 
-class AssetCacheTest : public test::GlTest {};
+class AssetCacheTest : public test::GlTest {
+protected:
+    TextureRegistry textures;
+};
 
 TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     Folder folder;
@@ -80,9 +83,9 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     writePicture(path, 200, 10, 10);
     {
         AssetCache cache(testConsole);
-        Texture first(path, testConsole);
+        Texture first(path, textures, testConsole, &cache);
         writePicture(path, 10, 200, 10);  // not read again while the cache lives
-        Texture second(path, testConsole);
+        Texture second(path, textures, testConsole, &cache);
         EXPECT_NE(first.handle(), second.handle());
         EXPECT_EQ(levelZero(first.handle()), levelZero(second.handle()));
         EXPECT_EQ(200, levelZero(second.handle())[0]);
@@ -92,8 +95,7 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(1, width);
     }
-    EXPECT_EQ(nullptr, AssetCache::active());
-    Texture later(path, testConsole);
+    Texture later(path, textures, testConsole);
     EXPECT_EQ(200, levelZero(later.handle())[1]) << "without a cache every texture reads its file";
 }
 
@@ -107,7 +109,7 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
     {
         AssetCache cache(testConsole);
         cache.prefetchPictures({red, folder.file("missing.png"), green});
-        Texture fromWorker(red, testConsole);
+        Texture fromWorker(red, textures, testConsole, &cache);
         EXPECT_EQ(200, levelZero(fromWorker.handle())[0]);
         GLint width = 0;
         glBindTexture(GL_TEXTURE_2D, fromWorker.handle());
@@ -119,7 +121,6 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
         EXPECT_EQ(nullptr, missing.pixels);
         // green.png is never asked for: the destructor waits for its decode.
     }
-    EXPECT_EQ(nullptr, AssetCache::active());
 }
 
 TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
@@ -134,13 +135,13 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole, &cache));
     writeTriangle(obj, 7.0f);
     std::ofstream(stl, std::ios::trunc) << "solid s\nendsolid s\n";
 
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole, &cache));
     ASSERT_EQ(6u, positions.size());
     ASSERT_EQ(6u, uvs.size());
     ASSERT_EQ(6u, normals.size());
@@ -157,13 +158,13 @@ TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     platform::CollectingLog said;
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said));
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said, &cache));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, said, &cache));
     const std::string message = "Impossible to open the file !\n" + obj;
     EXPECT_EQ(message + message, said.text());
 
     writeTriangle(obj, 1.0f);
-    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole));
+    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
     EXPECT_EQ(3u, positions.size());
 }
 
@@ -174,10 +175,10 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
         std::vector<std::uint16_t> indices;
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
-        void load(const std::string& file) {
+        void load(const std::string& file, AssetCache* files = nullptr) {
             Mesh object;
             scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents,
-                                        testConsole);
+                                        testConsole, files);
         }
         bool operator==(const Arrays& o) const {
             return indices == o.indices && positions == o.positions && normals == o.normals && uvs == o.uvs &&
@@ -191,9 +192,9 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
 
     AssetCache cache(testConsole);
     Arrays first;
-    first.load(path);
+    first.load(path, &cache);
     Arrays second;
-    second.load(path);
+    second.load(path, &cache);
     EXPECT_TRUE(first == fresh);
     EXPECT_TRUE(second == fresh);
 }

@@ -15,6 +15,7 @@
 #include "scene/Murble.h"
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
+#include "scene/SceneAssets.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
 #include "tests/support/LookOf.h"
@@ -63,6 +64,7 @@ const GlobalPointer globalPointers[] = {
     {"light", [] { return static_cast<const void*>(light); }},
     {"rotationPosition", [] { return static_cast<const void*>(rotationPosition); }},
     {"viewFrustum", [] { return static_cast<const void*>(viewFrustum); }},
+    {"sceneAssets", [] { return static_cast<const void*>(sceneAssets); }},
 };
 
 struct CourseRecord {
@@ -89,6 +91,11 @@ void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const 
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+}
+
+// The game's live textures in creation order; none without a game (the registry is its own).
+std::vector<GLuint> getTextureHandles() {
+    return sceneAssets ? sceneAssets->textures().handles() : std::vector<GLuint>{};
 }
 
 // Texture names made since `before` was taken (the registry keeps creation order).
@@ -324,13 +331,14 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
     const GLuint depthTexture = shadowMap->depthTexture();
     const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer();
     // One per picture file: 19 pieces and 16 rings share three.
-    EXPECT_EQ(texturesSince(texturesBefore).size(), 13u);
+    const std::vector<GLuint> texturesMade = texturesSince(texturesBefore);
+    EXPECT_EQ(texturesMade.size(), 13u);
 
     teardownGame();
     glUseProgram(0);  // a program still current is only flagged for deletion
 
     for (const GlobalPointer& pointer : globalPointers) EXPECT_EQ(pointer.get(), nullptr) << pointer.name;
-    EXPECT_EQ(getTextureHandles(), texturesBefore) << "textures left behind";
+    for (GLuint texture : texturesMade) EXPECT_FALSE(glIsTexture(texture)) << "texture " << texture << " left behind";
     for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << "program " << program;
     EXPECT_FALSE(glIsTexture(depthTexture));
     EXPECT_FALSE(glIsFramebuffer(sceneFramebuffer));

@@ -38,7 +38,7 @@ std::vector<unsigned char> readSceneTexture() {
 // One line alone, as drawRaceDisplay would draw it, on the cleared scene target.
 std::vector<unsigned char> drawAlone(const std::string& text, int y, int x = 10, int size = 20) {
     glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, gaussBlur->width, gaussBlur->height);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

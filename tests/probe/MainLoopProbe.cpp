@@ -1,10 +1,10 @@
 // The real frame loop (runGame) around stand-in stages, for the loop's own tests: setup
-// takes a known time, each update prints the frameTime it sees, the third frame leaves
+// takes a known time, each update prints the frame time it is given, the third frame leaves
 // a GL error, and the sixth closes the window. The stand-ins replace the game's stages
 // at link time (the linker takes no archive member for a symbol already defined), so
 // they are declared here rather than taken from the program entry's header.
 #include "game/input/KeyFrame.h"
-#include "platform/Display.h"
+#include "platform/WindowSize.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -15,9 +15,9 @@
 
 namespace pelk {
 
-void setupGame(GLFWwindow* window);
+void setupGame(GLFWwindow* window, WindowSize size);
 void teardownGame();
-void updateFrame();
+void updateFrame(double dt);
 void renderFrame();
 void paceFrame();
 bool mayQuit();
@@ -31,13 +31,13 @@ int frames = 0;
 void sleepMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 }  // namespace
 
-void setupGame(GLFWwindow*) { sleepMilliseconds(600); }
+void setupGame(GLFWwindow*, WindowSize) { sleepMilliseconds(600); }
 
 void teardownGame() { std::printf("teardown\n"); }
 
-void updateFrame() {
+void updateFrame(double dt) {
     ++frames;
-    std::printf("frame %d frameTime %.6f\n", frames, frameTime);
+    std::printf("frame %d frameTime %.6f\n", frames, dt);
     std::fflush(stdout);
     sleepMilliseconds(50);
 }

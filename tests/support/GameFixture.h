@@ -10,6 +10,7 @@
 #include "game/input/Input.h"
 #include "game/race/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
+#include "scene/SceneAssets.h"
 #include "scene/SceneObject.h"
 #include "platform/ConsoleLog.h"
 #include "scene/ShaderProgram.h"
@@ -60,6 +61,8 @@ protected:
     MarbleStub marble;
     // What the looks and the controller say goes to standard output, as in the game.
     platform::ConsoleLog console;
+    // The looks' textures and buffers: the test's own, past every piece and ring.
+    SceneAssets assets{console};
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;
     std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above

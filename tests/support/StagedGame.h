@@ -2,6 +2,7 @@
 // The real game set up by setupGame() on the test window, inside a private copy
 // of the data tree, with scripted input and the frame times the test gives. Starts only when no
 // other game objects are alive; teardown leaves the globals as it found them.
+#include "platform/WindowSize.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/StagedTree.h"
 
@@ -32,7 +33,6 @@ public:
 
 private:
     std::unique_ptr<StagedTree> tree;
-    double savedFrameTime = 0.0;
     bool running = false;  // setupGame() ran and teardown is still due
 };
 
@@ -47,8 +47,9 @@ protected:
     static std::string startError;
 };
 
-// The window's back buffer, bottom row first, RGBA.
-std::vector<unsigned char> readWindow();
+// The window's back buffer, bottom row first, RGBA, of a window this size (the test
+// window's unless a test set its game up for another).
+std::vector<unsigned char> readWindow(WindowSize size = WindowSize{});
 // The marble body at rest at p, awake, with no force left on it.
 void parkMarble(const glm::vec3& p);
 // Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
