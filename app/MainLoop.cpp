@@ -1,7 +1,7 @@
 // Program entry: command line, window and context, the frame loop, shut-down.
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "platform/Display.h"
 #include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
 #include "game/OptionsFile.h"
@@ -28,16 +28,34 @@ std::string glfwReason() {
 
 }  // namespace
 
-// Beside the frame loop: the loop's own tests stand in for setupGame alone.
-void setupGameBehindStartPicture(GLFWwindow* window) {
+namespace {
+
+// The start picture, presented, then what build makes on the window behind it.
+template <typename Build>
+auto behindStartPicture(GLFWwindow* window, const Build& build) {
     // The splash's own texture and program go once the game is built.
     const StartSplash splash(windowSize());
     splash.draw();
     glfwSwapBuffers(window);
-    setupGame(window);
+    return build(window);
+}
+
+}  // namespace
+
+std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window) {
+    return behindStartPicture(window, [](GLFWwindow* gameWindow) {
+        return std::make_unique<Game>(gameWindow, windowSize());
+    });
 }
 
 int runGame(int argc, char** argv, bool fullscreen) {
+    return runGame(argc, argv, fullscreen,
+                   [](GLFWwindow* window) -> std::unique_ptr<FrameStages> {
+                       return std::make_unique<Game>(window, windowSize());
+                   });
+}
+
+int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStages) {
     const CommandLine line = parseCommandLine(argc, argv);
     // Answered before any window or display is asked for.
     switch (line.ask) {
@@ -112,7 +130,7 @@ int runGame(int argc, char** argv, bool fullscreen) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, windowWidth, windowHeight);
-    setupGameBehindStartPicture(window);
+    std::unique_ptr<FrameStages> game = behindStartPicture(window, makeStages);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
@@ -125,28 +143,28 @@ int runGame(int argc, char** argv, bool fullscreen) {
         glfwPollEvents();
         // The window's events since the last frame become this frame's keys, which every
         // screen reads alike: a press shorter than a frame is still one press.
-        const KeyFrame keys = beginInputFrame();
+        const KeyFrame keys = game->beginInputFrame();
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
         const bool escapeHeld = keys.isHeld(GLFW_KEY_ESCAPE);
         const bool escapePress = keys.pressed(GLFW_KEY_ESCAPE) || (escapeHeld && !escapeWasDown);
         if (escapePress) {
             escapeDownSince = now;
-            escapeClosesOptions = optionsScreenOpen();
+            escapeClosesOptions = game->optionsOpen();
         }
         // A press that closes the options screen never quits, however long it is held.
         const bool escape = !escapeClosesOptions &&
-                            ((escapePress && mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
+                            ((escapePress && game->mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
         escapeWasDown = escapeHeld;
-        updateFrame();
-        renderFrame();
+        game->update(frameTime);
+        game->render();
         glfwSwapBuffers(window);
-        paceFrame();
+        game->pace();
         if (glGetError() != GL_NO_ERROR) std::cout << "GL ERROR DETECTED!!!" << std::endl;
         if (escape) break;
     }
 
-    teardownGame();
+    game.reset();
     // All of ours is released; glfwTerminate unloads the GL driver.
     platform::checkLeaksNow();
     glfwTerminate();
