@@ -124,7 +124,7 @@ public:
     Rotationposition& lightCircle() const { return *rotationPosition; }
     ViewFrustum& frustum() const { return *viewFrustum; }
     const std::unique_ptr<ghost::Ghost>& ghost() const { return raceGhost; }
-    const RaceFrameRenderer& raceFrame() const { return *raceFrameRenderer; }
+    RaceFrameRenderer& raceFrame() const { return *raceFrameRenderer; }
     // The seven shared programs.
     ShaderProgram& textureShader() const { return *textureProgram; }
     ShaderProgram& gaussShader() const { return *gaussProgram; }

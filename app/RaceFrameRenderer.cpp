@@ -221,7 +221,7 @@ void RaceFrameRenderer::draw(const FrameView& frame) {
     }
     passes.done("clear");
 
-    hud.drawRaceDisplay(frame, culled);
+    hud.drawRaceDisplay(frame, culledCount);
     passes.done("text");
 
     bindLitFrameUniforms(frame, programs.lampertPhong);
@@ -235,7 +235,7 @@ void RaceFrameRenderer::draw(const FrameView& frame) {
     drawn += drawPiecesAndLights(frame);
     editor.drawSelection(frame);
     editor.drawStartMarker(frame);
-    culled = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+    culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
     passes.done("pieces");
     drawSky(frame);
     passes.done("sky");

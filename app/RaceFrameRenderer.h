@@ -51,8 +51,10 @@ public:
 
     // The whole frame; ends with framebuffer 0 bound.
     void draw(const FrameView& frame);
-    // Rings and pieces not drawn in the last frame (F8's culling).
-    int culledCount() const { return culled; }
+
+    // Rings and pieces F8's culling left out of the last frame: the F-stats line of the
+    // next frame shows it.
+    int culledCount = 0;
 
 private:
     void bindLitFrameUniforms(const FrameView& frame, const ShaderProgram& program) const;
@@ -81,7 +83,6 @@ private:
     const HudRenderer& hud;
     const EditorOverlay& editor;
     const PassHook& passes;
-    int culled = 0;
 };
 
 }  // namespace pelk

@@ -2,10 +2,10 @@
 // generated and proven, against the same frames without. The longest frame while
 // proving is what a player would feel as a hitch.
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
+#include "platform/Display.h"
 
 #include <GLFW/glfw3.h>
 
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -34,11 +35,11 @@ public:
 };
 
 // One pass of the main loop's body, timed in milliseconds.
-double frame() {
+double frame(pelk::Game& game) {
     const auto start = std::chrono::steady_clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::updateFrame();
-    pelk::renderFrame();
+    game.update(pelk::frameTime);
+    game.render();
     glFinish();
     pelk::frameTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return pelk::frameTime * 1000.0;
@@ -62,11 +63,13 @@ int main() {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window);
+        auto game = std::make_unique<pelk::Game>(window, pelk::windowSize());
+        pelk::Controls* const controls = &game->controller();
+        const auto frame = [&game] { return ::frame(*game); };
         HeldKeys keys;
-        pelk::controls->setInput(&keys);
+        controls->setInput(&keys);
         pelk::frameTime = 1.0 / 60.0;
-        pelk::controls->startRace(true);
+        controls->startRace(true);
         for (int i = 0; i < 10; ++i) frame();
         keys.held = {GLFW_KEY_E};
         frame();
@@ -93,8 +96,8 @@ int main() {
         report("while a course is proven", proving);
         std::printf("course proven after %.2f s of play\n", seconds);
         if (printed.str().find("Generated course") == std::string::npos) status = 1;
-        pelk::controls->setInput(nullptr);
-        pelk::teardownGame();
+        controls->setInput(nullptr);
+        game.reset();
     }
     glfwTerminate();
     return status;

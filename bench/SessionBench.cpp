@@ -21,12 +21,12 @@
 #include "bench/SessionBench.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
 #include "game/Autopilot.h"
 #include "game/Controls.h"
 #include "platform/DataPaths.h"
+#include "platform/Display.h"
 #include "platform/PassHook.h"
 
 #include <GLFW/glfw3.h>
@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -72,7 +73,13 @@ void SessionBench::ScriptKeys::getCursorPos(double& x, double& y) {
     y = kHeight / 2.0;
 }
 
-SessionBench::SessionBench(GLFWwindow* gameWindow, Frames counts) : window(gameWindow), frames(counts) {}
+SessionBench::SessionBench(GLFWwindow* gameWindow, Game& session, Frames counts)
+    : window(gameWindow),
+      game(session),
+      controls(&session.controller()),
+      myCollision(&session.referee()),
+      physicsWorld(&session.physics()),
+      frames(counts) {}
 
 std::map<std::string, std::filesystem::file_time_type> SessionBench::trackFolderStamps() const {
     std::map<std::string, std::filesystem::file_time_type> found;
@@ -100,9 +107,9 @@ void SessionBench::frame() {
     const double start = nowMilliseconds();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const double cleared = nowMilliseconds();
-    updateFrame();
+    game.update(frameTime);
     const double updated = nowMilliseconds();
-    renderFrame();
+    game.render();
     glFinish();
     const double rendered = nowMilliseconds();
     glfwSwapBuffers(window);
@@ -162,7 +169,7 @@ bool SessionBench::run() {
     controls->setInput(&keys);
     frameTime = 1.0 / 60.0;
     stamps = trackFolderStamps();
-    passListener = heard;
+    game.listenToPasses(heard);
 
     std::ostringstream printed;
     std::streambuf* console = std::cout.rdbuf(printed.rdbuf());
@@ -209,7 +216,7 @@ bool SessionBench::run() {
 
     std::cout.rdbuf(console);
     std::printf("%s", printed.str().c_str());
-    passListener = nullptr;
+    game.listenToPasses(nullptr);
     controls->setInput(nullptr);
     return ok;
 }
@@ -293,11 +300,10 @@ int main(int argc, char** argv) {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGameBehindStartPicture(window);
-        pelk::bench::SessionBench session(window, frames);
+        const std::unique_ptr<pelk::Game> game = pelk::setupGameBehindStartPicture(window);
+        pelk::bench::SessionBench session(window, *game, frames);
         if (!session.run()) status = 1;
         session.report();
-        pelk::teardownGame();
     }
     glfwTerminate();
     return status;

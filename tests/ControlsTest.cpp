@@ -1,6 +1,6 @@
 #include "game/Controls.h"
 
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Texture.h"

@@ -2,7 +2,7 @@
 // in the same update act.
 #include "game/Controls.h"
 
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/GameFixture.h"
