@@ -1,7 +1,7 @@
 // The screens, or the race frame: shadow pass, off-screen scene, blur, composite.
 #include "app/Game.h"
-#include "app/HudRenderer.h"
-#include "app/RaceFrameRenderer.h"
+#include "render/HudRenderer.h"
+#include "render/RaceFrameRenderer.h"
 #include "effects/MyCollision.h"
 
 namespace pelk {

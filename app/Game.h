@@ -1,7 +1,7 @@
 #pragma once
 #include "app/FramePacer.h"
 #include "app/FrameStages.h"
-#include "app/FrameView.h"
+#include "render/FrameView.h"
 #include "game/Action.h"
 #include "game/GameEvent.h"
 #include "game/RaceRules.h"

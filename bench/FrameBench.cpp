@@ -19,7 +19,7 @@
 // With ZORVEL_FRAME_SHOT=file.png it also saves the race frame it timed, so a
 // change to a shader or a pass can be compared pixel for pixel.
 #include "app/Game.h"
-#include "app/FrameView.h"
+#include "render/FrameView.h"
 #include "bench/BenchSupport.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"

@@ -2,8 +2,8 @@
 // drawn again alone on a cleared target, and the frame must show the same glyph pixels
 // at the same place (a line left out, moved or with other text does not).
 #include "app/Game.h"
-#include "app/RaceResultLines.h"
-#include "app/TextFit.h"
+#include "render/RaceResultLines.h"
+#include "render/TextFit.h"
 #include "game/CourseSet.h"
 #include "tests/support/GameNames.h"
 #include "effects/GaussBlur.h"

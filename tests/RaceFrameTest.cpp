@@ -3,7 +3,7 @@
 // about half a second with the software renderer, so each test renders only a few.
 #include "app/Game.h"
 #include "tests/support/GameNames.h"
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 #include "game/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"

@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "tests/support/GameNames.h"
 #include "app/PlaceWindow.h"
-#include "app/TextFit.h"
+#include "render/TextFit.h"
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"

@@ -45,7 +45,9 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         // Its program writes the autopilot's run as a replay.
         {"coursegen", {"platform", "scene", "physics", "track", "game", "replay"}},
         {"effects", {"platform", "scene", "physics", "track", "game"}},
-        {"app", {"platform", "scene", "physics", "track", "game", "ghost", "replay", "audio", "coursegen", "effects"}},
+        {"render", {"platform", "scene", "physics", "track", "game", "ghost", "effects"}},
+        {"app",
+         {"platform", "scene", "physics", "track", "game", "ghost", "replay", "audio", "coursegen", "effects", "render"}},
     };
     return table;
 }

@@ -2,7 +2,7 @@
 // A real game's parts by the names the tests know them by, taken from the game itself:
 // the blur and the ghost through their owner's slot, since the game makes them again.
 #include "app/Game.h"
-#include "app/RaceFrameRenderer.h"
+#include "render/RaceFrameRenderer.h"
 #include "platform/Display.h"
 #include "track/CourseGlobals.h"
 

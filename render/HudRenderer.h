@@ -2,7 +2,7 @@
 // The text over the game: the race display, the notices over a paused race or a fall,
 // the result lines over the win and lose pictures, the course choice and bound keys over
 // the start picture, and the options screen's lines.
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 
 #include <memory>
 #include <string>

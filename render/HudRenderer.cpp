@@ -1,7 +1,7 @@
-#include "app/HudRenderer.h"
+#include "render/HudRenderer.h"
 
-#include "app/FrameView.h"
-#include "app/TextFit.h"
+#include "render/FrameView.h"
+#include "render/TextFit.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"

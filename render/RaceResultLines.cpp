@@ -1,4 +1,4 @@
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 
 #include "game/BestTimes.h"
 #include "game/RaceRules.h"
