@@ -1,6 +1,6 @@
 #include "app/AuthorGhostJob.h"
 
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "ghost/GhostRecorder.h"
 #include "platform/RegularFile.h"
 #include "track/PieceKinds.h"

@@ -3,7 +3,7 @@
 // no faster than the cap. Behind (a slow frame), it waits nothing and starts anew from
 // then, so slow frames are never followed by a burst of fast ones. Vsync and no cap
 // wait nothing here (vsync waits in the swap).
-#include "game/Options.h"
+#include "game/options/Options.h"
 
 namespace pelk {
 

@@ -2,7 +2,7 @@
 // What the frame loop drives, once a frame in this order: the input, the update, the
 // render, then the wait after the frame is shown. The game is one; the loop's own tests
 // give it stand-ins.
-#include "game/KeyFrame.h"
+#include "game/input/KeyFrame.h"
 
 #include <functional>
 #include <memory>

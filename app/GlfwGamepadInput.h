@@ -1,5 +1,5 @@
 #pragma once
-#include "game/GamepadInput.h"
+#include "game/input/GamepadInput.h"
 
 namespace pelk {
 

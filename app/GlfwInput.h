@@ -1,6 +1,6 @@
 #pragma once
-#include "game/Input.h"
-#include "game/KeyQueue.h"
+#include "game/input/Input.h"
+#include "game/input/KeyQueue.h"
 
 struct GLFWwindow;
 

@@ -4,7 +4,7 @@
 #include "platform/Display.h"
 #include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
-#include "game/OptionsFile.h"
+#include "game/options/OptionsFile.h"
 #include "platform/DataPaths.h"
 #include "platform/Console.h"
 #include "platform/LeakCheck.h"

@@ -1,6 +1,6 @@
 #include "app/PlaceWindow.h"
 
-#include "game/Options.h"
+#include "game/options/Options.h"
 
 #include <GLFW/glfw3.h>
 

@@ -4,8 +4,8 @@
 #include "coursegen/DayCourseJob.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
-#include "game/CourseSet.h"
-#include "game/NewCourseSaver.h"
+#include "game/courses/CourseSet.h"
+#include "game/courses/NewCourseSaver.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 

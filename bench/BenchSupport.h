@@ -2,7 +2,7 @@
 // Shared by the whole-game benchmarks: a hidden 3.3 core window at the game's
 // size, a private copy of the staged data tree to run in, a still player, and
 // wall-clock statistics.
-#include "game/NoDevices.h"
+#include "game/input/NoDevices.h"
 #include "platform/Display.h"
 
 #include <GL/glew.h>

@@ -26,7 +26,7 @@
 #include "effects/ParticleRenderer.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
-#include "game/Options.h"
+#include "game/options/Options.h"
 #include "platform/Display.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"

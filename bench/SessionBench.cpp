@@ -23,7 +23,7 @@
 #include "app/Game.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
-#include "game/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/Controls.h"
 #include "platform/DataPaths.h"
 #include "platform/Display.h"

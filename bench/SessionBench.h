@@ -1,7 +1,7 @@
 #pragma once
 // A whole scripted session of the real game, frame by frame: what each screen's
 // frames cost and what ran in the longest of them.
-#include "game/Input.h"
+#include "game/input/Input.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "coursegen/CourseProver.h"
 
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/Options.h"
+#include "game/options/Options.h"
 #include "platform/WindowSize.h"
 #include "effects/GlowTiles.h"
 #include "scene/GlHandle.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/WindowSize.h"
-#include "game/RaceRules.h"
+#include "game/race/RaceRules.h"
 #include "scene/GlHandle.h"
 
 #include <GL/glew.h>

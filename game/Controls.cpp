@@ -1,6 +1,6 @@
 #include "game/Controls.h"
 
-#include "game/RaceRules.h"
+#include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "effects/ShadowMap.h"
 #include "effects/SkyBox.h"
 #include "game/Controls.h"
-#include "game/Rotationposition.h"
+#include "game/race/Rotationposition.h"
 #include "ghost/Ghost.h"
 #include "platform/PassHook.h"
 #include "scene/Light.h"

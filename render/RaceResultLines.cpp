@@ -1,7 +1,7 @@
 #include "render/RaceResultLines.h"
 
-#include "game/BestTimes.h"
-#include "game/RaceRules.h"
+#include "game/courses/BestTimes.h"
+#include "game/race/RaceRules.h"
 #include "ghost/GhostSplit.h"
 
 #include <algorithm>

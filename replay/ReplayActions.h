@@ -1,7 +1,7 @@
 #pragma once
 // A recorded run's actions, one step a poll: what was held, the camera's angles and the
 // options it was raced with. Past the last step nothing is held.
-#include "game/Action.h"
+#include "game/input/Action.h"
 #include "replay/ReplayRun.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // A private race (its own world, no window, no file) stepped by whatever dt it is given,
 // as the game's frames step the game: what a replay is raced in, and what records the
 // autopilot's run for one.
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 
 #include <cstdint>
 

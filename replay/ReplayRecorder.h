@@ -10,7 +10,7 @@
 // without any key already held before it (which in a fresh game would be a new press).
 // Such keys stay out of the run until they are let go or pressed anew. The steering keys are kept: held
 // is all they mean.
-#include "game/GameEvent.h"
+#include "game/race/GameEvent.h"
 #include "replay/ReplayRun.h"
 
 #include <glm/glm.hpp>

@@ -2,7 +2,7 @@
 // One race's input, step by step, and what it gave: enough to race it again without a
 // window and get the same race to the bit. A step is one Simulation::step: the frame's
 // dt, the actions the controller took for it and where the player looked.
-#include "game/Action.h"
+#include "game/input/Action.h"
 
 #include <glm/glm.hpp>
 

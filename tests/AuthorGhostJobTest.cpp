@@ -2,7 +2,7 @@
 // that race pose for pose and is shown only on the course it was recorded on.
 #include "app/AuthorGhostJob.h"
 
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "ghost/Ghost.h"
 #include "tests/support/HeldRaces.h"
 #include "track/TrackFile.h"

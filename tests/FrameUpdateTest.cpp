@@ -4,7 +4,7 @@
 #include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
-#include "game/Rotationposition.h"
+#include "game/race/Rotationposition.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Murble.h"
 #include "scene/Texture.h"

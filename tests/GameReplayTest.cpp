@@ -3,7 +3,7 @@
 #include "app/Game.h"
 #include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
-#include "game/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/Controls.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"

@@ -2,7 +2,7 @@
 // data tree, and the real program ending inside setup when a shader file is missing.
 #include "app/Game.h"
 #include "tests/support/GameNames.h"
-#include "game/Rotationposition.h"
+#include "game/race/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/ParticleRenderer.h"

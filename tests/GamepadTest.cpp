@@ -3,7 +3,7 @@
 #include "game/Controls.h"
 
 #include "effects/MyCollision.h"
-#include "game/GamepadActions.h"
+#include "game/input/GamepadActions.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/GameFixture.h"
 

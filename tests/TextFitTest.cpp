@@ -8,8 +8,8 @@
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
-#include "game/CourseSet.h"
-#include "game/KeyBindings.h"
+#include "game/courses/CourseSet.h"
+#include "game/input/KeyBindings.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/StagedGame.h"
 

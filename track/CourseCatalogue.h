@@ -21,7 +21,7 @@ public:
     // The hand-built first course, and what a folder without a catalogue races: alone.
     static constexpr const char* firstFile = "1.track";
     static constexpr const char* firstName = "First Descent";
-    // The autopilot's time on the shipped 1.track (game/AutopilotRace, 60 Hz).
+    // The autopilot's time on the shipped 1.track (game/autopilot/AutopilotRace, 60 Hz).
     static constexpr std::uint32_t firstAuthorMs = 23600;
     // No course of ours takes an hour: a longer author time is a broken line.
     static constexpr std::uint32_t longestAuthorMs = 3600000;

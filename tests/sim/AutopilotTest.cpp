@@ -2,7 +2,7 @@
 // sees) races it with the steering actions through the real controller, physics and
 // race rules, stepped by the game's own simulation step on a simulated clock. No GL,
 // no window: the race runs on the simulation layers alone.
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "track/Course.h"
 #include "track/CourseGlobals.h"
 #include "track/Ring.h"

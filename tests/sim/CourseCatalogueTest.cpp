@@ -1,8 +1,8 @@
 // The set of courses and its medals: the catalogue's lines, what a broken line or a
 // missing catalogue leaves, and which race times earn which medal.
-#include "game/AutopilotRace.h"
-#include "game/KeyHelp.h"
-#include "game/Medals.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/input/KeyHelp.h"
+#include "game/courses/Medals.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"

@@ -5,8 +5,8 @@
 // and records as the game has them.
 #include "game/Controls.h"
 #include "coursegen/DayCourse.h"
-#include "game/CourseSet.h"
-#include "game/RaceRules.h"
+#include "game/courses/CourseSet.h"
+#include "game/race/RaceRules.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"

@@ -1,8 +1,8 @@
 // The player's records: what a broken or foreign file leaves (one line, no records, no
 // file lost), that a new record never touches another course's, and that a save killed
 // at any moment leaves the old file or the new one.
-#include "game/CourseRecords.h"
-#include "game/CourseSet.h"
+#include "game/courses/CourseRecords.h"
+#include "game/courses/CourseSet.h"
 #include "platform/FolderLock.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"

@@ -3,7 +3,7 @@
 // the hand-built first one, not finished by a marble nobody steers. One autopilot race
 // and one hands-off race per course serve every check on it.
 #include "coursegen/CourseGenerator.h"
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"

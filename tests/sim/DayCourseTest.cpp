@@ -2,7 +2,7 @@
 // worker; its records are kept under the date, so an earlier day's never counts today.
 #include "coursegen/DayCourse.h"
 #include "coursegen/DayCourseJob.h"
-#include "game/CourseSet.h"
+#include "game/courses/CourseSet.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"

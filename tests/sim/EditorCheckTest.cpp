@@ -1,6 +1,6 @@
 // X in the editor: the autopilot races the course being edited on a worker thread and
 // the verdict comes back as a line: the time of a win, or the ring it could not reach.
-#include "game/CourseCheckJob.h"
+#include "game/editor/CourseCheckJob.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/TrackFile.h"

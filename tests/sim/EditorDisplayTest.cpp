@@ -1,7 +1,7 @@
 // What the editor shows in place of the race lines: the mode, the selection and its
 // placement, the key help, and notes that go after a while; and the notes the editor's
 // own keys leave (a save, a check).
-#include "game/EditorDisplay.h"
+#include "game/editor/EditorDisplay.h"
 #include "tests/sim/EditorWorld.h"
 
 #include <GLFW/glfw3.h>

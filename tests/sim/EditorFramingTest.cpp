@@ -1,7 +1,7 @@
 // The editor shows where you are: it opens looking at the selected piece (or ring, or the
 // first piece), the full stop (.) looks there again after flying away, and the display warns when no
 // piece lies under the start, where Enter drops the marble.
-#include "game/EditorDisplay.h"
+#include "game/editor/EditorDisplay.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/PieceKinds.h"

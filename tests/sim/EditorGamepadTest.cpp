@@ -1,8 +1,8 @@
 // The gamepad in the editor: each input selects or shapes exactly as its keyboard twin
 // does over the same time step, without flying the camera; in a race the same inputs
 // leave the course alone and the pad plays as before.
-#include "game/EditorGamepadActions.h"
-#include "game/GamepadActions.h"
+#include "game/input/EditorGamepadActions.h"
+#include "game/input/GamepadActions.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/ScriptedGamepad.h"

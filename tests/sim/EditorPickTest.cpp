@@ -1,6 +1,6 @@
 // A left click in the editor selects the piece or ring at the view's centre (the cursor
 // stays there: it turns the view).
-#include "game/ViewPick.h"
+#include "game/editor/ViewPick.h"
 #include "tests/sim/EditorWorld.h"
 
 #include <GLFW/glfw3.h>

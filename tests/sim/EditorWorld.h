@@ -3,9 +3,9 @@
 // a simulated clock (installed for the test's thread while this lives), and the course's
 // pieces, rings and bodies released with it. For the editor's tests.
 #include "game/Controls.h"
-#include "game/Input.h"
-#include "game/MarbleStandIn.h"
-#include "game/RaceRules.h"
+#include "game/input/Input.h"
+#include "game/race/MarbleStandIn.h"
+#include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "track/Course.h"
 #include "track/Ring.h"

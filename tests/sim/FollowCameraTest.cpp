@@ -1,8 +1,8 @@
 // V: the chase camera eases round behind the marble's travel and holds still when the
 // marble does; the fixed yaw stays the default.
-#include "game/AutopilotRace.h"
-#include "game/ChaseCamera.h"
-#include "game/FollowCamera.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/camera/ChaseCamera.h"
+#include "game/camera/FollowCamera.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"

@@ -1,7 +1,7 @@
 // The gamepad as actions, without the controller: which actions a stick and the buttons
 // hold, how far the right stick turns the view, and the keyboard and gamepad read as one.
-#include "game/CombinedActions.h"
-#include "game/GamepadActions.h"
+#include "game/input/CombinedActions.h"
+#include "game/input/GamepadActions.h"
 #include "tests/support/ScriptedGamepad.h"
 
 #include <GLFW/glfw3.h>

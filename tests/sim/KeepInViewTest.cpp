@@ -1,10 +1,10 @@
 // The player's "keep in view" for the fixed camera: a piece between it and the marble
 // draws it in front of the piece, as the follow camera is drawn; off (the default), the
 // fixed chase camera is exactly the plain one, wall or none.
-#include "game/AutopilotRace.h"
-#include "game/ChaseCamera.h"
-#include "game/FollowCamera.h"
-#include "game/PlayerOptions.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/camera/ChaseCamera.h"
+#include "game/camera/FollowCamera.h"
+#include "game/options/PlayerOptions.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"

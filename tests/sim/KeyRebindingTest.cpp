@@ -2,14 +2,14 @@
 // the new key, a key the game uses elsewhere is refused with a line saying by what, Escape
 // cancels; the moved key drives the race (the old one no longer does, the editor's flight
 // keeps W), and the file keeps the keys, a broken line giving that key's default.
-#include "game/AutopilotRace.h"
-#include "game/Input.h"
-#include "game/KeyHelp.h"
-#include "game/KeyboardMouseActions.h"
-#include "game/PauseState.h"
-#include "game/Respawn.h"
-#include "game/OptionsScreen.h"
-#include "game/PlayerOptions.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/input/Input.h"
+#include "game/input/KeyHelp.h"
+#include "game/input/KeyboardMouseActions.h"
+#include "game/race/PauseState.h"
+#include "game/race/Respawn.h"
+#include "game/options/OptionsScreen.h"
+#include "game/options/PlayerOptions.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"

@@ -1,9 +1,9 @@
 // The one key table against what the player is told: H's list names every key the game
 // reads, so a key added to the table without a line in the help shows here.
-#include "game/KeyBindings.h"
-#include "game/KeyHelp.h"
-#include "game/KeyTable.h"
-#include "game/OptionsScreen.h"
+#include "game/input/KeyBindings.h"
+#include "game/input/KeyHelp.h"
+#include "game/input/KeyTable.h"
+#include "game/options/OptionsScreen.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>

@@ -82,4 +82,92 @@ TEST(LayeringTest, EveryLayerIncludesOnlyItselfAndTheLayersBelow) {
     EXPECT_GT(filesRead, 50) << "the source tree was not found at " << ZORVEL_SOURCE_DIR;
 }
 
+// The room of a file under game/ ("game/race/Respawn.cpp" gives "race"), or "" for the
+// root of game/ itself.
+std::string roomOf(const fs::path& relative) {
+    auto part = relative.begin();
+    if (part == relative.end() || *part != "game") return {};
+    ++part;
+    auto next = part;
+    if (part == relative.end() || ++next == relative.end()) return {};
+    return part->string();
+}
+
+// The room an include names ("#include \"game/race/Respawn.h\"" gives "race"; a file in
+// the root of game/ gives ""), or nothing when it is no game include.
+bool includedRoom(const std::string& line, std::string& room) {
+    if (includedFolder(line) != "game") return false;
+    const std::size_t start = line.find("\"game/") + 6;
+    const std::size_t slash = line.find('/', start);
+    const std::size_t quote = line.find('"', start);
+    room = slash < quote ? line.substr(start, slash - start) : std::string();
+    return true;
+}
+
+// Each room of game/ and the rooms it may include besides itself; "" is the root of
+// game/, the controller that ties the rooms together, which may include them all.
+// The rooms are one library: the edges that point back up are the ones still to untie.
+const std::map<std::string, std::set<std::string>>& allowedRoomIncludes() {
+    static const std::map<std::string, std::set<std::string>> table = {
+        {"", {"race", "camera", "input", "options", "courses", "editor", "autopilot"}},
+        {"input", {}},
+        {"camera", {"input"}},
+        // Back up: the race flow reads the controller's world, keeps best times and hands
+        // over to the track editor; the simulation step drives the controller.
+        {"race", {"input", "camera", "courses", "editor", ""}},
+        // Back up: the player's options are applied to the controller.
+        {"options", {"input", ""}},
+        {"autopilot", {"input", "race", ""}},  // back up: it races a controller of its own
+        {"editor", {"input", "camera", "race", "autopilot"}},
+        // Back up: the picker reads the controller's world.
+        {"courses", {"input", "race", "editor", ""}},
+    };
+    return table;
+}
+
+// Only the controller lives in the root of game/; everything else goes into a room.
+const std::set<std::string>& filesAllowedInGameRoot() {
+    static const std::set<std::string> files = {"Controls.h", "Controls.cpp", "ControlsWorld.h"};
+    return files;
+}
+
+TEST(LayeringTest, EveryRoomOfTheGameIncludesOnlyTheRoomsItMay) {
+    const fs::path source(ZORVEL_SOURCE_DIR);
+    const fs::path game = source / "game";
+    ASSERT_TRUE(fs::is_directory(game)) << "the source tree was not found at " << ZORVEL_SOURCE_DIR;
+    const auto& table = allowedRoomIncludes();
+
+    int roomFilesRead = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game)) {
+        if (entry.is_directory()) {
+            EXPECT_TRUE(table.count(fs::relative(entry.path(), game).string()))
+                << entry.path().string() << " is no room of game/ the layering knows";
+            continue;
+        }
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".h" && extension != ".cpp") continue;
+        const std::string room = roomOf(fs::relative(entry.path(), source));
+        if (room.empty()) {
+            EXPECT_TRUE(filesAllowedInGameRoot().count(entry.path().filename().string()))
+                << entry.path().string() << " sits in the root of game/: put it into a room";
+        } else {
+            ++roomFilesRead;
+        }
+        const auto allowed = table.find(room);
+        if (allowed == table.end()) continue;  // reported above as an unknown room
+        std::ifstream file(entry.path());
+        std::string line;
+        int lineNumber = 0;
+        while (std::getline(file, line)) {
+            ++lineNumber;
+            std::string target;
+            if (!includedRoom(line, target) || target == room) continue;
+            EXPECT_TRUE(allowed->second.count(target))
+                << entry.path().string() << ":" << lineNumber << " (" << (room.empty() ? "game/" : room)
+                << ") includes " << (target.empty() ? "the root of game/" : target) << ": " << line;
+        }
+    }
+    EXPECT_GT(roomFilesRead, 50) << "the rooms of game/ were not found under " << game.string();
+}
+
 }  // namespace

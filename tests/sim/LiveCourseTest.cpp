@@ -1,7 +1,7 @@
 // The live course is one value: after every edit the drawn pieces and rings and the
 // bodies are the course's, each kept piece and ring keeps its id, and the selection's
 // bob is only drawn.
-#include "game/LiveCourse.h"
+#include "game/race/LiveCourse.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/sim/EditorWorld.h"
 #include "track/CourseEdit.h"

@@ -1,6 +1,6 @@
 // The player's options file: what is saved reads back the same, and a broken, foreign
 // or misplaced file gives the defaults for what it could not give, in one line.
-#include "game/OptionsFile.h"
+#include "game/options/OptionsFile.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"
 

@@ -1,7 +1,7 @@
 // The options screen: O opens it only where it may (start screen, paused race), the
 // arrows choose and change once per press, O or Escape closes it with what was chosen.
-#include "game/Input.h"
-#include "game/OptionsScreen.h"
+#include "game/input/Input.h"
+#include "game/options/OptionsScreen.h"
 #include "tests/sim/EditorWorld.h"
 
 #include <GLFW/glfw3.h>

@@ -1,7 +1,7 @@
 // P in a race stops the race clock and the world, and the ghost's recording with them;
 // P again goes on with the same race. Enter and E keep what they do while paused.
-#include "game/AutopilotRace.h"
-#include "game/PauseState.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/race/PauseState.h"
 #include "ghost/GhostRecorder.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"

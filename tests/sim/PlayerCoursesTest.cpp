@@ -1,9 +1,9 @@
 // Left Ctrl + N in the editor: a course the autopilot wins joins the player's own set under
 // the next free file name (never over a file), one it cannot win is refused saying why
 // and writes nothing; the player's catalogue, broken, is said in one line and counts as empty.
-#include "game/CourseSet.h"
-#include "game/NewCourseSaver.h"
-#include "game/PlayerCourses.h"
+#include "game/courses/CourseSet.h"
+#include "game/courses/NewCourseSaver.h"
+#include "game/courses/PlayerCourses.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"

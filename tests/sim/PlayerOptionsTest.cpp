@@ -1,8 +1,8 @@
 // The player's options in the running game: put into the mouse look, the follow camera
 // and the put-back after a fall, V's choice kept in the file, and the put-back coming a
 // second (of the race's clock) after the fall notice, never before and not while paused.
-#include "game/AutopilotRace.h"
-#include "game/PlayerOptions.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/options/PlayerOptions.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TempFolderTest.h"

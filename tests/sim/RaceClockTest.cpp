@@ -1,8 +1,8 @@
 // The race clock counts what the world raced, in sub-steps of 1/60 s: a slow machine races
 // the same race in coarser frames, a frame too long to simulate is not counted against the
 // player, and nothing but the steps moves it.
-#include "game/AutopilotRace.h"
-#include "game/Simulation.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/race/Simulation.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"

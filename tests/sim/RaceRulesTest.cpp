@@ -1,7 +1,7 @@
 // The race's rules without any drawing: ring pickup, the race's end, the best time and
 // the race display's texts. No GL: the rings have no program, so they are placements only.
-#include "game/MarbleStandIn.h"
-#include "game/RaceRules.h"
+#include "game/race/MarbleStandIn.h"
+#include "game/race/RaceRules.h"
 #include "track/Ring.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,8 +2,8 @@
 // A player for recorded races: the autopilot's steering read once a frame, as a player's
 // devices are (they do not change between the sub-steps of a frame), and keys of its own;
 // and frames as a busy machine gives them.
-#include "game/Action.h"
-#include "game/Autopilot.h"
+#include "game/input/Action.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <set>
 

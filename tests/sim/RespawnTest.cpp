@@ -2,8 +2,8 @@
 // the start), the clock running on; after a fall the display names the key. Put back at
 // any ring of any shipped or generated course and left alone, it stays on the course.
 #include "coursegen/CourseGenerator.h"
-#include "game/AutopilotRace.h"
-#include "game/Respawn.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/race/Respawn.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/Ring.h"

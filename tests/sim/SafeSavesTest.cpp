@@ -3,8 +3,8 @@
 // over, a failing save says so once and is retried only now and then, and the
 // leftovers of killed saves go at the next start.
 #include "game/Controls.h"
-#include "game/MarbleStandIn.h"
-#include "game/RaceRules.h"
+#include "game/race/MarbleStandIn.h"
+#include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/RegularFile.h"
 #include "scene/SceneObject.h"

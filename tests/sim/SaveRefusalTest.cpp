@@ -4,9 +4,9 @@
 // file of the player's own (dotfile managers do that).
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/DayCourse.h"
-#include "game/CourseRecords.h"
-#include "game/OptionsFile.h"
-#include "game/PlayerCourses.h"
+#include "game/courses/CourseRecords.h"
+#include "game/options/OptionsFile.h"
+#include "game/courses/PlayerCourses.h"
 #include "ghost/Ghost.h"
 #include "platform/RegularFile.h"
 #include "tests/support/CoutCapture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the race tests share: the first shipped course as the game loads it, a source of
 // actions the test sets step by step.
-#include "game/Action.h"
+#include "game/input/Action.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
 

@@ -1,8 +1,8 @@
 // What one simulation step reports: the race's events from the referee, the
 // controller's from its keys, and a fall below the course, each once and in order.
-#include "game/AutopilotRace.h"
-#include "game/FallWatch.h"
-#include "game/GameEvent.h"
+#include "game/autopilot/AutopilotRace.h"
+#include "game/race/FallWatch.h"
+#include "game/race/GameEvent.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"

@@ -1,8 +1,8 @@
 // A key pressed and released between two frames (a quick tap at a low frame rate) reaches
 // its action on every screen: the frame's keys carry the press even once it is let go.
-#include "game/CourseSet.h"
-#include "game/KeyQueue.h"
-#include "game/OptionsScreen.h"
+#include "game/courses/CourseSet.h"
+#include "game/input/KeyQueue.h"
+#include "game/options/OptionsScreen.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"

@@ -5,10 +5,10 @@
 // The controller is given the fixture's own course lists, looks, physics and window:
 // no process-wide value is set.
 #include "effects/GlCourseLooks.h"
-#include "game/RaceRules.h"
+#include "game/race/RaceRules.h"
 #include "game/Controls.h"
-#include "game/Input.h"
-#include "game/MarbleStandIn.h"
+#include "game/input/Input.h"
+#include "game/race/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"

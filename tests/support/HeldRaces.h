@@ -2,7 +2,7 @@
 // Autopilot races run in place of a job's own, each held at one frame until the stop
 // flag of the job running it is set: a test leaves, or asks for another course, while
 // a race is under way, and sees at which frame it ended.
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 
 #include <atomic>
 #include <future>

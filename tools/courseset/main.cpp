@@ -6,7 +6,7 @@
 // folder: the races stand on the piece meshes of PELK_Zorvel/ there.
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
-#include "game/AutopilotRace.h"
+#include "game/autopilot/AutopilotRace.h"
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"

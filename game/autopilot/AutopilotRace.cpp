@@ -1,0 +1,98 @@
+#include "game/autopilot/AutopilotRace.h"
+
+#include "track/Ring.h"
+#include "track/TrackFile.h"
+
+#include <algorithm>
+
+namespace pelk {
+
+namespace {
+
+constexpr float groundContactY = -4.75f + 0.05f;
+constexpr int stallSeconds = 5;
+constexpr float stallSpeed = 0.05f;
+
+// Builds the world before the controller exists: the controller's constructor needs
+// the marble's body and the referee.
+PhysicsWorld& prepared(PhysicsWorld& world) {
+    world.createGroundBody();
+    world.createMarbleBody();
+    return world;
+}
+
+// Its own course lists, physics and referee; no looks, devices, file or lock.
+ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector<scene::Ring*>& rings,
+                           PhysicsWorld& physics, RaceRules& referee) {
+    ControlsWorld world;
+    world.trackList = &pieces;
+    world.ringList = &rings;
+    world.physicsWorld = &prepared(physics);
+    world.referee = &referee;
+    return world;
+}
+
+}  // namespace
+
+AutopilotRace::AutopilotRace(const Course& course, RaceDriver raceDriver)
+    : referee(&marble, &rings),
+      controls(nullptr, privateWorld(pieces, rings, physics, referee)),
+      autopilot(&physics, &referee),
+      driver(raceDriver),
+      simulation(&controls, &physics, &marble, &referee, nullptr) {
+    controls.loadCourse(course);
+    // The time to beat does not matter here: any finish counts as a win.
+    controls.bestTime = 1e12;
+    referee.bestTime = controls.bestTime;
+    if (driver == RaceDriver::HandsOff) {
+        controls.setActionSource(&handsOff);
+    } else {
+        controls.setActionSource(&autopilot);
+    }
+}
+
+AutopilotRace::~AutopilotRace() {
+    for (scene::SceneObject* piece : pieces) delete piece;
+    for (scene::Ring* ring : rings) delete ring;
+}
+
+AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe,
+                                   const std::atomic<bool>* stop) {
+    AutopilotResult result;
+    auto frame = [&] {
+        ++result.frames;
+        simulation.step(1.0 / framesPerSecond);
+        if (observe) observe(*this);
+    };
+
+    if (driver == RaceDriver::HandsOff) {
+        handsOff.pressStart();
+    } else {
+        autopilot.pressStart();
+    }
+    frame();
+    int slowFrames = 0;
+    while (referee.state == GameState::Playing && result.frames < frameLimit && !(stop && stop->load())) {
+        frame();
+        const glm::vec3 position(marble.modelMatrix[3]);
+        const float speed = physics.marbleBody->getLinearVelocity().length();
+        result.topSpeed = std::max(result.topSpeed, speed);
+        if (position.y < groundContactY) {
+            result.grounded = true;
+            break;
+        }
+        slowFrames = speed < stallSpeed ? slowFrames + 1 : 0;
+        if (slowFrames >= stallSeconds * framesPerSecond) {
+            result.stalled = true;
+            break;
+        }
+    }
+    result.state = referee.state;
+    // A finished race's time is the referee's stamp; one given up on, the clock so far.
+    const double raced = referee.hasResult ? referee.resultTime : referee.raceMilliseconds();
+    result.raceMilliseconds = static_cast<std::uint32_t>(raced);
+    result.collectedRings = referee.collectedRings;
+    return result;
+}
+
+}  // namespace pelk
