@@ -95,9 +95,6 @@ public:
     std::vector<std::string> optionsLines() const;
     // "Replay 1x" while a best run is watched, else empty.
     std::string watchingLabel() const;
-    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
-    // options key and the overlay follow it.
-    bool paused() const { return racePaused; }
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
@@ -177,6 +174,8 @@ private:
     PassHook passHook;
     FrameView frame;
     bool followWindow = false;
+    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
+    // options key and the overlay follow it.
     bool racePaused = false;
 
     // Every piece and ring would read and decode the same few files again: shared while
