@@ -986,6 +986,26 @@ TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
 
 // ---------------------------------------------------------------- frame update
 
+// A benchmark given to the game hears every phase of the update, the simulation's own
+// included, and every pass of the race frame, in order; once it lets go, nothing more.
+TEST_F(RaceFrameTest, AListenerGivenToTheGameHearsEachPassOfTheFrameInOrder) {
+    frame();
+    std::vector<std::string> heard;
+    game->game().listenToPasses([&heard](const char* pass) {
+        if (std::string(pass).rfind("event ", 0) != 0) heard.emplace_back(pass);
+    });
+    frame();
+    game->game().listenToPasses(nullptr);
+    const std::vector<std::string> passes = {
+        "controls", "physics", "race rules", "course generation", "player courses", "ghost", "author ghost",
+        "sound", "trail and camera", "shadow", "clear", "text", "marble", "rings", "pieces", "sky", "particles",
+        "blur", "composite"};
+    EXPECT_EQ(heard, passes);
+    heard.clear();
+    frame();
+    EXPECT_TRUE(heard.empty()) << heard.size() << " passes heard after letting go";
+}
+
 TEST_F(RaceFrameTest, UpdatePublishesTheControllersCameraAndPlacesTheFrustumUpright) {
     const struct {
         const char* name;
