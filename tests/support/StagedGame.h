@@ -59,10 +59,16 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
 
-    // What the frame loop and the options screen ask of the game.
-    static void renderFrame() { game->game().render(); }
-    static void chooseGraphics(const Options& chosen) { game->game().chooseGraphics(chosen); }
-    static void resizeGame(WindowSize size) { game->game().resize(size); }
+    // What the frame loop and the options screen ask of the game; nothing without one.
+    static void renderFrame() {
+        if (game->running()) game->game().render();
+    }
+    static void chooseGraphics(const Options& chosen) {
+        if (game->running()) game->game().chooseGraphics(chosen);
+    }
+    static void resizeGame(WindowSize size) {
+        if (game->running()) game->game().resize(size);
+    }
 
     static StagedGame* game;
     static std::string startError;
