@@ -6,16 +6,11 @@
 #include "scene/ShaderProgram.h"
 #include "track/Ring.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <fstream>
-#include <sstream>
 
 namespace pelk::test {
 
 std::unique_ptr<StagedTree> GameFixture::stage;
-
-glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
 
 void GameFixture::SetUpTestSuite() { stage = std::make_unique<StagedTree>(); }
 
@@ -93,12 +88,5 @@ void GameFixture::update(std::uint32_t milliseconds) {
 }
 
 std::string GameFixture::trackPath() const { return "PELK_Zorvel/Tracks/1.track"; }
-
-std::string GameFixture::readTrackText() const {
-    std::ifstream file(trackPath());
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 }  // namespace pelk::test

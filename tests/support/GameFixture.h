@@ -14,6 +14,7 @@
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/ScriptedGamepad.h"
+#include "tests/support/ScriptedInput.h"
 #include "tests/support/StagedTree.h"
 
 #include <glm/glm.hpp>
@@ -27,31 +28,8 @@
 
 namespace pelk::test {
 
-// Keys held and the cursor as the test sets them; records where the controller puts the cursor.
-class ScriptedInput : public Input {
-public:
-    KeyFrame keys() override { return KeyFrame::of(held, tapped); }
-    void getCursorPos(double& x, double& y) override {
-        x = cursorX;
-        y = cursorY;
-    }
-    void setCursorPos(double x, double y) override {
-        cursorX = x;
-        cursorY = y;
-        cursorMoves.emplace_back(x, y);
-    }
-
-    std::set<int> held;
-    std::set<int> tapped;  // pressed and let go within the frame
-    double cursorX = 840.0;
-    double cursorY = 525.0;
-    std::vector<std::pair<double, double>> cursorMoves;
-};
-
 // The referee's marble: only its model matrix matters.
 using MarbleStub = MarbleStandIn;
-
-glm::mat4 placedAt(const glm::vec3& position);
 
 class GameFixture : public GlTest {
 protected:
@@ -67,7 +45,6 @@ protected:
     // One controller update of that frame time, the world a sub-step on since the last.
     void update(std::uint32_t milliseconds = 17);
     std::string trackPath() const;
-    std::string readTrackText() const;
     // Deletes every piece and ring and their bodies.
     void clearCourse();
     // A new controller for a window of this size, on the course file as it is now.

@@ -2,10 +2,8 @@
 // in the same update act.
 #include "game/Controls.h"
 
-#include "tests/support/GameNames.h"
-#include "effects/MyCollision.h"
 #include "physics/PhysicsWorld.h"
-#include "tests/support/GameFixture.h"
+#include "tests/sim/ControllerFixture.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -25,7 +23,7 @@ using test::placedAt;
 
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-class EditorKeysTest : public test::GameFixture {
+class EditorKeysTest : public test::ControllerFixture {
 protected:
     // One held update, then one with nothing held: the bob goes down and back up, and a
     // one-shot key sees its release.

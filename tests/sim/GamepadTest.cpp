@@ -2,10 +2,9 @@
 // right stick as the mouse, one action per press, and nothing left held when the pad goes.
 #include "game/Controls.h"
 
-#include "effects/MyCollision.h"
 #include "game/input/GamepadActions.h"
 #include "physics/PhysicsWorld.h"
-#include "tests/support/GameFixture.h"
+#include "tests/sim/ControllerFixture.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -19,10 +18,10 @@ namespace {
 
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-class GamepadTest : public test::GameFixture {
+class GamepadTest : public test::ControllerFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ControllerFixture::SetUp();
         if (HasFatalFailure()) return;
         gamepad.plugIn();
     }

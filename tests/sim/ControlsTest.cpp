@@ -1,10 +1,7 @@
 #include "game/Controls.h"
 
-#include "tests/support/GameNames.h"
-#include "effects/MyCollision.h"
 #include "physics/PhysicsWorld.h"
-#include "scene/Texture.h"
-#include "tests/support/GameFixture.h"
+#include "tests/sim/ControllerFixture.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 #include "track/TrackFile.h"
@@ -38,7 +35,7 @@ void expectVecNear(const glm::vec3& actual, const glm::vec3& expected, float tol
 
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-class ControlsTest : public test::GameFixture {
+class ControlsTest : public test::ControllerFixture {
 protected:
     // One update with the keys held, then all released.
     // Pressed for one update, then released for one: a one-shot key acts once per press,
@@ -265,43 +262,6 @@ TEST_F(ControlsTest, KeysActInTableOrder) {
     tap({GLFW_KEY_ENTER, GLFW_KEY_C});
     EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
     EXPECT_DOUBLE_EQ(controls->bestTime, 255555.0);
-}
-
-TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGame) {
-    const std::vector<GLuint> handles = getTextureHandles();
-    ASSERT_FALSE(handles.empty());
-    const auto filterOf = [](GLuint name, GLenum parameter) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        GLint value = 0;
-        glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
-        return value;
-    };
-    const struct {
-        int key;
-        bool& flipped;
-        const bool& untouched;
-        GLenum parameter;
-        GLint linear;
-    } cases[] = {
-        {GLFW_KEY_F4, controls->nearestMagnification, controls->nearestMinification, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-        {GLFW_KEY_F5, controls->nearestMinification, controls->nearestMagnification, GL_TEXTURE_MIN_FILTER,
-         GL_LINEAR_MIPMAP_LINEAR},
-    };
-    GameEvents ignored;
-    controls->takeEvents(ignored);
-    for (const auto& c : cases) {
-        for (const bool nearest : {true, false}) {
-            tap({c.key});
-            EXPECT_EQ(c.flipped, nearest) << "key " << c.key;
-            EXPECT_FALSE(c.untouched) << "key " << c.key;
-            GameEvents events;
-            controls->takeEvents(events);
-            ASSERT_EQ(events.size(), 1u) << "key " << c.key;
-            EXPECT_EQ(events[0].kind, GameEventKind::TextureFiltersChanged);
-            // The simulation makes no GL calls: the game sets the filters when it sees the event.
-            for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.linear) << "texture " << name;
-        }
-    }
 }
 
 TEST_F(ControlsTest, MouseTurnsTheCameraAndIsRecentredOnIntegerHalves) {
