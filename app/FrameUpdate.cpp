@@ -22,7 +22,6 @@
 #include "scene/Murble.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
-#include "track/CourseGlobals.h"
 
 #include <ctime>
 #include <iostream>
@@ -105,8 +104,8 @@ void Game::step(double dt) {
     passHook.done("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
-        setMagnificationOfAllTextures(controls->nearestMagnification);
-        setMinificationOfAllTextures(controls->nearestMinification);
+        setMagnificationOfAllTextures(controls->switches().nearestMagnification);
+        setMinificationOfAllTextures(controls->switches().nearestMinification);
     }
     followView(dt);
     passHook.done("trail and camera");
@@ -120,18 +119,18 @@ void Game::followHud(double dt) {
 }
 
 void Game::followView(double dt) {
-    frame.projection = controls->projection;
-    frame.view = controls->view;
+    frame.projection = controls->camera().projection;
+    frame.view = controls->camera().view;
     // Paused, the trail stands still with the marble.
     const float trailTime = racePaused ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
-    viewFrustum->setCamera(controls->eye, controls->center, glm::vec3(0.0f, 1.0f, 0.0f));
+    viewFrustum->setCamera(controls->camera().eye, controls->camera().center, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 // O on the start screen or over a paused race: the options screen. Each change is heard
 // and felt at once; the file is written when the screen closes.
 bool Game::followOptions(double dt) {
-    const bool mayOpen = (myCollision->rules.state == GameState::Start && !controls->editMode) || racePaused;
+    const bool mayOpen = (myCollision->rules.state == GameState::Start && !controls->editor().editMode) || racePaused;
     Options edited = playerOptions->current();
     const bool closed = optionsScreen->update(mayOpen, edited);
     followWindowChoice(edited);
@@ -171,17 +170,17 @@ void Game::followCourseGeneration(const GameEvents& events) {
 
 // The best run: recorded while racing (not while editing), kept on a new best, dropped with C.
 void Game::followGhost(const GameEvents& events) {
-    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editor().editMode;
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::BestTimeReset: raceGhost->forget(); break;
             case GameEventKind::CourseChosen:
                 // Each course of the set has its own best run, beside its track file.
                 raceGhost = std::make_unique<ghost::Ghost>(courseSet->ghostPath(), playerLock.get(), fileWrites.get());
-                raceGhost->load(ghost::courseDigest(trackList, ringList));
+                raceGhost->load(ghost::courseDigest(drawnCourse));
                 break;
             case GameEventKind::RaceStarted:
-                raceGhost->startRace(ghost::courseDigest(trackList, ringList), ringList.size());
+                raceGhost->startRace(ghost::courseDigest(drawnCourse), drawnCourse.rings.size());
                 break;
             // The ghost records only while its race runs (not on the start screen); the last
             // ring may be taken in the frame that ends the race, when the race no longer runs.
@@ -203,7 +202,7 @@ void Game::followGhost(const GameEvents& events) {
 }
 
 void Game::followReplay(const GameEvents& events, double dt) {
-    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editor().editMode;
     replayRecorder->stepped(dt, *controls, events, racing, glm::vec3(murble->modelMatrix[3]));
     for (const GameEvent& event : events) {
         switch (event.kind) {
@@ -218,7 +217,7 @@ void Game::followReplay(const GameEvents& events, double dt) {
                 break;
             case GameEventKind::ReplayRequested: {
                 replay::ReplayRun run;
-                if (!bestReplay->load(ghost::courseDigest(trackList, ringList), run)) {
+                if (!bestReplay->load(ghost::courseDigest(drawnCourse), run)) {
                     std::cout << "No best run of this course to watch yet." << std::endl;
                     break;
                 }
@@ -287,8 +286,8 @@ void Game::followAuthorGhost(const GameEvents& events) {
     // The author's run is of one course: a new course (chosen or generated) needs its own.
     const bool mayHaveChanged = authorJob->requested() == 0 || any(events, GameEventKind::CourseReplaced) ||
                                 any(events, GameEventKind::RaceStarted);
-    if (mayHaveChanged && !controls->editMode) {
-        authorJob->start(controls->course(), ghost::courseDigest(trackList, ringList));
+    if (mayHaveChanged && !controls->editor().editMode) {
+        authorJob->start(controls->course(), ghost::courseDigest(drawnCourse));
     }
     if (std::optional<ghost::GhostRun> run = authorJob->take()) raceGhost->setAuthorRun(std::move(*run));
 }
@@ -302,14 +301,14 @@ void Game::followPause(const GameEvents& events) {
 
 void Game::followSound(const GameEvents& events, double dt) {
     const MarbleContacts::Sample contact = marbleContacts->take();
-    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editMode;
+    const bool racing = myCollision->rules.state == GameState::Playing && !controls->editor().editMode;
     for (const GameEvent& event : events) {
         switch (event.kind) {
             case GameEventKind::MuteToggled: gameAudio->toggleMute(); break;
             case GameEventKind::RaceStarted: gameAudio->raceStarted(); break;
             // Pitch climbs with progress: the how-many-th ring this is.
             case GameEventKind::RingTaken:
-                gameAudio->ringCollected(event.ordinal, static_cast<int>(ringList.size()));
+                gameAudio->ringCollected(event.ordinal, static_cast<int>(drawnCourse.rings.size()));
                 break;
             case GameEventKind::MarbleFell: gameAudio->fell(); break;
             case GameEventKind::Paused: gameAudio->paused(true); break;

@@ -9,6 +9,7 @@
 #include "game/options/Options.h"
 #include "platform/PassHook.h"
 #include "platform/WindowSize.h"
+#include "track/DrawnCourse.h"
 
 #include <memory>
 #include <string>
@@ -191,6 +192,9 @@ private:
     std::unique_ptr<ShaderProgram> skyBoxProgram;
     std::unique_ptr<PhysicsWorld> physicsWorld;
     std::unique_ptr<scene::Murble> murble;
+    // The course's drawn pieces and rings; the controller fills them, the referee, the
+    // ghosts, the replays and the renderer read them.
+    DrawnCourse drawnCourse;
     // The race's rules: the controller and the simulation run them, the screens read them.
     std::unique_ptr<RaceRules> raceRules;
     std::unique_ptr<MyCollision> myCollision;
@@ -206,8 +210,7 @@ private:
     std::unique_ptr<FileWriteJob> fileWrites;  // says its failures to console
     // The courses the start screen chooses from and the player's records of them.
     std::unique_ptr<CourseSet> courseSet;
-    // Loads the course into the shared lists; the course's pieces and rings are
-    // released with the controller.
+    // Loads the course into the drawn course above.
     std::unique_ptr<Controls> controls;
     // What the player chose (options file): put into the controller and the sound.
     std::unique_ptr<PlayerOptions> playerOptions;

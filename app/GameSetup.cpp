@@ -42,7 +42,6 @@
 #include "scene/Murble.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
-#include "track/CourseGlobals.h"
 #include "track/FileWriteJob.h"
 #include "track/Ring.h"
 
@@ -106,9 +105,10 @@ std::unique_ptr<platform::FolderLock> lockPlayerFolder() {
     return lock;
 }
 
-std::unique_ptr<ghost::Ghost> loadGhost(const platform::FolderLock* lock, FileWriteJob* writes) {
+std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, const platform::FolderLock* lock,
+                                        FileWriteJob* writes) {
     auto best = std::make_unique<ghost::Ghost>(data::ghostFile, lock, writes);
-    best->load(ghost::courseDigest(trackList, ringList));
+    best->load(ghost::courseDigest(course));
     return best;
 }
 
@@ -130,7 +130,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       skyBoxProgram(loadProgram("SkyBox.vert", "SkyBox.frag")),
       physicsWorld(makePhysicsWorld()),
       murble(std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get())),
-      raceRules(std::make_unique<RaceRules>(murble.get(), &ringList)),
+      drawnCourse(),
+      raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
       myCollision(std::make_unique<MyCollision>(*raceRules, size)),
       shadowMap(std::make_unique<ShadowMap>(size)),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
@@ -139,10 +140,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       playerLock(lockPlayerFolder()),
       fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, playerLock.get())),
-      controls(std::make_unique<Controls>(window, ControlsWorld{&trackList, &ringList, courseLooks.get(),
-                                                                physicsWorld.get(), raceRules.get(), data::trackFile,
-                                                                playerKeys.get(), playerPad.get(), playerLock.get(),
-                                                                size, courseSet.get()})),
+      controls(std::make_unique<Controls>(ControlsWorld{&drawnCourse, courseLooks.get(), physicsWorld.get(),
+                                                        raceRules.get(), data::trackFile, playerKeys.get(),
+                                                        playerPad.get(), playerLock.get(), size, courseSet.get()})),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
       textRenderer(std::make_unique<TextRenderer>()),
@@ -155,8 +155,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
       gameAudio(audio::openGameAudio(data::soundFolder, data::musicFolder)),
-      raceGhost(loadGhost(playerLock.get(), fileWrites.get())),
-      replayRecorder(std::make_unique<replay::ReplayRecorder>(trackList, ringList)),
+      raceGhost(loadGhost(drawnCourse, playerLock.get(), fileWrites.get())),
+      replayRecorder(std::make_unique<replay::ReplayRecorder>(drawnCourse)),
       bestReplay(std::make_unique<replay::BestReplay>(replay::replayPathBeside(data::ghostFile), playerLock.get(),
                                                       fileWrites.get())),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
@@ -173,7 +173,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       authorJob(std::make_unique<AuthorGhostJob>()),
       dayJob(std::make_unique<coursegen::DayCourseJob>()),
       newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get())) {
-    particleRenderer->blendingSwitch = &controls->particleBlending;
+    particleRenderer->blendingSwitch = &controls->switches().particleBlending;
     simulation->passes = &passHook;
     playerOptions->applyTo(*controls);
     followGraphicsChoice(playerOptions->current());
@@ -192,8 +192,8 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     textRenderer->drawText("0", 0, 0, 16);
-    frame.view = controls->view;
-    frame.projection = controls->projection;
+    frame.view = controls->camera().view;
+    frame.projection = controls->camera().projection;
     raceFrameRenderer->draw(frame);
     glDisable(GL_SCISSOR_TEST);
     if (blending) glEnable(GL_BLEND);
@@ -207,13 +207,6 @@ Game::~Game() {
     authorJob.reset();
     dayJob.reset();
     newCourseSaver.reset();
-    // The course's pieces and rings never touch the physics world when they go.
-    for (scene::SceneObject* piece : trackList) delete piece;
-    trackList.clear();
-    trackList.shrink_to_fit();
-    for (scene::Ring* ring : ringList) delete ring;
-    ringList.clear();
-    ringList.shrink_to_fit();
 }
 
 void Game::resize(WindowSize size) {

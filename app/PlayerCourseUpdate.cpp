@@ -52,7 +52,7 @@ void Game::followDayCourse() {
     courseSet->dayReady(static_cast<std::uint32_t>(std::floor(outcome->course->raceTime)));
     // Chosen while it was being made: brought in now, as Left and Right would.
     if (courseSet->chosenIndex() == courseSet->dayIndex() && myCollision->rules.state == GameState::Start &&
-        !controls->editMode) {
+        !controls->editor().editMode) {
         controls->chooseCourse(courseSet->dayIndex());
     }
 }

@@ -91,7 +91,7 @@ std::map<std::string, std::filesystem::file_time_type> SessionBench::trackFolder
 }
 
 std::string SessionBench::screenNow() const {
-    if (controls->editMode) return "editor";
+    if (controls->editor().editMode) return "editor";
     switch (myCollision->rules.state) {
         case GameState::Start: return "start";
         case GameState::Playing: return "race";
@@ -182,9 +182,9 @@ bool SessionBench::run() {
     // The start screen; Right: the next course; C: its best time reset, so the race wins.
     const int gap = 30;
     for (int i = 0; i < std::max(0, frames.start - 2 * (gap + 1)); ++i) frame();
-    const std::string firstTrack = controls->trackPath;
+    const std::string firstTrack = controls->race().trackPath;
     press(GLFW_KEY_RIGHT, gap);
-    if (controls->trackPath == firstTrack) fail("Right did not change the course");
+    if (controls->race().trackPath == firstTrack) fail("Right did not change the course");
     press(GLFW_KEY_C, gap);
 
     // The race, driven through every ring.
@@ -202,7 +202,7 @@ bool SessionBench::run() {
     // The win screen, then the editor: K, a proven course in place, and out with E.
     for (int i = 0; i < frames.won; ++i) frame();
     press(GLFW_KEY_E, frames.editor / 2);
-    if (!controls->editMode) fail("E did not open the editor");
+    if (!controls->editor().editMode) fail("E did not open the editor");
     keys.held = {GLFW_KEY_K};
     const double asked = nowMilliseconds();
     while (printed.str().find("course") == std::string::npos && nowMilliseconds() - asked < 120000.0) {
@@ -212,7 +212,7 @@ bool SessionBench::run() {
     if (printed.str().find("Generated course") == std::string::npos) fail("K gave no course");
     for (int i = 0; i < frames.editor / 2; ++i) frame();
     press(GLFW_KEY_E, gap);
-    if (controls->editMode) fail("E did not leave the editor");
+    if (controls->editor().editMode) fail("E did not leave the editor");
 
     std::cout.rdbuf(console);
     std::printf("%s", printed.str().c_str());

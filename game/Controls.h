@@ -2,20 +2,16 @@
 #include "game/input/ActionPresses.h"
 #include "game/race/AutoPutBack.h"
 #include "game/camera/ChaseCamera.h"
-#include "game/input/CombinedActions.h"
 #include "game/ControlsWorld.h"
 #include "game/courses/CoursePicker.h"
 #include "game/race/DebugSwitches.h"
-#include "game/input/EditorGamepadActions.h"
 #include "game/editor/EditorTools.h"
 #include "game/camera/FollowCamera.h"
 #include "game/race/GameEvent.h"
-#include "game/input/GamepadActions.h"
 #include "game/editor/JoinPreviewLooks.h"
-#include "game/input/KeyboardMouseActions.h"
 #include "game/race/LiveCourse.h"
 #include "game/race/MarbleSteering.h"
-#include "game/input/NoDevices.h"
+#include "game/input/PlayerActions.h"
 #include "game/race/PauseState.h"
 #include "game/race/Respawn.h"
 #include "game/race/RaceFlow.h"
@@ -29,8 +25,6 @@
 #include <string>
 #include <vector>
 
-struct GLFWwindow;
-
 namespace pelk {
 
 // The game's controller: reads the player's actions (keyboard and mouse, a gamepad, or
@@ -38,26 +32,20 @@ namespace pelk {
 // the debug switches, the editor, the steering and the chase camera. It draws nothing:
 // without the shared programs (no GL) the course is only placements and bodies.
 class Controls {
-    // The parts come first: the names below are bound to them as they are built.
-    NoDevices noDevices;
-    // What the world gave, for setInput and setGamepad to come back to.
-    Input* worldInput;
-    GamepadInput* worldGamepad;
-    KeyboardMouseActions keyboardMouse;
-    GamepadActions gamepad;
-    EditorGamepadActions editorGamepad;  // the pad's actions with the editor's on top
-    // The player's source: the keyboard and mouse, or a gamepad, or both at once.
-    CombinedActions keyboardMouseOrGamepad;
-    ActionSource* actionSource;
+    // The parts come first, in the order they are built: each takes those above it.
+    // The devices' actions (or the autopilot's), apart from what they do.
+    PlayerActions actions;
+    PhysicsWorld* physicsWorld;
+    RaceRules* referee;
     GameEvents pending;
-    ActionPresses presses;
-    ChaseCamera camera;
+    ActionPresses actionPresses;
+    ChaseCamera chase;
     LiveCourse live;  // the course: pieces, rings, their instances and bodies
-    TrackEditor editor;
+    TrackEditor trackEditor;
     RaceFlow raceFlow;  // loads the world's track as it is built
     EditorTools tools;  // undo, redo, Delete, J, X and the editor's display
-    CoursePicker picker;
-    DebugSwitches switches;
+    CoursePicker coursePicker;
+    DebugSwitches debugSwitches;
     MarbleSteering steering;
     PauseState pause;
     Respawn respawn;
@@ -74,11 +62,11 @@ class Controls {
     bool updatedBefore = false;
 
 public:
-    // Loads the world's track. The world's referee is the one whose race this controller
-    // starts and whose best time it keeps.
-    Controls(GLFWwindow* window, const ControlsWorld& world);
+    // Loads the world's track into the world's drawn course. The world's referee is the
+    // one whose race this controller starts and whose best time it keeps.
+    explicit Controls(const ControlsWorld& world);
     virtual ~Controls() = default;
-    // The names below refer into this controller's own parts.
+    // The parts refer to each other.
     Controls(const Controls&) = delete;
     Controls& operator=(const Controls&) = delete;
 
@@ -90,6 +78,29 @@ public:
     // The controller's clock in milliseconds (modulo 2^32): what its key gates and the
     // editor's notes count.
     std::uint32_t ticks() const { return clockTicks; }
+
+    // Each part owns its state, kept together with the code that changes it; the game, its
+    // screens and the tests read and set it there.
+    // The race flow: the best time and the track file.
+    RaceFlow& race() { return raceFlow; }
+    const RaceFlow& race() const { return raceFlow; }
+    // The camera: its matrices, where it stands and looks, the mouse look the options tune.
+    ChaseCamera& camera() { return chase; }
+    const ChaseCamera& camera() const { return chase; }
+    // E: the editor, its selection and flying speed.
+    TrackEditor& editor() { return trackEditor; }
+    const TrackEditor& editor() const { return trackEditor; }
+    // F2 F3 F4 F5 F9 F8, G, F and M: the drawing switches, the ghosts and the sound.
+    DebugSwitches& switches() { return debugSwitches; }
+    const DebugSwitches& switches() const { return debugSwitches; }
+    // Left and Right, L and H on the start screen: the course chosen, the list and the keys shown.
+    CoursePicker& picker() { return coursePicker; }
+    const CoursePicker& picker() const { return coursePicker; }
+    // The one-shot actions: the controller's clock at the last one that acted.
+    const ActionPresses& presses() const { return actionPresses; }
+    // The world's drawn pieces and rings, which this controller fills and edits.
+    DrawnCourse& drawn() { return live.drawn(); }
+    const DrawnCourse& drawn() const { return live.drawn(); }
     // P: whether the race is paused; the simulation holds the world and the clock.
     PauseState& pausing() { return pause; }
     const PauseState& pausing() const { return pause; }
@@ -102,16 +113,14 @@ public:
     // The player's option: a fall puts the marble back by itself a second later.
     AutoPutBack& autoPuttingBack() { return autoPutBack; }
     const AutoPutBack& autoPuttingBack() const { return autoPutBack; }
-    // The mouse look, which the player's options tune.
-    ChaseCamera& chaseCamera() { return camera; }
     // The player's race keys on the keyboard (the options screen moves them).
-    void bindRaceKeys(const KeyBindings& keys) { keyboardMouse.bind(keys); }
+    void bindRaceKeys(const KeyBindings& keys) { actions.bindRaceKeys(keys); }
     // What the screens name the race keys by.
-    const KeyBindings& raceKeys() const { return keyboardMouse.boundKeys(); }
+    const KeyBindings& raceKeys() const { return actions.raceKeys(); }
     // The window took another size: the camera's proportions and the cursor's centre follow.
     void resize(WindowSize size) {
-        camera.resize(size);
-        keyboardMouse.resize(size);
+        chase.resize(size);
+        actions.resize(size);
     }
     // The steering keys of this update push again (the physics cleared its forces).
     void steerAgain();
@@ -124,7 +133,7 @@ public:
     void replaceCourse(const Course& course);
     // The course as it stands: every piece and ring at rest (not bobbed), and the best time.
     Course course() const;
-    // The pieces and rings as they stand, without a copy (the best time is bestTime).
+    // The pieces and rings as they stand, without a copy (the best time is the race flow's).
     const Course& layout() const { return live.layout(); }
     // An edit from outside the editor's keys (a tool, a test), through the same one path.
     void editCourse(const CourseEdit& edit) { live.apply(edit); }
@@ -138,15 +147,15 @@ public:
     void takeEvents(GameEvents& into);
     // Tests replace the player's keys and cursor; not owned. nullptr restores the world's.
     // Also brings back the keyboard and mouse with the gamepad.
-    void setInput(Input* replacement);
+    void setInput(Input* replacement) { actions.setInput(replacement); }
     // Tests replace the player's gamepad; not owned. nullptr restores the world's.
-    void setGamepad(GamepadInput* replacement);
+    void setGamepad(GamepadInput* replacement) { actions.setGamepad(replacement); }
     // Another source of actions (the autopilot); not owned. nullptr restores the keyboard
     // and mouse with the gamepad.
-    void setActionSource(ActionSource* source);
+    void setActionSource(ActionSource* source) { actions.setSource(source); }
     // The player's own source (the keyboard and mouse with the gamepad): what watching a
     // replay reads its keys from while the replay drives the controller.
-    ActionSource* playerActions() { return &keyboardMouseOrGamepad; }
+    ActionSource* playerActions() { return actions.player(); }
     // What the last update took from its source, and the camera's yaw and pitch once the
     // look had turned it: a replay gives these back (the angles set, no look) to race it again.
     const ActionState& takenActions() const { return taken; }
@@ -159,55 +168,7 @@ public:
     // The look the editor's start marker is drawn with.
     const scene::ObjectLook* startMarkerLook() { return previewLooks.ringLook(); }
     // Where the marble starts, and the way it sets off (nothing: no piece under the start).
-    std::optional<float> startHeading() const { return editor.startHeading(); }
-
-    // What the world gave; the parts hold the same.
-    GLFWwindow* window = nullptr;
-    std::vector<scene::SceneObject*>* trackList = nullptr;
-    std::vector<scene::Ring*>* ringList = nullptr;
-    const scene::CourseLooks* looks = nullptr;
-    PhysicsWorld* physicsWorld = nullptr;
-    RaceRules* myCollision = nullptr;
-    CourseSet* courses = nullptr;  // the set the start screen chooses from, or none
-
-    // Each part owns its state, kept together with the code that changes it; the game, its
-    // screens and the tests read and set it under the controller's names, so each name
-    // is a reference into its part.
-    // The race flow: the best time and the track file.
-    double& bestTime;
-    std::string& trackPath;
-    // The camera.
-    glm::mat4& view;
-    glm::mat4& projection;
-    glm::vec3& eye;
-    glm::vec3& center;
-    glm::vec3& position;
-    float& horizontalAngle;
-    float& verticalAngle;
-    float& fieldOfView;
-    float& mouseSpeed;
-    // The editor.
-    bool& editMode;
-    float& speed;
-    std::uint32_t& selectedPiece;
-    std::uint32_t& selectedRing;
-    bool& selectRings;
-    bool& bobDown;
-    // The switches. G shows or hides the best run's ghost, M mutes the sound.
-    bool& showStats;
-    bool& wireframe;
-    bool& nearestMagnification;
-    bool& nearestMinification;
-    bool& particleBlending;
-    bool& frustumCulling;
-    bool& showGhost;
-    bool& showAuthorGhost;  // F
-    bool& soundMuted;
-    // The one-shot actions: the controller's clock at the last one that acted.
-    double& lastKeyTime;
-    // L and H on the start screen: the course list, every key.
-    bool& showCourseList;
-    bool& showKeys;
+    std::optional<float> startHeading() const { return trackEditor.startHeading(); }
 };
 
 }  // namespace pelk

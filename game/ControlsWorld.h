@@ -2,7 +2,6 @@
 #include "platform/WindowSize.h"
 
 #include <string>
-#include <vector>
 
 namespace pelk {
 
@@ -11,6 +10,7 @@ class FolderLock;
 }  // namespace platform
 
 class CourseSet;
+struct DrawnCourse;
 
 class GamepadInput;
 class Input;
@@ -18,16 +18,13 @@ class PhysicsWorld;
 class RaceRules;
 namespace scene {
 class CourseLooks;
-class SceneObject;
-class Ring;
 }  // namespace scene
 
-// What a controller works on. The game's controller gets the game's course lists,
+// What a controller works on. The game's controller gets the game's drawn course,
 // looks, physics world, the player's track file and devices; a private race (the
 // autopilot proving a generated course) brings its own and no looks (no GL).
 struct ControlsWorld {
-    std::vector<scene::SceneObject*>* trackList = nullptr;
-    std::vector<scene::Ring*>* ringList = nullptr;
+    DrawnCourse* drawn = nullptr;  // the pieces and rings the controller fills; not owned
     const scene::CourseLooks* looks = nullptr;  // none: the course is not drawn (no GL)
     PhysicsWorld* physicsWorld = nullptr;
     RaceRules* referee = nullptr;

@@ -1,6 +1,6 @@
 #include "ghost/CourseDigest.h"
 
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 #include "track/Track.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -55,15 +55,17 @@ std::uint64_t courseDigest(const std::vector<TrackElement>& pieces, const std::v
     return h.value;
 }
 
-std::uint64_t courseDigest(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings) {
+std::uint64_t courseDigest(const DrawnCourse& drawn) {
     std::vector<TrackElement> named;
-    named.reserve(pieces.size());
-    for (scene::SceneObject* object : pieces) {
-        if (auto* piece = dynamic_cast<scene::Track*>(object)) named.push_back({piece->getName(), piece->modelMatrix});
+    named.reserve(drawn.pieces.size());
+    for (const auto& object : drawn.pieces) {
+        if (auto* piece = dynamic_cast<const scene::Track*>(object.get())) {
+            named.push_back({piece->getName(), piece->modelMatrix});
+        }
     }
     std::vector<glm::mat4> placed;
-    placed.reserve(rings.size());
-    for (scene::Ring* ring : rings) placed.push_back(ring->modelMatrix);
+    placed.reserve(drawn.rings.size());
+    for (const auto& ring : drawn.rings) placed.push_back(ring->modelMatrix);
     return courseDigest(named, placed);
 }
 

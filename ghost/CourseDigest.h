@@ -22,10 +22,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace pelk::scene {
-class SceneObject;
-class Ring;
-}  // namespace pelk::scene
+namespace pelk {
+struct DrawnCourse;
+}  // namespace pelk
 
 namespace pelk::ghost {
 
@@ -34,6 +33,6 @@ std::uint64_t courseDigest(const std::vector<TrackRecord>& records);
 // The course as saving sees it (the same lists formatTrack takes).
 std::uint64_t courseDigest(const std::vector<TrackElement>& pieces, const std::vector<glm::mat4>& rings);
 // The course the game has loaded (only pieces that a file can name count, as saving writes).
-std::uint64_t courseDigest(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings);
+std::uint64_t courseDigest(const DrawnCourse& drawn);
 
 }  // namespace pelk::ghost

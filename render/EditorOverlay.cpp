@@ -12,7 +12,7 @@
 #include "game/editor/PieceJoint.h"
 #include "game/editor/TrackEditor.h"
 #include "scene/ShaderProgram.h"
-#include "track/CourseGlobals.h"
+#include "track/DrawnCourse.h"
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
@@ -37,10 +37,10 @@ constexpr glm::vec3 startMarkerColour(1.0f, 0.25f, 0.9f);
 constexpr glm::vec3 joinPreviewColour(1.0f, 0.85f, 0.2f);
 
 // Any piece of a kind lends its look: they all draw the same mesh. Piece i of the course
-// is drawn by trackList[i].
-const scene::ObjectLook* lookOfKind(const Course& course, PieceKind kind) {
-    for (std::size_t i = 0; i < course.pieces.size() && i < trackList.size(); ++i) {
-        const auto* piece = static_cast<const scene::Track*>(trackList[i]);
+// is drawn by its drawn piece i.
+const scene::ObjectLook* lookOfKind(const DrawnCourse& drawn, const Course& course, PieceKind kind) {
+    for (std::size_t i = 0; i < course.pieces.size() && i < drawn.pieces.size(); ++i) {
+        const auto* piece = static_cast<const scene::Track*>(drawn.pieces[i].get());
         if (piece->look && course.pieces[i].kind == kind) return piece->look.get();
     }
     return nullptr;
@@ -74,13 +74,13 @@ void EditorOverlay::drawOutline(const FrameView& frame, const scene::ObjectLook&
     look.drawDepth();
     glDepthFunc(GL_LESS);
     glDisable(GL_POLYGON_OFFSET_LINE);
-    glPolygonMode(GL_FRONT_AND_BACK, controls.wireframe ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, controls.switches().wireframe ? GL_LINE : GL_FILL);
     glBindVertexArray(0);
     blur->drawPictureAndGlow();
 }
 
 void EditorOverlay::drawStartMarker(const FrameView& frame) const {
-    if (!controls.editMode) return;
+    if (!controls.editor().editMode) return;
     const scene::ObjectLook* ring = controls.startMarkerLook();
     if (!ring) return;
     const glm::vec3 start = TrackEditor::startPoint();
@@ -99,21 +99,23 @@ void EditorOverlay::drawStartMarker(const FrameView& frame) const {
 }
 
 void EditorOverlay::drawSelection(const FrameView& frame) const {
-    if (!controls.editMode) return;
-    if (controls.selectRings) {
-        if (controls.selectedRing >= ringList.size()) return;
-        const scene::Ring* ring = ringList[controls.selectedRing];
+    if (!controls.editor().editMode) return;
+    if (controls.editor().selectRings) {
+        if (controls.editor().selectedRing >= controls.drawn().rings.size()) return;
+        const scene::Ring* ring = controls.drawn().rings[controls.editor().selectedRing].get();
         if (ring->look) drawOutline(frame, *ring->look, ring->modelMatrix, selectionColour);
         return;
     }
     const Course& course = controls.layout();
-    if (controls.selectedPiece >= course.pieces.size() || controls.selectedPiece >= trackList.size()) return;
-    const auto* piece = static_cast<const scene::Track*>(trackList[controls.selectedPiece]);
+    const DrawnCourse& drawn = controls.drawn();
+    const std::uint32_t selectedPiece = controls.editor().selectedPiece;
+    if (selectedPiece >= course.pieces.size() || selectedPiece >= drawn.pieces.size()) return;
+    const auto* piece = static_cast<const scene::Track*>(drawn.pieces[selectedPiece].get());
     if (!piece->look) return;
-    const CoursePiece& selected = course.pieces[controls.selectedPiece];
+    const CoursePiece& selected = course.pieces[selectedPiece];
     drawOutline(frame, *piece->look, selected.placement, selectionColour);
     const PieceKind next = controls.editorTools().joinKind;
-    const scene::ObjectLook* nextLook = lookOfKind(course, next);
+    const scene::ObjectLook* nextLook = lookOfKind(drawn, course, next);
     if (!nextLook) nextLook = controls.joinPreviewLook(next);
     if (nextLook) drawOutline(frame, *nextLook, joinedPlacement(selected.placement, selected.kind), joinPreviewColour);
 }

@@ -90,20 +90,20 @@ void HudRenderer::drawBoundKeys() const {
 }
 
 void HudRenderer::drawCourseChoice() const {
-    const bool keys = controls.showKeys;
-    const bool list = controls.courses && controls.showCourseList;
+    const bool keys = controls.picker().showKeys;
+    const bool list = controls.picker().courseSet() && controls.picker().showList;
     glClear(keys || list ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     if (keys) {
         drawLines(KeyHelp::lines(controls.raceKeys()), 20, 570, 16);
         return;
     }
     if (list) {
-        drawLines(controls.courses->listLines(), 20, 570, 16);
+        drawLines(controls.picker().courseSet()->listLines(), 20, 570, 16);
         return;
     }
     drawBoundKeys();
     std::vector<std::string> lines;
-    if (controls.courses) lines = controls.courses->startLines(controls.bestTime);
+    if (controls.picker().courseSet()) lines = controls.picker().courseSet()->startLines(controls.race().bestTime);
     lines.insert(lines.end(), std::begin(KeyHelp::startHint), std::end(KeyHelp::startHint));
     drawLines(lines, 430, 570, 16);
 }
@@ -125,7 +125,7 @@ void HudRenderer::drawNotices(const FrameView& frame) const {
         std::vector<std::string> lines = paused ? PauseState::overlayLines(controls.raceKeys())
                                                 : Respawn::fallNoticeLines(controls.raceKeys());
         if (paused) lines.push_back("O: options");
-        if (paused && controls.courses && controls.courses->size() > 1) lines.push_back(RaceResultLines::courseHint);
+        if (paused && controls.picker().courseSet() && controls.picker().courseSet()->size() > 1) lines.push_back(RaceResultLines::courseHint);
         drawOnPanel(noticeLines(lines));
     }
     glEnable(GL_DEPTH_TEST);
@@ -134,19 +134,19 @@ void HudRenderer::drawNotices(const FrameView& frame) const {
 void HudRenderer::drawRaceDisplay(const FrameView& frame, int culledCount) const {
     const RaceRules& rules = screens.rules;
     // The editor's display comes over the scene, with the notices.
-    if (!controls.editMode) {
+    if (!controls.editor().editMode) {
         text.drawText(rules.elapsedTimeText().c_str(), 10, 575, 20);
-        if (controls.courses) drawPlaced({TextFit::single(controls.courses->chosenCourse().name, 420, 575, 20)});
-        text.drawText(rules.bestTimeText(controls.bestTime).c_str(), 10, 555, 20);
+        if (controls.picker().courseSet()) drawPlaced({TextFit::single(controls.picker().courseSet()->chosenCourse().name, 420, 575, 20)});
+        text.drawText(rules.bestTimeText(controls.race().bestTime).c_str(), 10, 555, 20);
         text.drawText(rules.ringCountText().c_str(), 10, 535, 20);
         if (!frame.watchingLabel.empty()) text.drawText(frame.watchingLabel.c_str(), 420, 555, 20);
     }
     // The split to the best run at the last ring, for a moment, under the race lines.
-    if (ghost && !controls.editMode) {
+    if (ghost && !controls.editor().editMode) {
         const std::string split = ghost->splitText(static_cast<std::uint32_t>(rules.raceMilliseconds()));
         if (!split.empty()) text.drawText(split.c_str(), 10, 480, 20);
     }
-    if (controls.showStats) {
+    if (controls.switches().showStats) {
         text.drawText(std::to_string(1.0 / frame.frameSeconds).c_str(), 10, 505, 20);
         text.drawText(("geklippt: " + std::to_string(culledCount)).c_str(), 10, 400, 20);
     }
@@ -159,13 +159,13 @@ void HudRenderer::drawRaceResult() const {
     RaceResult result;
     // The medal the run just earned, won or lost, or the next one to aim for; B's win has no
     // run and shows the best time's.
-    if (controls.courses) {
+    if (controls.picker().courseSet()) {
         const bool won = rules.state == GameState::Won;
         result.medalLine =
-            controls.courses->medalLine(won || rules.hasResult, rules.hasResult ? rules.resultTime : controls.bestTime);
+            controls.picker().courseSet()->medalLine(won || rules.hasResult, rules.hasResult ? rules.resultTime : controls.race().bestTime);
     }
     // Left and Right lead on to the other courses: after a win, the next one first.
-    if (controls.courses && controls.courses->size() > 1) {
+    if (controls.picker().courseSet() && controls.picker().courseSet()->size() > 1) {
         result.courseHint =
             rules.state == GameState::Won ? RaceResultLines::winCourseHint : RaceResultLines::courseHint;
     }

@@ -18,7 +18,7 @@
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
-#include "track/CourseGlobals.h"
+#include "track/DrawnCourse.h"
 #include "track/Ring.h"
 #include "track/Track.h"
 
@@ -106,7 +106,7 @@ void RaceFrameRenderer::drawSky(const FrameView& frame) const {
 // Whatever F8 says, a mesh out of sight is not sent, so pieces out of view cost nothing
 // (outOfSight). The F8 switch keeps its own coarser test and its count.
 bool RaceFrameRenderer::culledByF8(const glm::mat4& model, float radius) const {
-    return controls.frustumCulling && frustum.testSphere(glm::vec3(model[3]), radius) == Outside;
+    return controls.switches().frustumCulling && frustum.testSphere(glm::vec3(model[3]), radius) == Outside;
 }
 
 int RaceFrameRenderer::drawRings(const FrameView& frame) const {
@@ -115,8 +115,9 @@ int RaceFrameRenderer::drawRings(const FrameView& frame) const {
     setMatrix(unlit, "view_proj", frame.projection * frame.view);
     setInt(unlit, "color_texture", 0);
     int drawn = 0;
-    for (std::size_t i = 0; i < ringList.size(); ++i) {
-        scene::Ring* ring = ringList[i];
+    const auto& rings = controls.drawn().rings;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        scene::Ring* ring = rings[i].get();
         if (screens.rules.isCollected(static_cast<int>(i))) continue;
         if (culledByF8(ring->modelMatrix, 2.0f)) continue;
         ++drawn;
@@ -134,8 +135,8 @@ int RaceFrameRenderer::drawPiecesAndLights(const FrameView& frame) const {
     bindLitFrameUniforms(frame, programs.normalmap);
     const glm::mat4 viewProjection = frame.projection * frame.view;
     int drawn = 0;
-    for (scene::SceneObject* object : trackList) {
-        const auto* piece = static_cast<const scene::Track*>(object);
+    for (const auto& object : controls.drawn().pieces) {
+        const auto* piece = static_cast<const scene::Track*>(object.get());
         if (culledByF8(piece->modelMatrix, 10.0f)) continue;  // nor its lamp
         ++drawn;
         // Each piece is lit by its own lamp, circling above it.
@@ -173,7 +174,7 @@ void RaceFrameRenderer::drawSeeThroughMarble(const FrameView& frame, const glm::
 
 // The best run's marble.
 void RaceFrameRenderer::drawGhost(const FrameView& frame) const {
-    if (!ghost || !controls.showGhost || controls.editMode) return;
+    if (!ghost || !controls.switches().showGhost || controls.editor().editMode) return;
     glm::mat4 pose(1.0f);
     if (!ghost->modelMatrix(static_cast<std::uint32_t>(screens.rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(frame, pose, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), GL_CONSTANT_ALPHA);
@@ -182,7 +183,7 @@ void RaceFrameRenderer::drawGhost(const FrameView& frame) const {
 // The autopilot's run of the course: as the best run's ghost, tinted blue, so the two
 // never look alike.
 void RaceFrameRenderer::drawAuthorGhost(const FrameView& frame) const {
-    if (!ghost || !controls.showAuthorGhost || controls.editMode) return;
+    if (!ghost || !controls.switches().showAuthorGhost || controls.editor().editMode) return;
     glm::mat4 pose(1.0f);
     if (!ghost->authorModelMatrix(static_cast<std::uint32_t>(screens.rules.raceMilliseconds()), pose)) return;
     drawSeeThroughMarble(frame, pose, glm::vec4(0.15f, 0.35f, 0.9f, 0.4f), GL_CONSTANT_COLOR);
@@ -204,8 +205,9 @@ void RaceFrameRenderer::drawTrail(const FrameView& frame) const {
 void RaceFrameRenderer::draw(const FrameView& frame) {
     // The pieces and the marble cast shadows; the course itself is left as it is.
     std::vector<scene::SceneObject*> casters;
-    casters.reserve(trackList.size() + 1);
-    casters.assign(trackList.begin(), trackList.end());
+    const DrawnCourse& drawnCourse = controls.drawn();
+    casters.reserve(drawnCourse.pieces.size() + 1);
+    for (const auto& piece : drawnCourse.pieces) casters.push_back(piece.get());
     casters.push_back(&murble);
     shadowMap.renderDepthPass(casters);
     passes.done("shadow");
@@ -215,7 +217,7 @@ void RaceFrameRenderer::draw(const FrameView& frame) {
     // quad is part of the picture, so it is drawn whole.
     GlowTiles& glowTiles = blur->glowTiles;
     glowTiles.begin(frame.view, frame.projection);
-    if (controls.wireframe) {
+    if (controls.switches().wireframe) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glowTiles.addEverything();
     }
@@ -235,7 +237,7 @@ void RaceFrameRenderer::draw(const FrameView& frame) {
     drawn += drawPiecesAndLights(frame);
     editor.drawSelection(frame);
     editor.drawStartMarker(frame);
-    culledCount = static_cast<int>(ringList.size() + trackList.size()) - drawn;
+    culledCount = static_cast<int>(drawnCourse.rings.size() + drawnCourse.pieces.size()) - drawn;
     passes.done("pieces");
     drawSky(frame);
     passes.done("sky");
@@ -246,7 +248,7 @@ void RaceFrameRenderer::draw(const FrameView& frame) {
     passes.done("particles");
     // Over everything the scene drew: what to do now never hides behind a piece, and the
     // editor's display never stands straight on the scene.
-    if (controls.editMode) {
+    if (controls.editor().editMode) {
         editor.drawDisplay();
     } else {
         hud.drawNotices(frame);

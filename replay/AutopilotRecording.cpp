@@ -8,7 +8,7 @@ namespace pelk::replay {
 std::optional<ReplayRun> AutopilotRecording::record(const Course& course, long long frameLimit) {
     ReplayRace race(course);
     race.world.controls.setActionSource(&race.world.autopilot);
-    ReplayRecorder recorder(race.world.pieces, race.world.rings);
+    ReplayRecorder recorder(race.world.drawn);
     race.world.autopilot.pressStart();
     constexpr double dt = 1.0 / 60.0;
     for (long long frame = 0; frame < frameLimit; ++frame) {

@@ -14,7 +14,7 @@ void ReplayActions::poll(ActionState& state) {
     const ReplayStep& step = run.steps[next++];
     state = step.actions();
     // The look already turned the camera to these angles: nothing is left to turn.
-    ChaseCamera& camera = controls.chaseCamera();
+    ChaseCamera& camera = controls.camera();
     camera.horizontalAngle = step.yaw;
     camera.verticalAngle = step.pitch;
     controls.autoPuttingBack().on = (step.options & kAutoPutBack) != 0;

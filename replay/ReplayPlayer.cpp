@@ -26,13 +26,13 @@ ReplayOutcome ReplayPlayer::play(const ReplayRun& run) {
     ReplayActions actions(run, race.world.controls);
     race.world.controls.setActionSource(&actions);
     ReplayOutcome outcome;
-    outcome.ringTimes.assign(race.world.rings.size(), ReplayRun::kNoTime);
+    outcome.ringTimes.assign(race.world.drawn.rings.size(), ReplayRun::kNoTime);
     bool started = false;
     for (std::size_t i = 0; i < run.steps.size() && !outcome.finished; ++i) {
         for (const GameEvent& event : race.step(run.steps[i].dt)) {
             if (event.kind == GameEventKind::RaceStarted) {
                 started = true;
-                outcome.ringTimes.assign(race.world.rings.size(), ReplayRun::kNoTime);
+                outcome.ringTimes.assign(race.world.drawn.rings.size(), ReplayRun::kNoTime);
             } else if (started && event.kind == GameEventKind::RingTaken && event.ring >= 0 &&
                        static_cast<std::size_t>(event.ring) < outcome.ringTimes.size() &&
                        outcome.ringTimes[static_cast<std::size_t>(event.ring)] == ReplayRun::kNoTime) {

@@ -11,8 +11,10 @@ const GameEvents& ReplayRace::step(double dt) {
     return world.simulation.step(dt);
 }
 
-std::uint64_t ReplayRace::courseDigest() const { return ghost::courseDigest(world.pieces, world.rings); }
+std::uint64_t ReplayRace::courseDigest() const { return ghost::courseDigest(world.drawn); }
 
-bool ReplayRace::racing() const { return world.referee.state == GameState::Playing && !world.controls.editMode; }
+bool ReplayRace::racing() const {
+    return world.referee.state == GameState::Playing && !world.controls.editor().editMode;
+}
 
 }  // namespace pelk::replay

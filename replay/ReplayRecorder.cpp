@@ -2,6 +2,7 @@
 
 #include "game/Controls.h"
 #include "ghost/CourseDigest.h"
+#include "track/DrawnCourse.h"
 
 namespace pelk::replay {
 
@@ -16,16 +17,15 @@ constexpr std::uint64_t startKeys = bit(Action::StartRace) | bit(Action::QuickRe
 
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(const std::vector<scene::SceneObject*>& coursePieces,
-                               const std::vector<scene::Ring*>& courseRings)
-    : pieces(coursePieces), rings(courseRings) {
+ReplayRecorder::ReplayRecorder(const DrawnCourse& drawn) : course(drawn) {
     current.steps.reserve(ReplayRun::kMaxSteps);
 }
 
 void ReplayRecorder::start(const ReplayStep& step) {
-    current.courseDigest = ghost::courseDigest(pieces, rings);
+    current.courseDigest = ghost::courseDigest(course);
     current.steps.clear();
-    current.ringTimes.assign(rings.size() < ReplayRun::kMaxRings ? rings.size() : ReplayRun::kMaxRings,
+    const std::size_t rings = course.rings.size();
+    current.ringTimes.assign(rings < ReplayRun::kMaxRings ? rings : ReplayRun::kMaxRings,
                              ReplayRun::kNoTime);
     current.finishTime = 0.0;
     current.finalPosition = glm::vec3(0.0f);

@@ -20,19 +20,15 @@
 
 namespace pelk {
 class Controls;
+struct DrawnCourse;
 }  // namespace pelk
-
-namespace pelk::scene {
-class SceneObject;
-class Ring;
-}  // namespace pelk::scene
 
 namespace pelk::replay {
 
 class ReplayRecorder {
 public:
     // The course raced (not owned): its digest and ring count are taken as a race starts.
-    ReplayRecorder(const std::vector<scene::SceneObject*>& pieces, const std::vector<scene::Ring*>& rings);
+    explicit ReplayRecorder(const DrawnCourse& drawn);
 
     // After every Simulation::step of dt, with the controller it updated and the step's
     // events: whether a race by the rules runs after it (not the editor's, not a shown win
@@ -53,8 +49,7 @@ public:
 private:
     void start(const ReplayStep& step);
 
-    const std::vector<scene::SceneObject*>& pieces;
-    const std::vector<scene::Ring*>& rings;
+    const DrawnCourse& course;
     ReplayRun current;
     ReplayRun finished;
     bool active = false;

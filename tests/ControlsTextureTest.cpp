@@ -42,8 +42,8 @@ TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGam
         GLenum parameter;
         GLint linear;
     } cases[] = {
-        {GLFW_KEY_F4, controls->nearestMagnification, controls->nearestMinification, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-        {GLFW_KEY_F5, controls->nearestMinification, controls->nearestMagnification, GL_TEXTURE_MIN_FILTER,
+        {GLFW_KEY_F4, controls->switches().nearestMagnification, controls->switches().nearestMinification, GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+        {GLFW_KEY_F5, controls->switches().nearestMinification, controls->switches().nearestMagnification, GL_TEXTURE_MIN_FILTER,
          GL_LINEAR_MIPMAP_LINEAR},
     };
     GameEvents ignored;

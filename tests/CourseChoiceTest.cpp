@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsChange) {
-    ASSERT_NE(controls->courses, nullptr);
-    const CourseSet& courses = *controls->courses;
+    ASSERT_NE(controls->picker().courseSet(), nullptr);
+    const CourseSet& courses = *controls->picker().courseSet();
     ASSERT_GE(courses.size(), 2u) << "the shipped set has one course";
     ASSERT_EQ(courses.chosenCourse().file, "1.track");
-    ASSERT_EQ(controls->trackPath, data::trackFile);
+    ASSERT_EQ(controls->race().trackPath, data::trackFile);
     const std::string folder = data::trackFolder;
     const std::string second = folder + "/" + courses.courses().courses[1].file;
     const std::string records = folder + "/" + CourseSet::recordsName;
@@ -63,7 +63,7 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
 
     tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(courses.chosenIndex(), 1u);
-    EXPECT_EQ(controls->trackPath, second);
+    EXPECT_EQ(controls->race().trackPath, second);
     EXPECT_EQ(controls->course(), secondCourse);
     EXPECT_EQ(myCollision->rules.state, GameState::Start);
     EXPECT_EQ(myCollision->rules.bestTime, secondCourse.bestTime);
@@ -79,7 +79,7 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
     }
     // Every ring taken: the next frame ends the race, faster than the best time.
     myCollision->rules.collectedRings.clear();
-    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < controls->drawn().rings.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
     game->frame(0.0);
     ASSERT_EQ(myCollision->rules.state, GameState::Won);
     ASSERT_TRUE(myCollision->rules.hasResult);
@@ -105,7 +105,7 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
     myCollision->rules.state = GameState::Start;
     for (std::size_t i = 1; i < courses.size(); ++i) tap(GLFW_KEY_RIGHT);
     EXPECT_EQ(courses.chosenIndex(), 0u);
-    EXPECT_EQ(controls->trackPath, data::trackFile);
+    EXPECT_EQ(controls->race().trackPath, data::trackFile);
     TrackFileData first;
     ASSERT_TRUE(readTrackFile(data::trackFile, first));
     EXPECT_EQ(controls->course().pieces, Course::fromTrack(first).pieces);
@@ -118,8 +118,8 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
 
 // C drops the best run of the course being raced: its own ghost file, no other's.
 TEST_F(CourseChoice, EachCourseKeepsItsOwnBestRunBesideItsTrack) {
-    ASSERT_NE(controls->courses, nullptr);
-    const CourseSet& courses = *controls->courses;
+    ASSERT_NE(controls->picker().courseSet(), nullptr);
+    const CourseSet& courses = *controls->picker().courseSet();
     ASSERT_GE(courses.size(), 2u);
     const std::string folder = data::trackFolder;
     const std::string firstGhost = CourseCatalogue::ghostPathIn(folder, courses.courses().courses[0]);
@@ -142,25 +142,25 @@ TEST_F(CourseChoice, EachCourseKeepsItsOwnBestRunBesideItsTrack) {
 TEST_F(CourseChoice, LShowsTheCourseListAndHTheKeysOnTheStartScreenOnly) {
     myCollision->rules.state = GameState::Start;
     tap(GLFW_KEY_L);
-    EXPECT_TRUE(controls->showCourseList);
+    EXPECT_TRUE(controls->picker().showList);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     tap(GLFW_KEY_H);
-    EXPECT_FALSE(controls->showCourseList);
-    EXPECT_TRUE(controls->showKeys);
+    EXPECT_FALSE(controls->picker().showList);
+    EXPECT_TRUE(controls->picker().showKeys);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     tap(GLFW_KEY_H);
-    EXPECT_FALSE(controls->showKeys);
+    EXPECT_FALSE(controls->picker().showKeys);
     tap(GLFW_KEY_L);
     tap(GLFW_KEY_ENTER);
     EXPECT_EQ(myCollision->rules.state, GameState::Playing);
-    EXPECT_FALSE(controls->showCourseList);
+    EXPECT_FALSE(controls->picker().showList);
     tap(GLFW_KEY_L);
-    EXPECT_FALSE(controls->showCourseList);
+    EXPECT_FALSE(controls->picker().showList);
 }
 
 TEST_F(CourseChoice, TheDpadChoosesAsLeftAndRightDoOnTheStartScreenOnly) {
-    ASSERT_NE(controls->courses, nullptr);
-    ASSERT_GE(controls->courses->size(), 2u);
+    ASSERT_NE(controls->picker().courseSet(), nullptr);
+    ASSERT_GE(controls->picker().courseSet()->size(), 2u);
     test::ScriptedGamepad pad;
     pad.plugIn();
     controls->setGamepad(&pad);
@@ -171,19 +171,19 @@ TEST_F(CourseChoice, TheDpadChoosesAsLeftAndRightDoOnTheStartScreenOnly) {
         game->frame(0.0);
     };
     myCollision->rules.state = GameState::Start;
-    const std::size_t before = controls->courses->chosenIndex();
+    const std::size_t before = controls->picker().courseSet()->chosenIndex();
     push(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
-    const std::size_t next = (before + 1) % controls->courses->size();
-    EXPECT_EQ(controls->courses->chosenIndex(), next);
+    const std::size_t next = (before + 1) % controls->picker().courseSet()->size();
+    EXPECT_EQ(controls->picker().courseSet()->chosenIndex(), next);
     push(GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
-    EXPECT_EQ(controls->courses->chosenIndex(), before);
-    const std::string path = controls->trackPath;
+    EXPECT_EQ(controls->picker().courseSet()->chosenIndex(), before);
+    const std::string path = controls->race().trackPath;
     // In a race the arrows choose nothing.
     controls->startRace(true);
     push(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
     tap(GLFW_KEY_RIGHT);
-    EXPECT_EQ(controls->courses->chosenIndex(), before);
-    EXPECT_EQ(controls->trackPath, path);
+    EXPECT_EQ(controls->picker().courseSet()->chosenIndex(), before);
+    EXPECT_EQ(controls->race().trackPath, path);
     controls->setGamepad(nullptr);
 }
 

@@ -76,12 +76,12 @@ TEST(CourseGenerationJob, LeavingMidRaceStopsTheProof) {
 class GenerateInGameTest : public test::SharedGameTest {};
 
 TEST_F(GenerateInGameTest, KKeepsTheGameRunningAndReplacesTheCourseWhenProven) {
-    const std::size_t piecesBefore = trackList.size();
+    const std::size_t piecesBefore = controls->drawn().pieces.size();
     game->input.held = {GLFW_KEY_E};
     game->update(0.2);
     game->input.held.clear();
     game->update(0.2);
-    ASSERT_TRUE(controls->editMode);
+    ASSERT_TRUE(controls->editor().editMode);
 
     test::CoutCapture out;
     game->input.held = {GLFW_KEY_K};
@@ -93,14 +93,14 @@ TEST_F(GenerateInGameTest, KKeepsTheGameRunningAndReplacesTheCourseWhenProven) {
         game->update(1.0 / 60.0);
         ++framesWhileProving;
         if (out.text().empty()) {
-            EXPECT_EQ(trackList.size(), piecesBefore);
+            EXPECT_EQ(controls->drawn().pieces.size(), piecesBefore);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(out.text().find("Generated course, seed "), std::string::npos) << out.text();
     EXPECT_GT(framesWhileProving, 1) << "the frame that asked did not wait for the course";
-    EXPECT_EQ(trackList.size(), static_cast<std::size_t>(coursegen::CourseGenerator::defaultPieces));
-    EXPECT_TRUE(controls->editMode) << "the editor stays open on the new course";
+    EXPECT_EQ(controls->drawn().pieces.size(), static_cast<std::size_t>(coursegen::CourseGenerator::defaultPieces));
+    EXPECT_TRUE(controls->editor().editMode) << "the editor stays open on the new course";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
                    {"race", GameState::Playing},
                    {"win", GameState::Won},
                    {"lose", GameState::Lost}};
-    ASSERT_GE(ringList.size(), 2u);
+    ASSERT_GE(controls->drawn().rings.size(), 2u);
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.name);
         controls->startRace(false);
@@ -48,7 +48,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
 
         // A marble at ring 1 takes it in a race; on the other screens it rolls on and takes none.
         myCollision->rules.collectedRings.clear();
-        test::parkMarble(*physicsWorld, glm::vec3(ringList[1]->modelMatrix[3]));
+        test::parkMarble(*physicsWorld, glm::vec3(controls->drawn().rings[1]->modelMatrix[3]));
         game->update(1.0 / 60.0);
         EXPECT_EQ(myCollision->rules.collectedRings,
                   screen.state == GameState::Playing ? std::vector<int>{1} : std::vector<int>{});
@@ -94,8 +94,8 @@ TEST_F(FrameUpdateTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
         tap(c.key);
         for (GLuint name : handles) EXPECT_EQ(filterOf(name, c.parameter), c.second) << "texture " << name;
     }
-    EXPECT_FALSE(controls->nearestMagnification);
-    EXPECT_FALSE(controls->nearestMinification);
+    EXPECT_FALSE(controls->switches().nearestMagnification);
+    EXPECT_FALSE(controls->switches().nearestMinification);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -156,7 +156,7 @@ TEST_F(GameReplayTest, RWatchesTheBestRunAndGoesBackToTheScreenItCameFrom) {
     EXPECT_EQ(replayWatchingLabel(), "");
     replay::ReplayRun kept;
     std::string why;
-    ASSERT_TRUE(replay::readReplayFile("PELK_Zorvel/Tracks/1.replay", ghost::courseDigest(trackList, ringList), kept, why))
+    ASSERT_TRUE(replay::readReplayFile("PELK_Zorvel/Tracks/1.replay", ghost::courseDigest(controls->drawn()), kept, why))
         << why;
     EXPECT_EQ(kept.finishTime, result);
     const glm::vec3 ended(murble->modelMatrix[3]);
@@ -186,7 +186,7 @@ TEST_F(GameReplayTest, RAgainStopsWatchingAndTheEditorsRWatchesNothing) {
     EXPECT_EQ(myCollision->rules.state, GameState::Won);
 
     press({GLFW_KEY_E});
-    ASSERT_TRUE(controls->editMode);
+    ASSERT_TRUE(controls->editor().editMode);
     press({GLFW_KEY_R});
     EXPECT_EQ(replayWatchingLabel(), "");
 }

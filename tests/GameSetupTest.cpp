@@ -184,11 +184,8 @@ TEST_F(GameSetupTest, EveryPartIsBuiltAndEachObjectFindsTheOnesBuiltBeforeIt) {
     EXPECT_EQ(murble->shader, lampertPhongProgram);
     EXPECT_EQ(murble->head->shader, lampertPhongProgram);
     EXPECT_EQ(myCollision->rules.marble, murble);
-    EXPECT_EQ(myCollision->rules.rings, &ringList);
-    EXPECT_EQ(controls->physicsWorld, physicsWorld);
-    EXPECT_EQ(controls->myCollision, &myCollision->rules);
-    ASSERT_NE(controls->looks, nullptr);
-    EXPECT_EQ(particleRenderer->blendingSwitch, &controls->particleBlending);
+    EXPECT_EQ(myCollision->rules.course, &controls->drawn());
+    EXPECT_EQ(particleRenderer->blendingSwitch, &controls->switches().particleBlending);
     EXPECT_EQ(light->shader, defaultProgram);
 
     // The window size reached every object that copies it.
@@ -238,10 +235,10 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
     ASSERT_EQ(pieces.size(), 19u);
     ASSERT_EQ(rings.size(), 16u);
 
-    ASSERT_EQ(trackList.size(), pieces.size());
+    ASSERT_EQ(controls->drawn().pieces.size(), pieces.size());
     ASSERT_EQ(physicsWorld->trackBodies.size(), pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        auto* piece = dynamic_cast<scene::Track*>(trackList[i]);
+        auto* piece = dynamic_cast<scene::Track*>(controls->drawn().pieces[i].get());
         ASSERT_NE(piece, nullptr) << "element " << i << " is not a track piece";
         EXPECT_EQ(piece->getName(), pieces[i].keyword) << "piece " << i;
         expectMatrixNear(piece->modelMatrix, pieces[i].matrix, "piece " + std::to_string(i));
@@ -251,14 +248,14 @@ TEST_F(GameSetupTest, TheListsHoldTheTrackFileInOrderAndPieceIOwnsBodyI) {
         expectMatrixNear(physicsWorld->getTrackModelMatrix(static_cast<int>(i)), pieces[i].matrix,
                          "body " + std::to_string(i));
     }
-    ASSERT_EQ(ringList.size(), rings.size());
+    ASSERT_EQ(controls->drawn().rings.size(), rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
-        expectMatrixNear(ringList[i]->modelMatrix, rings[i].matrix, "ring " + std::to_string(i));
-        const RingLook* look = test::lookOf(*ringList[i]);
+        expectMatrixNear(controls->drawn().rings[i]->modelMatrix, rings[i].matrix, "ring " + std::to_string(i));
+        const RingLook* look = test::lookOf(*controls->drawn().rings[i]);
         EXPECT_EQ(look ? look->program : nullptr, defaultProgram);
     }
 
-    EXPECT_EQ(controls->bestTime, 31000.0);
+    EXPECT_EQ(controls->race().bestTime, 31000.0);
     EXPECT_EQ(myCollision->rules.bestTime, 31000.0);
     EXPECT_EQ(game->setupOutput, "31000\n") << "setup prints the best time and nothing else";
 }
@@ -279,15 +276,15 @@ TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
     expect("start screen", myCollision->startScreenTexture->handle());
     expect("win screen", myCollision->winScreenTexture->handle());
     expect("lose screen", myCollision->loseScreenTexture->handle());
-    for (std::size_t i = 0; i < trackList.size(); ++i) {
-        auto* piece = static_cast<scene::Track*>(trackList[i]);
+    for (std::size_t i = 0; i < controls->drawn().pieces.size(); ++i) {
+        auto* piece = static_cast<scene::Track*>(controls->drawn().pieces[i].get());
         const PieceLook* look = test::lookOf(*piece);
         ASSERT_NE(look, nullptr);
         expect("piece " + std::to_string(i) + " wood", look->diffuseTexture->handle());
         expect("piece " + std::to_string(i) + " wood normals", look->normalTexture->handle());
     }
-    for (std::size_t i = 0; i < ringList.size(); ++i) {
-        const RingLook* look = test::lookOf(*ringList[i]);
+    for (std::size_t i = 0; i < controls->drawn().rings.size(); ++i) {
+        const RingLook* look = test::lookOf(*controls->drawn().rings[i]);
         ASSERT_NE(look, nullptr);
         expect("ring " + std::to_string(i), look->colorTexture->handle());
     }
@@ -336,8 +333,6 @@ TEST_F(GameTeardownTest, ReleasesEverythingAndLeavesEmptyLists) {
     game.teardown();
     glUseProgram(0);  // a program still current is only flagged for deletion
 
-    EXPECT_TRUE(trackList.empty());
-    EXPECT_TRUE(ringList.empty());
     EXPECT_EQ(getTextureHandles(), texturesBefore) << "textures left behind";
     for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << "program " << program;
     EXPECT_FALSE(glIsTexture(depthTexture));

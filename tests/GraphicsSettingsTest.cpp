@@ -68,8 +68,8 @@ protected:
     void SetUp() override {
         SharedGameTest::SetUp();
         if (HasFatalFailure()) return;
-        controls->editMode = false;
-        controls->wireframe = false;
+        controls->editor().editMode = false;
+        controls->switches().wireframe = false;
         game->input.held.clear();
         controls->startRace(true);
         game->update(1.0 / 60.0);

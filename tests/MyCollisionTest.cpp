@@ -18,14 +18,14 @@ using test::MarbleStub;
 class MyCollisionTest : public test::GlTest {
 protected:
     MarbleStub marble;
-    std::vector<scene::Ring*> ringList;  // the course's rings, as the game hands them to the referee
-    RaceRules rules{&marble, &ringList};
+    DrawnCourse course;  // the course's rings, as the game hands them to the referee
+    RaceRules rules{&marble, &course};
 };
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
     const MyCollision fresh(rules, WindowSize{800, 600});
     EXPECT_EQ(fresh.rules.state, GameState::Start);
-    EXPECT_EQ(fresh.rules.rings, &ringList);
+    EXPECT_EQ(fresh.rules.course, &course);
     EXPECT_EQ(fresh.rules.marble, &marble);
     EXPECT_EQ(fresh.viewportWidth, 800);
     EXPECT_EQ(fresh.viewportHeight, 600);

@@ -85,7 +85,7 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
             murble->head->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
             FrameView from = *frameView;
             from.view = glm::lookAt(eye, marbleAt, glm::vec3(0.0f, 1.0f, 0.0f));
-            from.projection = controls->projection;
+            from.projection = controls->camera().projection;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             raceFrame->draw(from);
             return test::readWindow();

@@ -82,7 +82,7 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
         std::string text;
         int y;
     };
-    const std::string rings = "3/" + std::to_string(ringList.size());
+    const std::string rings = "3/" + std::to_string(controls->drawn().rings.size());
     // A quarter of a second into the race, whose last sub-step began 14 sub-steps (233 ms)
     // in; the controller's best time 01:23:45 (the referee's is 00:05:00); the count of the
     // frame before, 37.
@@ -90,10 +90,10 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
     const std::vector<Line> statistics = {{"4.000000", 505}, {"geklippt: 37", 400}};
     for (const bool showStats : {false, true}) {
         SCOPED_TRACE(showStats ? "statistics on" : "statistics off");
-        controls->showStats = showStats;
-        controls->frustumCulling = false;
-        controls->editMode = false;
-        controls->bestTime = 83456.0;
+        controls->switches().showStats = showStats;
+        controls->switches().frustumCulling = false;
+        controls->editor().editMode = false;
+        controls->race().bestTime = 83456.0;
         controls->startRace(false);
         myCollision->rules.bestTime = 5000.0;
         myCollision->rules.collectedRings = {2, 7, 15};
@@ -122,7 +122,7 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
             }
         }
     }
-    controls->showStats = false;
+    controls->switches().showStats = false;
 }
 
 // Paused, the lines that say how to go on; fallen off the course, the line naming the key
@@ -131,13 +131,13 @@ TEST_F(RaceDisplayTest, ThePauseAndAFallEachShowTheirLinesInTheMiddle) {
     // The pause's own lines, then the options key and where Left and Right lead.
     std::vector<std::string> pauseLines = PauseState::overlayLines();
     pauseLines.push_back("O: options");
-    if (controls->courses && controls->courses->size() > 1) pauseLines.push_back(RaceResultLines::courseHint);
+    if (controls->picker().courseSet() && controls->picker().courseSet()->size() > 1) pauseLines.push_back(RaceResultLines::courseHint);
     const std::vector<std::string> fallLines = Respawn::fallNoticeLines();
     enum class Shown { Nothing, Pause, Fall };
     for (const Shown shown : {Shown::Nothing, Shown::Pause, Shown::Fall}) {
         SCOPED_TRACE(shown == Shown::Nothing ? "racing" : shown == Shown::Pause ? "paused" : "fallen");
-        controls->editMode = false;
-        controls->frustumCulling = false;
+        controls->editor().editMode = false;
+        controls->switches().frustumCulling = false;
         controls->startRace(false);
         // Below the course's lowest piece, above the ground: fallen.
         parkMarbleFarFromTheRings(shown == Shown::Fall ? 10.0f : 100.0f);

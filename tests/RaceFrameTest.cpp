@@ -175,17 +175,17 @@ bool surfaceBelow(float x, float top, float z, glm::vec3& hit, int& piece) {
 // The free editor camera for one test; the piece it bobs is put back afterwards.
 class EditorCamera {
 public:
-    EditorCamera(const glm::vec3& position, float yaw, float pitch) : piece(trackList.at(0)->modelMatrix) {
-        controls->editMode = true;
-        controls->selectRings = false;
-        controls->selectedPiece = 0;
-        controls->position = position;
-        controls->horizontalAngle = yaw;
-        controls->verticalAngle = pitch;
+    EditorCamera(const glm::vec3& position, float yaw, float pitch) : piece(controls->drawn().pieces.at(0)->modelMatrix) {
+        controls->editor().editMode = true;
+        controls->editor().selectRings = false;
+        controls->editor().selectedPiece = 0;
+        controls->camera().position = position;
+        controls->camera().horizontalAngle = yaw;
+        controls->camera().verticalAngle = pitch;
     }
     ~EditorCamera() {
-        controls->editMode = false;
-        controls->bobDown = false;
+        controls->editor().editMode = false;
+        controls->editor().bobDown = false;
         controls->editCourse(CourseEdit::placePiece(0, piece));
     }
 
@@ -228,12 +228,12 @@ protected:
     void SetUp() override {
         SharedGameTest::SetUp();
         if (HasFatalFailure()) return;
-        controls->editMode = false;
-        controls->wireframe = false;
-        controls->frustumCulling = false;
-        controls->showStats = false;
-        controls->horizontalAngle = 3.14f;
-        controls->verticalAngle = 0.0f;
+        controls->editor().editMode = false;
+        controls->switches().wireframe = false;
+        controls->switches().frustumCulling = false;
+        controls->switches().showStats = false;
+        controls->camera().horizontalAngle = 3.14f;
+        controls->camera().verticalAngle = 0.0f;
         game->input.held.clear();
         controls->startRace(true);
     }
@@ -255,11 +255,11 @@ protected:
 TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeeds) {
     for (bool debugSwitches : {false, true}) {
         SCOPED_TRACE(debugSwitches ? "wireframe, culling and statistics on" : "plain");
-        controls->wireframe = debugSwitches;
-        controls->frustumCulling = debugSwitches;
-        controls->showStats = debugSwitches;
+        controls->switches().wireframe = debugSwitches;
+        controls->switches().frustumCulling = debugSwitches;
+        controls->switches().showStats = debugSwitches;
         std::vector<glm::mat4> placements;
-        for (const scene::SceneObject* piece : trackList) placements.push_back(piece->modelMatrix);
+        for (const auto& piece : controls->drawn().pieces) placements.push_back(piece->modelMatrix);
         frame();
 
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
@@ -277,11 +277,11 @@ TEST_F(RaceFrameTest, RaceFramesEndWithTheWindowBoundAndTheStateTheNextFrameNeed
 
         // Drawing only reads the course: the marble cast its shadow without joining the
         // pieces, and the render (lamps and all) left every piece where it was.
-        ASSERT_EQ(trackList.size(), 19u);
-        EXPECT_EQ(std::count(trackList.begin(), trackList.end(), murble), 0);
+        ASSERT_EQ(controls->drawn().pieces.size(), 19u);
+        for (const auto& piece : controls->drawn().pieces) EXPECT_NE(piece.get(), murble);
         EXPECT_NE(shadowMap->depthBiasVP, glm::mat4(1.0f));
-        for (std::size_t i = 0; i < trackList.size(); ++i) {
-            EXPECT_EQ(trackList[i]->modelMatrix, placements[i]) << "piece " << i;
+        for (std::size_t i = 0; i < controls->drawn().pieces.size(); ++i) {
+            EXPECT_EQ(controls->drawn().pieces[i]->modelMatrix, placements[i]) << "piece " << i;
         }
     }
 }
@@ -303,12 +303,12 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         std::size_t characters = 0;
         std::size_t band = 0;
         if (screen.state == GameState::Start) {
-            for (const std::string& line : controls->courses->startLines()) characters += line.size();
+            for (const std::string& line : controls->picker().courseSet()->startLines()) characters += line.size();
             for (const std::string line : KeyHelp::startHint) characters += line.size();
         } else {
-            characters = controls->courses->medalLine(screen.state == GameState::Won, controls->bestTime).size();
+            characters = controls->picker().courseSet()->medalLine(screen.state == GameState::Won, controls->race().bestTime).size();
             // Where Left and Right lead.
-            if (controls->courses->size() > 1) {
+            if (controls->picker().courseSet()->size() > 1) {
                 characters += std::string(screen.state == GameState::Won ? RaceResultLines::winCourseHint
                                                                          : RaceResultLines::courseHint)
                                   .size();
@@ -337,7 +337,7 @@ TEST_F(RaceFrameTest, ResultLinesStandOnADarkBand) {
     const Picture withResult = readWindowPicture();
 
     RaceResult result;
-    result.medalLine = controls->courses->medalLine(true, controls->bestTime);
+    result.medalLine = controls->picker().courseSet()->medalLine(true, controls->race().bestTime);
     result.hasResult = true;
     result.time = 58280.0;
     result.bestBefore = 60000.0;
@@ -437,15 +437,15 @@ TEST_F(RaceFrameTest, TheSkyShowsAboveTheHorizonWhenTheCameraLooksLevel) {
 // The sky is drawn first and far off, but only as a backdrop: the course 70 units away,
 // beyond the sky cube's faces, still shows in front of it (about 1.6 % of the picture).
 TEST_F(RaceFrameTest, TheCourseFarAwayShowsInFrontOfTheSky) {
-    const glm::vec3 piece(trackList[0]->modelMatrix[3]);
+    const glm::vec3 piece(controls->drawn().pieces[0]->modelMatrix[3]);
     EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 70.0f), 3.14159f, -std::atan(15.0f / 70.0f));
     update();
     render();
     const Picture withCourse = readScenePicture();
-    std::vector<scene::SceneObject*> pieces;
-    std::swap(pieces, trackList);
+    std::vector<std::unique_ptr<scene::SceneObject>> pieces;
+    std::swap(pieces, controls->drawn().pieces);
     render();
-    std::swap(pieces, trackList);
+    std::swap(pieces, controls->drawn().pieces);
     const Picture skyOnly = readScenePicture();
     const std::vector<bool> course = differing(withCourse, skyOnly);
     const double share = static_cast<double>(std::count(course.begin(), course.end(), true)) / course.size();
@@ -463,8 +463,8 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     // Two rings in sight from the start (one out of sight would send nothing either way).
     std::vector<int> inSight;
     GLuint collected = 0;
-    for (int ring = 0; ring < static_cast<int>(ringList.size()) && inSight.size() < 2; ++ring) {
-        const GLuint sent = sentTriangles(*test::lookOf(*ringList[ring])->mesh, ringList[ring]->modelMatrix);
+    for (int ring = 0; ring < static_cast<int>(controls->drawn().rings.size()) && inSight.size() < 2; ++ring) {
+        const GLuint sent = sentTriangles(*test::lookOf(*controls->drawn().rings[ring])->mesh, controls->drawn().rings[ring]->modelMatrix);
         if (sent == 0) continue;
         inSight.push_back(ring);
         collected += sent;
@@ -499,18 +499,18 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
 
         int outside = 0;
         GLuint skipped = 0;
-        for (scene::SceneObject* piece : trackList) {
+        for (const auto& piece : controls->drawn().pieces) {
             if (viewFrustum->testSphere(glm::vec3(piece->modelMatrix[3]), 10.0f) != Outside) continue;
             ++outside;
-            skipped += sentTriangles(*test::lookOf(*static_cast<scene::Track*>(piece))->mesh, piece->modelMatrix) +
+            skipped += sentTriangles(*test::lookOf(*static_cast<scene::Track*>(piece.get()))->mesh, piece->modelMatrix) +
                        sentTriangles(light->mesh, lampOf(*piece));
         }
-        for (scene::Ring* ring : ringList) {
+        for (const auto& ring : controls->drawn().rings) {
             if (viewFrustum->testSphere(glm::vec3(ring->modelMatrix[3]), 2.0f) != Outside) continue;
             ++outside;
             skipped += sentTriangles(*test::lookOf(*ring)->mesh, ring->modelMatrix);
         }
-        const int all = static_cast<int>(trackList.size() + ringList.size());
+        const int all = static_cast<int>(controls->drawn().pieces.size() + controls->drawn().rings.size());
         if (c.everythingCulled) {
             EXPECT_EQ(outside, all);
         } else {
@@ -518,14 +518,14 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
             EXPECT_LT(outside, all);
         }
 
-        controls->frustumCulling = false;
+        controls->switches().frustumCulling = false;
         const GLuint everything = primitivesOf([this] { render(); });
         EXPECT_EQ(raceFrame->culledCount, 0);
-        controls->frustumCulling = true;
+        controls->switches().frustumCulling = true;
         const GLuint culled = primitivesOf([this] { render(); });
         EXPECT_EQ(raceFrame->culledCount, outside);
         EXPECT_EQ(everything - culled, skipped);
-        controls->frustumCulling = false;
+        controls->switches().frustumCulling = false;
     }
 }
 
@@ -533,7 +533,7 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
 // far off, and a selected piece shows in yellow lines where J would join the next one;
 // nothing else is changed, and out of the editor nothing is drawn for them.
 TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
-    const glm::vec3 piece(trackList[0]->modelMatrix[3]);
+    const glm::vec3 piece(controls->drawn().pieces[0]->modelMatrix[3]);
     EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 40.0f), 3.14159f, -std::atan(15.0f / 40.0f));
     update();
     const auto cyan = [](const unsigned char* p) { return p[0] < 110 && p[1] > 210 && p[2] > 210; };
@@ -548,13 +548,13 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
     const Case cases[] = {{"piece 0", false, 0, true, true},
                           {"ring 0", true, 0, true, false},
                           {"no such piece", false, 9999, false, false}};
-    controls->selectedPiece = 9999;
+    controls->editor().selectedPiece = 9999;
     render();
     const Picture none = readScenePicture();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        controls->selectRings = c.rings;
-        (c.rings ? controls->selectedRing : controls->selectedPiece) = c.index;
+        controls->editor().selectRings = c.rings;
+        (c.rings ? controls->editor().selectedRing : controls->editor().selectedPiece) = c.index;
         render();
         const Picture selected = readScenePicture();
         const std::vector<bool> changed = differing(selected, none);
@@ -583,9 +583,9 @@ TEST_F(RaceFrameTest, TheEditorsSelectionIsDrawnInBrightLines) {
         }
         keepIfFailed(selected, "selection");
     }
-    controls->selectRings = false;
-    controls->selectedPiece = 0;
-    controls->editMode = false;
+    controls->editor().selectRings = false;
+    controls->editor().selectedPiece = 0;
+    controls->editor().editMode = false;
     render();
     EXPECT_EQ(readScenePicture().share(0, 0, none.width, none.height, cyan), 0.0);
 }
@@ -598,7 +598,7 @@ TEST_F(RaceFrameTest, TheJoinPreviewFollowsTheChosenKind) {
     lone.pieces = {{PieceKind::Straight, shipped.pieces.at(0).placement}};
     controls->replaceCourse(lone);
     {
-        const glm::vec3 piece(trackList.at(0)->modelMatrix[3]);
+        const glm::vec3 piece(controls->drawn().pieces.at(0)->modelMatrix[3]);
         EditorCamera camera(piece + glm::vec3(0.0f, 15.0f, 40.0f), 3.14159f, -std::atan(15.0f / 40.0f));
         update();
         const auto yellow = [](const unsigned char* p) { return p[0] > 210 && p[1] > 170 && p[2] < 110; };
@@ -607,7 +607,7 @@ TEST_F(RaceFrameTest, TheJoinPreviewFollowsTheChosenKind) {
         for (const PieceKindInfo& kind : pieceKinds) {
             SCOPED_TRACE(kind.keyword);
             joinKind = kind.kind;
-            controls->bobDown = false;
+            controls->editor().bobDown = false;
             render();
             const Picture picture = readScenePicture();
             std::vector<bool> shape(static_cast<size_t>(picture.width) * picture.height);
@@ -637,7 +637,7 @@ TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
     for (int i = 0; i < 40; ++i) {
         farther.pieces.push_back({PieceKind::Straight, glm::translate(glm::mat4(1.0f), glm::vec3(400.0f + 14.0f * i, 30.0f, 400.0f))});
     }
-    ASSERT_FALSE(controls->frustumCulling);
+    ASSERT_FALSE(controls->switches().frustumCulling);
     GLuint primitives[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         controls->replaceCourse(i == 0 ? shipped : farther);
@@ -647,7 +647,7 @@ TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
         primitives[i] = primitivesOf([this] { render(); });
         EXPECT_EQ(raceFrame->culledCount, 0);
     }
-    EXPECT_EQ(trackList.size(), shipped.pieces.size() + 40);
+    EXPECT_EQ(controls->drawn().pieces.size(), shipped.pieces.size() + 40);
     EXPECT_EQ(primitives[1], primitives[0]);
     controls->replaceCourse(shipped);
 }
@@ -655,7 +655,7 @@ TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
 TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
     frame();
     const Picture filledScene = readScenePicture();
-    controls->wireframe = true;
+    controls->switches().wireframe = true;
     render();
     const Picture wireScene = readScenePicture();
     const Picture wireWindow = readWindowPicture();
@@ -684,7 +684,7 @@ TEST_F(RaceFrameTest, WireframeDrawsTheSceneAsLinesButTheCompositeFilled) {
 // A ring glows: a few pixels outside its edge the window is clearly brighter with
 // the ring than without it, though the sharp picture there is the same.
 TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
-    const glm::vec3 ring(ringList[0]->modelMatrix[3]);
+    const glm::vec3 ring(controls->drawn().rings[0]->modelMatrix[3]);
     EditorCamera camera(ring + glm::vec3(0.0f, 4.0f, 6.0f), 3.14159f, -0.55f);
     update();
     render();
@@ -718,7 +718,7 @@ TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
     game->game().listenToPasses([&](const char* pass) {
         if (std::string(pass) == "particles") shadedTiles = gaussBlur->glowTiles.markedTiles(GlowTiles::passes - 1);
     });
-    const glm::vec3 ring(ringList[0]->modelMatrix[3]);
+    const glm::vec3 ring(controls->drawn().rings[0]->modelMatrix[3]);
     const glm::vec3 marble(murble->modelMatrix[3]);
     const struct {
         const char* name;
@@ -743,10 +743,10 @@ TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
         }
         // Two bright sparks of their own out in the open, well away from the marble.
         ParticlePool& pool = particleRenderer->pool;
-        const glm::vec3 forward = glm::normalize(controls->center - controls->eye);
+        const glm::vec3 forward = glm::normalize(controls->camera().center - controls->camera().eye);
         const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
         for (float side : {-2.5f, 2.5f}) {
-            const glm::vec3 at = controls->eye + 9.0f * forward + side * right;
+            const glm::vec3 at = controls->camera().eye + 9.0f * forward + side * right;
             const float packed[4] = {at.x, at.y, at.z, 0.3f};
             std::copy(packed, packed + 4, pool.positionSizeData.begin() + 4 * pool.particleCount);
             const unsigned char yellow[4] = {255, 230, 80, 255};
@@ -825,10 +825,10 @@ TEST_F(RaceFrameTest, TheBlurReachesNoFartherThanItsTilesAreGrown) {
 // Wood, sky and text feed nothing to the glow: with the rings collected, the marble and
 // the sparks gone and the lamps drawing nothing, the glow image stays black.
 TEST_F(RaceFrameTest, WoodSkyAndTextAddNoGlow) {
-    controls->showStats = true;  // more text
+    controls->switches().showStats = true;  // more text
     update();
     myCollision->rules.collectedRings.clear();
-    for (std::size_t i = 0; i < ringList.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < controls->drawn().rings.size(); ++i) myCollision->rules.collectedRings.push_back(static_cast<int>(i));
     murble->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
     murble->update(0.0f);
     const int sparks = particleRenderer->pool.particleCount;
@@ -931,8 +931,8 @@ TEST_F(RaceFrameTest, TheMarbleShowsItsOwnPicturesLitByItsLampAbove) {
 // behind the marble too (particles are hidden only by each other).
 TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
     update();
-    const glm::vec3 eye = controls->eye, marble(murble->modelMatrix[3]);
-    const glm::vec3 forward = glm::normalize(controls->center - eye);
+    const glm::vec3 eye = controls->camera().eye, marble(murble->modelMatrix[3]);
+    const glm::vec3 forward = glm::normalize(controls->camera().center - eye);
     const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
     const float size = 0.5f;
     const struct {
@@ -1021,10 +1021,10 @@ TEST_F(RaceFrameTest, UpdatePublishesTheControllersCameraAndPlacesTheFrustumUpri
             drawnFrom.view = glm::mat4(5.0f);
             drawnFrom.projection = glm::mat4(7.0f);
             game->update(1.0 / 60.0);
-            EXPECT_EQ(frameView->view, controls->view);
-            EXPECT_EQ(frameView->projection, controls->projection);
-            EXPECT_EQ(viewFrustum->cameraPosition, controls->eye);
-            const glm::vec3 back = glm::normalize(controls->eye - controls->center);
+            EXPECT_EQ(frameView->view, controls->camera().view);
+            EXPECT_EQ(frameView->projection, controls->camera().projection);
+            EXPECT_EQ(viewFrustum->cameraPosition, controls->camera().eye);
+            const glm::vec3 back = glm::normalize(controls->camera().eye - controls->camera().center);
             EXPECT_NEAR(glm::length(viewFrustum->axisZ - back), 0.0f, 1e-5f);
             // Up is (0, 1, 0) whatever the pitch: the right axis stays level.
             EXPECT_NEAR(viewFrustum->axisX.y, 0.0f, 1e-6f);

@@ -80,7 +80,7 @@ protected:
         textRenderer->drawnLines = nullptr;
         placeWindow(test::glWindow(), {1680, 1050}, false);
         resizeGame({1680, 1050});
-        controls->editMode = false;
+        controls->editor().editMode = false;
         if (controls->pausing().paused()) tap(GLFW_KEY_P);
         myCollision->rules.state = GameState::Start;
     }
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
-    ASSERT_NE(controls->courses, nullptr);
+    ASSERT_NE(controls->picker().courseSet(), nullptr);
     // Each screen as the player reaches it; set runs before the frame is drawn.
     const struct {
         const char* name;
@@ -136,10 +136,10 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
         resizeGame(placed);
         // Every course of the set, the course of the day's long name among them, on the
         // screens that name it; the others once, on the last course.
-        for (std::size_t course = 0; course < controls->courses->size(); ++course) {
+        for (std::size_t course = 0; course < controls->picker().courseSet()->size(); ++course) {
             myCollision->rules.state = GameState::Start;
             controls->chooseCourse(course);
-            const bool last = course + 1 == controls->courses->size();
+            const bool last = course + 1 == controls->picker().courseSet()->size();
             for (const auto& screen : screens) {
                 const std::string name = screen.name;
                 if (!last && name != "start" && name != "race") continue;

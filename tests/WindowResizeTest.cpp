@@ -57,10 +57,10 @@ TEST_F(WindowResizeTest, EveryPartSizedByTheWindowFollowsANewSize) {
         EXPECT_EQ(size.width, myCollision->viewportWidth);
         EXPECT_EQ(size.height, shadowMap->viewportHeight);
         // The camera keeps the window's proportions, so the marble stays round.
-        const glm::mat4& projection = controls->projection;
+        const glm::mat4& projection = controls->camera().projection;
         EXPECT_NEAR(size.aspect(), projection[1][1] / projection[0][0], 1e-4);
 
-        controls->editMode = false;
+        controls->editor().editMode = false;
         controls->startRace(true);
         game.frame(1.0 / 60.0);
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());

@@ -2,7 +2,7 @@
 
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <cmath>
 
@@ -52,8 +52,8 @@ void Autopilot::steerBetweenFrames(ActionState& state) {
 }
 
 void Autopilot::steer(ActionState& state) const {
-    if (!physics || !physics->marbleBody || !referee || !referee->rings) return;
-    const std::vector<scene::Ring*>& rings = *referee->rings;
+    if (!physics || !physics->marbleBody || !referee || !referee->course) return;
+    const auto& rings = referee->course->rings;
     std::size_t next = 0;
     while (next < rings.size() && referee->isCollected(static_cast<int>(next))) ++next;
     if (next >= rings.size()) return;

@@ -21,12 +21,10 @@ PhysicsWorld& prepared(PhysicsWorld& world) {
     return world;
 }
 
-// Its own course lists, physics and referee; no looks, devices, file or lock.
-ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector<scene::Ring*>& rings,
-                           PhysicsWorld& physics, RaceRules& referee) {
+// Its own drawn course, physics and referee; no looks, devices, file or lock.
+ControlsWorld privateWorld(DrawnCourse& drawn, PhysicsWorld& physics, RaceRules& referee) {
     ControlsWorld world;
-    world.trackList = &pieces;
-    world.ringList = &rings;
+    world.drawn = &drawn;
     world.physicsWorld = &prepared(physics);
     world.referee = &referee;
     return world;
@@ -35,15 +33,15 @@ ControlsWorld privateWorld(std::vector<scene::SceneObject*>& pieces, std::vector
 }  // namespace
 
 AutopilotRace::AutopilotRace(const Course& course, RaceDriver raceDriver)
-    : referee(&marble, &rings),
-      controls(nullptr, privateWorld(pieces, rings, physics, referee)),
+    : referee(&marble, &drawn),
+      controls(privateWorld(drawn, physics, referee)),
       autopilot(&physics, &referee),
       driver(raceDriver),
       simulation(&controls, &physics, &marble, &referee, nullptr) {
     controls.loadCourse(course);
     // The time to beat does not matter here: any finish counts as a win.
-    controls.bestTime = 1e12;
-    referee.bestTime = controls.bestTime;
+    controls.race().bestTime = 1e12;
+    referee.bestTime = controls.race().bestTime;
     if (driver == RaceDriver::HandsOff) {
         controls.setActionSource(&handsOff);
     } else {
@@ -51,10 +49,7 @@ AutopilotRace::AutopilotRace(const Course& course, RaceDriver raceDriver)
     }
 }
 
-AutopilotRace::~AutopilotRace() {
-    for (scene::SceneObject* piece : pieces) delete piece;
-    for (scene::Ring* ring : rings) delete ring;
-}
+AutopilotRace::~AutopilotRace() = default;
 
 AutopilotResult AutopilotRace::run(long long frameLimit, const std::function<void(const AutopilotRace&)>& observe,
                                    const std::atomic<bool>* stop) {

@@ -6,6 +6,7 @@
 #include "game/race/RaceRules.h"
 #include "game/race/Simulation.h"
 #include "physics/PhysicsWorld.h"
+#include "track/DrawnCourse.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,10 +31,10 @@ struct AutopilotResult {
 // Who holds the keys in a private race: the autopilot, or nobody (Enter, then nothing).
 enum class RaceDriver { Autopilot, HandsOff };
 
-// A private race of a course by the autopilot: its own physics world, course lists,
+// A private race of a course by the autopilot: its own physics world, drawn course,
 // race rules and controller (no programs, so no GL and no window), stepped by the one
 // simulation step at a steady frame rate (60 Hz unless set): its clocks count only the steps
-// it is given. Touches no file and none of the game's process-wide course.
+// it is given. Touches no file and nothing of the game's.
 class AutopilotRace {
 public:
     explicit AutopilotRace(const Course& course, RaceDriver driver = RaceDriver::Autopilot);
@@ -49,8 +50,7 @@ public:
 
     int framesPerSecond = 60;  // the frames run() steps; the stall is 5 s at any rate
 
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
+    DrawnCourse drawn;
     PhysicsWorld physics;
     MarbleStandIn marble;
     RaceRules referee;

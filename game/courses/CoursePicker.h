@@ -34,6 +34,9 @@ public:
     // of the day still being made is chosen but not brought in: choose it again once made.
     bool choose(std::size_t index);
 
+    // The set chosen from (not owned), or none: the world's track is the only course.
+    CourseSet* courseSet() const { return courses; }
+
     // Shown over the start screen until the next key of these or the race starts.
     bool showList = false;
     bool showKeys = false;

@@ -9,7 +9,7 @@ namespace pelk {
 PlayerOptions::PlayerOptions(OptionsFile file) : optionsFile(std::move(file)), options(optionsFile.load()) {}
 
 void PlayerOptions::applyTo(Controls& controls) const {
-    ChaseCamera& camera = controls.chaseCamera();
+    ChaseCamera& camera = controls.camera();
     camera.mouseSpeed = ChaseCamera::defaultMouseSpeed * options.mouseSensitivity;
     camera.invertVertical = options.invertVerticalLook;
     controls.following().on = options.camera == Options::Camera::Follow;

@@ -6,6 +6,8 @@
 #include "track/Track.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace pelk {
 
@@ -55,20 +57,16 @@ bool inPlace(const std::vector<long>& from, std::size_t before) {
 
 // The objects in after's order: kept ones moved over, new ones made; the rest deleted.
 template <typename Object, typename Make>
-void rearrange(std::vector<Object*>& objects, std::vector<std::uint32_t>& ids, const std::vector<long>& from,
-               std::uint32_t& nextId, Make make) {
-    std::vector<Object*> arranged(from.size(), nullptr);
+void rearrange(std::vector<std::unique_ptr<Object>>& objects, std::vector<std::uint32_t>& ids,
+               const std::vector<long>& from, std::uint32_t& nextId, Make make) {
+    std::vector<std::unique_ptr<Object>> arranged(from.size());
     std::vector<std::uint32_t> arrangedIds(from.size(), 0);
-    std::vector<bool> kept(objects.size(), false);
     for (std::size_t n = 0; n < from.size(); ++n) {
         if (from[n] < 0) continue;
-        arranged[n] = objects[static_cast<std::size_t>(from[n])];
+        arranged[n] = std::move(objects[static_cast<std::size_t>(from[n])]);
         arrangedIds[n] = ids[static_cast<std::size_t>(from[n])];
-        kept[static_cast<std::size_t>(from[n])] = true;
     }
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        if (!kept[k]) delete objects[k];
-    }
+    objects.clear();  // what was not kept goes before anything is made
     for (std::size_t n = 0; n < from.size(); ++n) {
         if (arranged[n]) continue;
         arranged[n] = make(n);
@@ -80,22 +78,22 @@ void rearrange(std::vector<Object*>& objects, std::vector<std::uint32_t>& ids, c
 
 }  // namespace
 
-LiveCourse::LiveCourse(std::vector<scene::SceneObject*>* pieceList, std::vector<scene::Ring*>* ringList,
-                       const scene::CourseLooks* courseLooks, PhysicsWorld* world, RaceRules* rules)
-    : pieces(pieceList), rings(ringList), looks(courseLooks), physics(world), referee(rules) {}
+LiveCourse::LiveCourse(DrawnCourse& drawn, const scene::CourseLooks* courseLooks, PhysicsWorld* world,
+                       RaceRules* rules)
+    : objects(drawn), looks(courseLooks), physics(world), referee(rules) {}
 
 void LiveCourse::apply(const CourseEdit& edit) {
     switch (edit.kind) {
         case CourseEdit::Kind::AddPiece: {
             const CoursePiece piece{edit.piece, edit.placement};
             // Appended last: its body is appended last too, piece i keeps body i.
-            pieces->push_back(newPiece(piece));
+            objects.pieces.push_back(newPiece(piece));
             pieceIds.push_back(nextId++);
             value.pieces.push_back(piece);
             return;
         }
         case CourseEdit::Kind::AddRing:
-            rings->push_back(newRing(edit.placement));
+            objects.rings.push_back(newRing(edit.placement));
             ringIds.push_back(nextId++);
             value.rings.push_back(edit.placement);
             return;
@@ -114,10 +112,8 @@ void LiveCourse::apply(const CourseEdit& edit) {
 }
 
 void LiveCourse::clear() {
-    for (scene::SceneObject* piece : *pieces) delete piece;
-    pieces->clear();
-    for (scene::Ring* ring : *rings) delete ring;
-    rings->clear();
+    objects.pieces.clear();
+    objects.rings.clear();
     // Piece i owns body i: both start from nothing together.
     physics->removeAllTrackBodies();
     if (referee) referee->collectedRings.clear();
@@ -128,10 +124,10 @@ void LiveCourse::clear() {
 }
 
 void LiveCourse::lift(bool ring, std::size_t index, float by) {
-    for (std::size_t i = 0; i < pieces->size(); ++i) {
-        static_cast<scene::Track*>((*pieces)[i])->lift = !ring && i == index ? by : 0.0f;
+    for (std::size_t i = 0; i < objects.pieces.size(); ++i) {
+        static_cast<scene::Track*>(objects.pieces[i].get())->lift = !ring && i == index ? by : 0.0f;
     }
-    for (std::size_t i = 0; i < rings->size(); ++i) (*rings)[i]->lift = ring && i == index ? by : 0.0f;
+    for (std::size_t i = 0; i < objects.rings.size(); ++i) objects.rings[i]->lift = ring && i == index ? by : 0.0f;
 }
 
 void LiveCourse::followPieces(const std::vector<CoursePiece>& next) {
@@ -140,13 +136,13 @@ void LiveCourse::followPieces(const std::vector<CoursePiece>& next) {
     const bool stayed = inPlace(from, value.pieces.size());
     // Kept pieces are placed first: a new one adds its body last, after theirs.
     for (std::size_t n = 0; n < next.size(); ++n) {
-        if (from[n] >= 0) (*pieces)[static_cast<std::size_t>(from[n])]->modelMatrix = next[n].placement;
+        if (from[n] >= 0) objects.pieces[static_cast<std::size_t>(from[n])]->modelMatrix = next[n].placement;
     }
-    rearrange(*pieces, pieceIds, from, nextId, [&](std::size_t n) { return newPiece(next[n]); });
+    rearrange(objects.pieces, pieceIds, from, nextId, [&](std::size_t n) { return newPiece(next[n]); });
     value.pieces = next;
     if (!stayed) return rebuildBodies();
     for (std::size_t i = 0; i < from.size() && from[i] >= 0; ++i) {
-        physics->setTrackTransform(static_cast<scene::Track*>((*pieces)[i])->bodyIndex, next[i].placement);
+        physics->setTrackTransform(static_cast<scene::Track*>(objects.pieces[i].get())->bodyIndex, next[i].placement);
     }
 }
 
@@ -155,8 +151,8 @@ void LiveCourse::followRings(const std::vector<glm::mat4>& next) {
     const std::vector<long> from = keptFrom(
         value.rings, next, [](const glm::mat4&, const glm::mat4&) { return true; }, 1);
     const bool stayed = inPlace(from, value.rings.size());
-    rearrange(*rings, ringIds, from, nextId, [&](std::size_t n) { return newRing(next[n]); });
-    for (std::size_t n = 0; n < next.size(); ++n) (*rings)[n]->modelMatrix = next[n];
+    rearrange(objects.rings, ringIds, from, nextId, [&](std::size_t n) { return newRing(next[n]); });
+    for (std::size_t n = 0; n < next.size(); ++n) objects.rings[n]->modelMatrix = next[n];
     value.rings = next;
     // A ring taken by index would now name another.
     if (!stayed && referee) referee->collectedRings.clear();
@@ -164,25 +160,27 @@ void LiveCourse::followRings(const std::vector<glm::mat4>& next) {
 
 void LiveCourse::placePiece(std::size_t index, const glm::mat4& placement) {
     value.pieces[index].placement = placement;
-    auto* piece = static_cast<scene::Track*>((*pieces)[index]);
+    auto* piece = static_cast<scene::Track*>(objects.pieces[index].get());
     piece->modelMatrix = placement;
     physics->setTrackTransform(piece->bodyIndex, placement);
 }
 
 void LiveCourse::placeRing(std::size_t index, const glm::mat4& placement) {
     value.rings[index] = placement;
-    (*rings)[index]->modelMatrix = placement;
+    objects.rings[index]->modelMatrix = placement;
 }
 
-scene::SceneObject* LiveCourse::newPiece(const CoursePiece& piece) {
-    return new scene::Track(piece.placement, looks, physics, pieceBasePath(piece.kind));
+std::unique_ptr<scene::SceneObject> LiveCourse::newPiece(const CoursePiece& piece) {
+    return std::make_unique<scene::Track>(piece.placement, looks, physics, pieceBasePath(piece.kind));
 }
 
-scene::Ring* LiveCourse::newRing(const glm::mat4& placement) { return new scene::Ring(placement, looks); }
+std::unique_ptr<scene::Ring> LiveCourse::newRing(const glm::mat4& placement) {
+    return std::make_unique<scene::Ring>(placement, looks);
+}
 
 void LiveCourse::rebuildBodies() {
     physics->removeAllTrackBodies();
-    for (scene::SceneObject* piece : *pieces) static_cast<scene::Track*>(piece)->addBody();
+    for (const auto& piece : objects.pieces) static_cast<scene::Track*>(piece.get())->addBody();
 }
 
 }  // namespace pelk

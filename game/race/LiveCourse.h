@@ -4,6 +4,7 @@
 // through apply(); nothing reads the course back from what is drawn.
 #include "track/Course.h"
 #include "track/CourseEdit.h"
+#include "track/DrawnCourse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,23 +16,24 @@ class PhysicsWorld;
 class RaceRules;
 namespace scene {
 class CourseLooks;
-class SceneObject;
-class Ring;
 }  // namespace scene
 
 class LiveCourse {
 public:
-    // The world's lists of drawn pieces and rings (piece i owns body i): this keeps them
-    // in step with the course. The instances it makes live in those lists, whose owner
-    // releases what is left at the end. referee: its taken rings are dropped when rings
-    // come or go before the last (their indices would name others); may be null.
-    LiveCourse(std::vector<scene::SceneObject*>* pieces, std::vector<scene::Ring*>* rings,
-               const scene::CourseLooks* looks, PhysicsWorld* physics, RaceRules* referee);
+    // The world's drawn pieces and rings (piece i owns body i): this keeps them in step
+    // with the course; what is left when the course goes, its owner releases. referee: its
+    // taken rings are dropped when rings come or go before the last (their indices would
+    // name others); may be null.
+    LiveCourse(DrawnCourse& drawn, const scene::CourseLooks* looks, PhysicsWorld* physics, RaceRules* referee);
     LiveCourse(const LiveCourse&) = delete;
     LiveCourse& operator=(const LiveCourse&) = delete;
 
     // The pieces and rings as they stand (the best time is the race flow's, not kept here).
     const Course& layout() const { return value; }
+    // Their drawn instances, in the same order. Whoever draws them may touch an instance,
+    // never the lists: those follow the course.
+    DrawnCourse& drawn() { return objects; }
+    const DrawnCourse& drawn() const { return objects; }
     // The one path of every change. A piece or ring the edit keeps keeps its id, instance
     // and body; one it adds gets a new id. Bodies are rebuilt in course order only when
     // pieces come or go before the last, so the world is the one a fresh load builds.
@@ -50,18 +52,17 @@ private:
     void followRings(const std::vector<glm::mat4>& next);
     void placePiece(std::size_t index, const glm::mat4& placement);
     void placeRing(std::size_t index, const glm::mat4& placement);
-    scene::SceneObject* newPiece(const CoursePiece& piece);
-    scene::Ring* newRing(const glm::mat4& placement);
+    std::unique_ptr<scene::SceneObject> newPiece(const CoursePiece& piece);
+    std::unique_ptr<scene::Ring> newRing(const glm::mat4& placement);
     void rebuildBodies();
 
-    std::vector<scene::SceneObject*>* pieces;
-    std::vector<scene::Ring*>* rings;
+    DrawnCourse& objects;
     const scene::CourseLooks* looks;
     PhysicsWorld* physics;
     RaceRules* referee;
     Course value;
-    std::vector<std::uint32_t> pieceIds;  // parallel to value.pieces and *pieces
-    std::vector<std::uint32_t> ringIds;   // parallel to value.rings and *rings
+    std::vector<std::uint32_t> pieceIds;  // parallel to value.pieces and objects.pieces
+    std::vector<std::uint32_t> ringIds;   // parallel to value.rings and objects.rings
     std::uint32_t nextId = 1;
 };
 

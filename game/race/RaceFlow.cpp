@@ -8,6 +8,7 @@
 #include "game/editor/TrackEditor.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/RegularFile.h"
+#include "track/DrawnCourse.h"
 #include "track/CourseEdit.h"
 #include "track/TrackFile.h"
 
@@ -27,9 +28,9 @@ RaceFlow::RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses
       events(pending),
       lock(world.saveLock) {
     // Piece i must own body i: both lists start from nothing together, as the course does.
-    world.trackList->clear();
+    world.drawn->pieces.clear();
     physicsWorld->removeAllTrackBodies();
-    world.ringList->clear();
+    world.drawn->rings.clear();
     saveGuard.setLock(world.saveLock);
     if (!trackPath.empty()) loadTrack(trackPath);
     referee->bestTime = bestTime;

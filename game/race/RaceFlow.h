@@ -24,7 +24,7 @@ struct ControlsWorld;
 // loading it, replacing it, and saving it after a win or on Left Ctrl + S.
 class RaceFlow {
 public:
-    // Starts the course lists and bodies from nothing and loads the world's track; the
+    // Starts the drawn course and bodies from nothing and loads the world's track; the
     // referee's time to beat is the loaded best time.
     RaceFlow(const ControlsWorld& world, LiveCourse& course, ActionPresses& presses, TrackEditor& editor,
              GameEvents& events);

@@ -1,7 +1,7 @@
 #include "game/race/RaceRules.h"
 
 #include "scene/SceneObject.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
-RaceRules::RaceRules(scene::SceneObject* marbleObject, std::vector<scene::Ring*>* courseRings)
-    : rings(courseRings), marble(marbleObject) {}
+RaceRules::RaceRules(scene::SceneObject* marbleObject, const DrawnCourse* drawnCourse)
+    : course(drawnCourse), marble(marbleObject) {}
 
 RaceRules::~RaceRules() = default;
 
@@ -37,9 +37,9 @@ double RaceRules::raceMilliseconds() const {
 }
 
 void RaceRules::checkRace() {
-    if (!rings) return;
+    if (!course) return;
     // The end is the check after the last ring's, a sub-step on: its time is one sub-step more.
-    if (!rings->empty() && state == GameState::Playing && collectedRings.size() == rings->size()) {
+    if (!course->rings.empty() && state == GameState::Playing && collectedRings.size() == course->rings.size()) {
         if (steps == lastRingStep) return;
         const double raceTime = raceMilliseconds();
         hasResult = true;
@@ -62,10 +62,10 @@ void RaceRules::checkRace() {
     // Off a race (start, win and lose screens) the marble rolls on, but takes no ring.
     if (!marble || state != GameState::Playing) return;
     const glm::vec3 marblePosition(marble->modelMatrix[3]);
-    for (std::size_t i = 0; i < rings->size(); ++i) {
+    for (std::size_t i = 0; i < course->rings.size(); ++i) {
         const int index = static_cast<int>(i);
         if (isCollected(index)) continue;
-        const glm::vec3 ringPosition((*rings)[i]->modelMatrix[3]);
+        const glm::vec3 ringPosition(course->rings[i]->modelMatrix[3]);
         if (glm::distance(ringPosition, marblePosition) > 1.0f) continue;
         GameEvent taken{GameEventKind::RingTaken};
         taken.ring = index;
@@ -110,7 +110,7 @@ std::string RaceRules::elapsedTimeText() const {
 std::string RaceRules::bestTimeText(double milliseconds) const { return formatTime(milliseconds); }
 
 std::string RaceRules::ringCountText() const {
-    const std::size_t total = rings ? rings->size() : 0;
+    const std::size_t total = course ? course->rings.size() : 0;
     return std::to_string(collectedRings.size()) + "/" + std::to_string(total);
 }
 

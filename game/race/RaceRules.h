@@ -7,9 +7,9 @@
 
 namespace pelk {
 
+struct DrawnCourse;
 namespace scene {
 class SceneObject;
-class Ring;
 }  // namespace scene
 
 enum class GameState : int { Start = 0, Playing = 1, Won = 2, Lost = 3 };
@@ -19,8 +19,8 @@ enum class GameState : int { Start = 0, Playing = 1, Won = 2, Lost = 3 };
 // screens (MyCollision) only read them, so the rules need no GL context.
 class RaceRules {
 public:
-    // The rings are the course's list, read as it is at every check; not owned.
-    RaceRules(scene::SceneObject* marble, std::vector<scene::Ring*>* rings);
+    // The rings are the drawn course's, read as they are at every check; not owned.
+    RaceRules(scene::SceneObject* marble, const DrawnCourse* course);
     virtual ~RaceRules();
     RaceRules(const RaceRules&) = delete;
     RaceRules& operator=(const RaceRules&) = delete;
@@ -51,7 +51,7 @@ public:
 
     std::vector<int> collectedRings;
     GameState state = GameState::Start;
-    std::vector<scene::Ring*>* rings = nullptr;
+    const DrawnCourse* course = nullptr;
     scene::SceneObject* marble = nullptr;
     // Sub-steps simulated so far and at the race's start, modulo 2^32.
     std::uint32_t steps = 0;

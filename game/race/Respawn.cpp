@@ -5,7 +5,7 @@
 #include "game/race/LiveCourse.h"
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <cmath>
 #include <optional>
@@ -23,10 +23,10 @@ Respawn::Respawn(PhysicsWorld* world, const LiveCourse& live, RaceRules* rules, 
 Respawn::Pose Respawn::pose() const {
     const float behindCamera = camera.horizontalAngle + pi;
     const Pose start{glm::vec3(PhysicsWorld::restartX, PhysicsWorld::restartY, PhysicsWorld::restartZ), behindCamera};
-    if (!referee || !referee->rings || referee->collectedRings.empty()) return start;
+    if (!referee || !referee->course || referee->collectedRings.empty()) return start;
     const int last = referee->collectedRings.back();
-    if (last < 0 || static_cast<std::size_t>(last) >= referee->rings->size()) return start;
-    const glm::vec3 ring((*referee->rings)[static_cast<std::size_t>(last)]->modelMatrix[3]);
+    if (last < 0 || static_cast<std::size_t>(last) >= referee->course->rings.size()) return start;
+    const glm::vec3 ring(referee->course->rings[static_cast<std::size_t>(last)]->modelMatrix[3]);
 
     // Never at a piece's very end, where a marble at the course's open end tips over.
     constexpr int endSamples = CourseFloor::samples / 8;

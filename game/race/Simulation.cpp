@@ -6,6 +6,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/PassHook.h"
 #include "scene/SceneObject.h"
+#include "track/DrawnCourse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,12 @@ Simulation::Simulation(Controls* controller, PhysicsWorld* world, scene::SceneOb
       marble(marbleObject),
       referee(rules),
       lightCircle(circle),
-      fallWatch(fallHeight(*controller->trackList)) {}
+      fallWatch(fallHeight(controller->drawn())) {}
 
-float Simulation::fallHeight(const std::vector<scene::SceneObject*>& pieces) {
+float Simulation::fallHeight(const DrawnCourse& course) {
     float lowest = 0.0f;
     bool any = false;
-    for (const scene::SceneObject* piece : pieces) {
+    for (const auto& piece : course.pieces) {
         const float y = piece->modelMatrix[3].y;
         lowest = any ? std::min(lowest, y) : y;
         any = true;
@@ -86,7 +87,7 @@ const GameEvents& Simulation::step(double dt) {
         // The race clock counts the sub-steps Bullet took, so each check reads its own one.
         referee->stepped(static_cast<std::uint32_t>(std::max(0, taken)));
         marble->modelMatrix = physics->getMarbleModelMatrix();
-        if (piece + 1 < pieces && !controls->editMode) referee->checkRace();
+        if (piece + 1 < pieces && !controls->editor().editMode) referee->checkRace();
     }
     if (passes) passes->done("physics");
     // The head is posed from the pose the render draws, or it would trail the marble by
@@ -94,16 +95,16 @@ const GameEvents& Simulation::step(double dt) {
     marble->update(static_cast<float>(simulated));
     // A race goes on under the editor, but nothing raced while editing counts: leaving
     // the editor restarts the race.
-    if (!controls->editMode) referee->checkRace();
+    if (!controls->editor().editMode) referee->checkRace();
     referee->takeEvents(events);
     if (lightCircle) lightCircle->advance(dt);
 
     // The editor may have moved the course's lowest piece since the last race; a marble
     // put back is above the course again, and a later fall is told again.
     if (has(events, GameEventKind::RaceStarted) || has(events, GameEventKind::MarblePutBack)) {
-        fallWatch = FallWatch(fallHeight(*controls->trackList));
+        fallWatch = FallWatch(fallHeight(controls->drawn()));
     }
-    const bool racing = referee->state == GameState::Playing && !controls->editMode;
+    const bool racing = referee->state == GameState::Playing && !controls->editor().editMode;
     if (racing && fallWatch.update(marble->modelMatrix[3].y)) {
         events.push_back({GameEventKind::MarbleFell});
     }

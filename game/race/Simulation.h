@@ -11,6 +11,7 @@ class Controls;
 class PhysicsWorld;
 class RaceRules;
 class Rotationposition;
+struct DrawnCourse;
 namespace scene {
 class SceneObject;
 }  // namespace scene
@@ -33,7 +34,7 @@ public:
     const GameEvents& step(double dt);
 
     // A little below the lowest piece of the course: where the marble has fallen off.
-    static float fallHeight(const std::vector<scene::SceneObject*>& pieces);
+    static float fallHeight(const DrawnCourse& course);
 
     static constexpr double subStep = 1.0 / 60.0;
     static constexpr double longestFrame = 0.25;  // seconds simulated at most per step

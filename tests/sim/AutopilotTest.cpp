@@ -4,7 +4,6 @@
 // no window: the race runs on the simulation layers alone.
 #include "game/autopilot/AutopilotRace.h"
 #include "track/Course.h"
-#include "track/CourseGlobals.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
 
@@ -33,8 +32,8 @@ TrackFileData shippedCourse() {
 TEST(AutopilotTest, TheShippedCourseCanBeWon) {
     const TrackFileData course = shippedCourse();
     AutopilotRace race(Course::fromTrack(course));
-    ASSERT_FALSE(race.rings.empty()) << "the shipped course has no rings";
-    const std::size_t ringCount = race.rings.size();
+    ASSERT_FALSE(race.drawn.rings.empty()) << "the shipped course has no rings";
+    const std::size_t ringCount = race.drawn.rings.size();
     std::vector<float> closest(ringCount, std::numeric_limits<float>::max());
     std::vector<long long> collectedAt(ringCount, -1);
     long long frames = 0;
@@ -43,7 +42,7 @@ TEST(AutopilotTest, TheShippedCourseCanBeWon) {
         ++frames;
         const glm::vec3 now(r.marble.modelMatrix[3]);
         for (std::size_t i = 0; i < ringCount; ++i) {
-            closest[i] = std::min(closest[i], glm::distance(now, glm::vec3(r.rings[i]->modelMatrix[3])));
+            closest[i] = std::min(closest[i], glm::distance(now, glm::vec3(r.drawn.rings[i]->modelMatrix[3])));
             if (collectedAt[i] < 0 && r.referee.isCollected(static_cast<int>(i))) collectedAt[i] = frames;
         }
     });
@@ -51,7 +50,7 @@ TEST(AutopilotTest, TheShippedCourseCanBeWon) {
     std::ostringstream report;
     report << "frames " << result.frames << ", top speed " << result.topSpeed << "\n";
     for (std::size_t i = 0; i < ringCount; ++i) {
-        const glm::vec3 r(race.rings[i]->modelMatrix[3]);
+        const glm::vec3 r(race.drawn.rings[i]->modelMatrix[3]);
         report << "ring " << i << " at (" << r.x << ", " << r.y << ", " << r.z << "): closest " << closest[i]
                << (collectedAt[i] >= 0 ? ", collected in frame " + std::to_string(collectedAt[i]) : ", missed") << "\n";
     }
@@ -88,10 +87,8 @@ TEST(AutopilotTest, APrivateRaceTouchesNoProcessWideState) {
     const TrackFileData course = shippedCourse();
     AutopilotRace race(Course::fromTrack(course));
     race.run(60);
-    EXPECT_TRUE(pelk::trackList.empty());
-    EXPECT_TRUE(pelk::ringList.empty());
-    EXPECT_FALSE(race.pieces.empty());
-    EXPECT_EQ(race.controls.trackList, &race.pieces);
+    EXPECT_FALSE(race.drawn.pieces.empty());
+    EXPECT_EQ(&race.controls.drawn(), &race.drawn);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tests/sim/ControllerFixture.h"
 
 #include "platform/DataPaths.h"
-#include "track/Ring.h"
 
 #include <unistd.h>
 
@@ -44,7 +43,7 @@ void ControllerFixture::SetUp() {
     physics = std::make_unique<PhysicsWorld>();
     physics->createGroundBody();
     physics->createMarbleBody();
-    rules = std::make_unique<RaceRules>(&marble, &ringList);
+    rules = std::make_unique<RaceRules>(&marble, &drawn);
     referee = rules.get();
 
     buildControls(window);
@@ -56,9 +55,8 @@ void ControllerFixture::buildControls(WindowSize size) {
         clearCourse();
     }
     testing::internal::CaptureStdout();
-    controls = std::make_unique<Controls>(
-        nullptr, ControlsWorld{&trackList, &ringList, looks.get(), physics.get(), referee, data::trackFile, &input,
-                               &gamepad, nullptr, size});
+    controls = std::make_unique<Controls>(ControlsWorld{&drawn, looks.get(), physics.get(), referee, data::trackFile,
+                                                        &input, &gamepad, nullptr, size});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);
@@ -80,10 +78,8 @@ void ControllerFixture::TearDown() {
 void ControllerFixture::clearCourse() {
     // A live controller lets its course go through its own path: the lists follow it.
     if (controls) return controls->editCourse(CourseEdit::replace(Course{}));
-    for (scene::SceneObject* piece : trackList) delete piece;
-    trackList.clear();
-    for (scene::Ring* ring : ringList) delete ring;
-    ringList.clear();
+    drawn.pieces.clear();
+    drawn.rings.clear();
     if (physics) physics->removeAllTrackBodies();
 }
 

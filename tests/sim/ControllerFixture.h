@@ -3,7 +3,7 @@
 // with ground and marble, the referee, the course file PELK_Zorvel/Tracks/1.track in a
 // folder of the test's own (the working folder while the test runs, the shipped pieces
 // beside it), scripted keys, cursor and gamepad, and the frame times the test gives.
-// The controller is given the fixture's own course lists, looks, physics and window size:
+// The controller is given the fixture's own drawn course, looks, physics and window size:
 // no process-wide value is set.
 #include "game/Controls.h"
 #include "game/race/MarbleStandIn.h"
@@ -14,7 +14,7 @@
 #include "tests/support/ScriptedInput.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/CourseLooks.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,11 +29,20 @@ namespace pelk::test {
 inline glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(1.0f), position); }
 
 // Looks that draw nothing: the controller hands them on to every piece and ring it
-// builds, as the game's would, without a GL context to build real ones in.
+// builds, as the game's would, without a GL context to build real ones in. Counts what
+// it was asked for.
 class NoCourseLooks : public scene::CourseLooks {
 public:
-    std::unique_ptr<scene::ObjectLook> piece(const std::string&) const override { return nullptr; }
-    std::unique_ptr<scene::ObjectLook> ring() const override { return nullptr; }
+    std::unique_ptr<scene::ObjectLook> piece(const std::string&) const override {
+        ++piecesAsked;
+        return nullptr;
+    }
+    std::unique_ptr<scene::ObjectLook> ring() const override {
+        ++ringsAsked;
+        return nullptr;
+    }
+    mutable int piecesAsked = 0;
+    mutable int ringsAsked = 0;
 };
 
 class ControllerFixture : public TempFolderTest {
@@ -63,9 +72,8 @@ protected:
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<RaceRules> rules;  // the race's rules, fresh for every test
     RaceRules* referee = nullptr;
-    // The course this test's controller fills: the names the game's lists have.
-    std::vector<scene::SceneObject*> trackList;
-    std::vector<scene::Ring*> ringList;
+    // The course this test's controller fills.
+    DrawnCourse drawn;
     // The window the controller and referee are built for.
     const WindowSize window{1680, 1050};
     std::unique_ptr<Controls> controls;

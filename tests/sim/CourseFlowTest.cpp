@@ -36,7 +36,7 @@ struct NewcomerGame {
         keys.next = {};
         ASSERT_EQ(world.referee.state, GameState::Playing);
         world.referee.collectedRings.clear();
-        for (std::size_t i = 0; i < world.rings.size(); ++i) world.referee.collectedRings.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < world.drawn.rings.size(); ++i) world.referee.collectedRings.push_back(static_cast<int>(i));
         std::uint32_t subSteps = 0;
         while (RaceRules::subStepMilliseconds(subSteps) < raceMs) ++subSteps;
         ASSERT_EQ(RaceRules::subStepMilliseconds(subSteps), raceMs) << "no sub-step ends there";
@@ -91,7 +91,7 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
                                    std::filesystem::copy_options::overwrite_existing);
         NewcomerGame game(folder);
         // The shipped course: best time 31000, author 23600, so silver 29500 and bronze 35400.
-        ASSERT_EQ(game.world.controls->bestTime, 31000.0);
+        ASSERT_EQ(game.world.controls->race().bestTime, 31000.0);
         ASSERT_EQ(game.courses.medals().time(Medal::Bronze), 35400u);
         game.finishIn(c.raceMs);
         EXPECT_EQ(game.world.referee.state, c.state) << "the track's best time decides won or lost";
@@ -158,7 +158,7 @@ TEST_F(CourseFlow, LeftAndRightAfterARaceOrOverAPauseShowTheOtherCoursesStartScr
 
         press(game, c.key);
         EXPECT_EQ(game.courses.chosenIndex(), c.expected);
-        EXPECT_EQ(game.world.controls->trackPath, game.courses.trackPath()) << "the chosen course is the one loaded";
+        EXPECT_EQ(game.world.controls->race().trackPath, game.courses.trackPath()) << "the chosen course is the one loaded";
         EXPECT_EQ(game.world.referee.state, c.state);
         EXPECT_FALSE(game.world.controls->pausing().paused() && c.state == GameState::Start)
             << "a race left for another course is paused no more";

@@ -92,7 +92,7 @@ TEST(EditorDisplayTest, ASaveSaysWhereItWent) {
     EditorTools& tools = world.controls->editorTools();
     const std::string path = testing::TempDir() + "editor-display-save.track";
     std::remove(path.c_str());
-    world.controls->trackPath = path;
+    world.controls->race().trackPath = path;
     world.press({GLFW_KEY_0});
     EXPECT_TRUE(shows(tools.statusLines(world.controls->ticks()), "unsaved"));
     world.press({GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S});
@@ -101,11 +101,11 @@ TEST(EditorDisplayTest, ASaveSaysWhereItWent) {
     EXPECT_FALSE(shows(lines, "unsaved"));
     std::remove(path.c_str());
 
-    world.controls->trackPath = testing::TempDir() + "no-such-folder/1.track";
+    world.controls->race().trackPath = testing::TempDir() + "no-such-folder/1.track";
     world.press({GLFW_KEY_0});
     world.press({GLFW_KEY_LEFT_CONTROL, GLFW_KEY_S});
     lines = tools.statusLines(world.controls->ticks());
-    EXPECT_TRUE(shows(lines, "Not saved to " + world.controls->trackPath));
+    EXPECT_TRUE(shows(lines, "Not saved to " + world.controls->race().trackPath));
     EXPECT_TRUE(shows(lines, "unsaved"));
 }
 

@@ -21,9 +21,9 @@ using test::EditorWorld;
 
 // The angle between where the editor camera looks and the way to target, in radians.
 float offAim(const Controls& controls, const glm::vec3& target) {
-    const float h = controls.horizontalAngle, v = controls.verticalAngle;
+    const float h = controls.camera().horizontalAngle, v = controls.camera().verticalAngle;
     const glm::vec3 look(std::cos(v) * std::sin(h), std::sin(v), std::cos(v) * std::cos(h));
-    return std::acos(std::clamp(glm::dot(look, glm::normalize(target - controls.position)), -1.0f, 1.0f));
+    return std::acos(std::clamp(glm::dot(look, glm::normalize(target - controls.camera().position)), -1.0f, 1.0f));
 }
 
 glm::vec3 pieceMiddle(const CoursePiece& piece) {
@@ -35,10 +35,10 @@ TEST(EditorFraming, TheEditorOpensOnTheSelectionAndTabLooksThereAgain) {
     EditorWorld world(course);
     Controls& controls = *world.controls;
     // Far from the course and looking at the sky, as the race camera may leave it.
-    controls.position = glm::vec3(300.0f, 200.0f, -300.0f);
-    controls.verticalAngle = 1.2f;
+    controls.camera().position = glm::vec3(300.0f, 200.0f, -300.0f);
+    controls.camera().verticalAngle = 1.2f;
     world.press({GLFW_KEY_E});
-    ASSERT_TRUE(controls.editMode);
+    ASSERT_TRUE(controls.editor().editMode);
     const struct {
         const char* what;
         bool rings;
@@ -53,18 +53,18 @@ TEST(EditorFraming, TheEditorOpensOnTheSelectionAndTabLooksThereAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (!opened) {
-            controls.selectRings = c.rings;
-            (c.rings ? controls.selectedRing : controls.selectedPiece) = c.index;
-            controls.position = glm::vec3(300.0f, 200.0f, -300.0f);
-            controls.horizontalAngle = 0.3f;
+            controls.editor().selectRings = c.rings;
+            (c.rings ? controls.editor().selectedRing : controls.editor().selectedPiece) = c.index;
+            controls.camera().position = glm::vec3(300.0f, 200.0f, -300.0f);
+            controls.camera().horizontalAngle = 0.3f;
             world.press({GLFW_KEY_PERIOD});
         }
         opened = false;
         EXPECT_LT(offAim(controls, c.target), 0.05f) << "not looking at it";
-        const float distance = glm::distance(controls.position, c.target);
+        const float distance = glm::distance(controls.camera().position, c.target);
         EXPECT_GT(distance, 8.0f) << "too near to see round it";
         EXPECT_LT(distance, 25.0f) << "too far to see it";
-        EXPECT_GT(controls.position.y, c.target.y) << "looking down at it";
+        EXPECT_GT(controls.camera().position.y, c.target.y) << "looking down at it";
     }
 }
 

@@ -73,13 +73,13 @@ protected:
     // and keys held and one with both released.
     glm::mat4 shaped(const PadInput& input, const std::set<int>& keys) {
         world.controls->editCourse(CourseEdit::placePiece(1, start));
-        world.controls->selectRings = false;
-        world.controls->selectedPiece = 1;
+        world.controls->editor().selectRings = false;
+        world.controls->editor().selectedPiece = 1;
         hold(pad, input);
         world.update(1000, keys);
         hold(pad, {});
         world.update(0, {});
-        return world.pieces[1]->modelMatrix;
+        return world.drawn.pieces[1]->modelMatrix;
     }
 
     test::EditorWorld world{test::smallCourse()};
@@ -90,15 +90,15 @@ protected:
 
 TEST_F(EditorGamepadTest, EachPadInputShapesAsItsKeyboardTwinWithoutFlying) {
     world.press({GLFW_KEY_E});
-    ASSERT_TRUE(world.controls->editMode);
+    ASSERT_TRUE(world.controls->editor().editMode);
     for (const ShapeCase& c : shapeCases) {
         SCOPED_TRACE(c.name);
         const glm::mat4 byKeys = shaped({}, c.keys);
-        const glm::vec3 cameraBefore = world.controls->position;
+        const glm::vec3 cameraBefore = world.controls->camera().position;
         const glm::mat4 byPad = shaped(c.pad, {});
         EXPECT_NE(byKeys, start);
         EXPECT_EQ(byPad, byKeys);
-        EXPECT_EQ(world.controls->position, cameraBefore) << "shaping, the stick and shoulders fly nothing";
+        EXPECT_EQ(world.controls->camera().position, cameraBefore) << "shaping, the stick and shoulders fly nothing";
     }
 }
 
@@ -120,14 +120,14 @@ TEST_F(EditorGamepadTest, DpadUpAndDownSelectAsUAndI) {
         }
     };
     const auto selectedAfter = [&](const PadInput& input, const std::set<int>& keys, const Selection& from) {
-        world.controls->selectRings = from.rings;
-        world.controls->selectedPiece = from.piece;
-        world.controls->selectedRing = from.ring;
+        world.controls->editor().selectRings = from.rings;
+        world.controls->editor().selectedPiece = from.piece;
+        world.controls->editor().selectedRing = from.ring;
         hold(pad, input);
         world.update(200, keys);
         hold(pad, {});
         world.update(200, {});
-        return Selection{world.controls->selectRings, world.controls->selectedPiece, world.controls->selectedRing};
+        return Selection{world.controls->editor().selectRings, world.controls->editor().selectedPiece, world.controls->editor().selectedRing};
     };
     for (const auto& c : cases) {
         for (const Selection& from : {Selection{false, 0, 0}, Selection{true, 2, 1}, Selection{false, 1, 0}}) {
@@ -143,7 +143,7 @@ TEST_F(EditorGamepadTest, DpadUpAndDownSelectAsUAndI) {
 
 TEST_F(EditorGamepadTest, InARaceTheSameInputsLeaveTheCourseAlone) {
     world.press({GLFW_KEY_ENTER});
-    ASSERT_FALSE(world.controls->editMode);
+    ASSERT_FALSE(world.controls->editor().editMode);
     const Course before = world.controls->course();
     std::vector<PadInput> inputs;
     for (const ShapeCase& c : shapeCases) inputs.push_back(c.pad);
@@ -157,21 +157,21 @@ TEST_F(EditorGamepadTest, InARaceTheSameInputsLeaveTheCourseAlone) {
     const Course after = world.controls->course();
     EXPECT_EQ(after.pieces, before.pieces);
     EXPECT_EQ(after.rings, before.rings);
-    EXPECT_EQ(world.controls->selectedPiece, 0u);
+    EXPECT_EQ(world.controls->editor().selectedPiece, 0u);
 
     // X still shows or hides the ghost in a race; in the editor it only speeds the shaping.
-    const bool ghost = world.controls->showGhost;
+    const bool ghost = world.controls->switches().showGhost;
     hold(pad, {{GLFW_GAMEPAD_BUTTON_X}, {}});
     world.update(200, {});
     hold(pad, {});
     world.update(200, {});
-    EXPECT_NE(world.controls->showGhost, ghost);
+    EXPECT_NE(world.controls->switches().showGhost, ghost);
     world.press({GLFW_KEY_E});
     hold(pad, {{GLFW_GAMEPAD_BUTTON_X}, {}});
     world.update(200, {});
     hold(pad, {});
     world.update(200, {});
-    EXPECT_NE(world.controls->showGhost, ghost) << "unchanged in the editor";
+    EXPECT_NE(world.controls->switches().showGhost, ghost) << "unchanged in the editor";
 }
 
 // Out of the editor the pad's actions are the plain gamepad's, trigger or not: the stick

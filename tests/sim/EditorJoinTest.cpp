@@ -35,17 +35,17 @@ TEST(EditorJoinTest, APieceAddedAtAnExitJoinsForEveryPairOfKinds) {
             course.pieces = {{parent.kind, parentPlacement}};
             test::EditorWorld world(course);
             world.press({GLFW_KEY_E});
-            world.controls->selectedPiece = 0;
+            world.controls->editor().selectedPiece = 0;
             world.press({addKeys[k]});  // chooses the kind (and adds one at the camera)
-            ASSERT_EQ(world.pieces.size(), 2u);
-            world.controls->selectedPiece = 0;
+            ASSERT_EQ(world.drawn.pieces.size(), 2u);
+            world.controls->editor().selectedPiece = 0;
             world.press({GLFW_KEY_J});
 
             const Course now = world.controls->course();
             ASSERT_EQ(now.pieces.size(), 3u);
             const CoursePiece& joined = now.pieces[2];
             EXPECT_EQ(joined.kind, child.kind);
-            EXPECT_EQ(world.controls->selectedPiece, 2u) << "the new piece is selected, so J goes on from it";
+            EXPECT_EQ(world.controls->editor().selectedPiece, 2u) << "the new piece is selected, so J goes on from it";
             const glm::vec3 exitAt = placed(parentPlacement, pieceCentreLine(parent.kind, 1.0));
             const glm::vec3 entryAt = placed(joined.placement, pieceCentreLine(child.kind, 0.0));
             EXPECT_LT(glm::distance(exitAt, entryAt), 1e-4f);
@@ -68,7 +68,7 @@ TEST(EditorJoinTest, JoinsAStraightToTheLastPieceUntilAKindIsChosen) {
     EXPECT_EQ(now.pieces[3].kind, PieceKind::Straight);
     const glm::vec3 rampExit = placed(now.pieces[2].placement, pieceCentreLine(PieceKind::Ramp, 1.0));
     EXPECT_LT(glm::distance(rampExit, glm::vec3(now.pieces[3].placement[3])), 1e-4f);
-    EXPECT_FALSE(world.controls->selectRings);
+    EXPECT_FALSE(world.controls->editor().selectRings);
 }
 
 bool shows(const std::vector<std::string>& lines, const std::string& text) {
@@ -82,7 +82,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
     world.press({GLFW_KEY_E});
     EditorTools& tools = world.controls->editorTools();
     EXPECT_TRUE(shows(tools.statusLines(world.controls->ticks()), "J adds: straight"));
-    const bool ghost = world.controls->showGhost;
+    const bool ghost = world.controls->switches().showGhost;
     const struct {
         PieceKind kind;
         const char* shown;
@@ -91,7 +91,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
                  {PieceKind::Ramp, "J adds: ramp"},
                  {PieceKind::Straight, "J adds: straight"},
                  {PieceKind::Left, "J adds: left curve"}};
-    world.controls->selectedPiece = 2;
+    world.controls->editor().selectedPiece = 2;
     std::size_t count = world.controls->course().pieces.size();
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.shown);
@@ -113,7 +113,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
         EXPECT_LT(glm::distance(exitAlong, entryAlong), 1e-4f);
         ++count;
     }
-    EXPECT_EQ(world.controls->showGhost, ghost);
+    EXPECT_EQ(world.controls->switches().showGhost, ghost);
 
     // A kind added with 1 to 4 still sets it; G goes on from there.
     world.press({GLFW_KEY_4});
@@ -124,7 +124,7 @@ TEST(EditorJoinTest, GChoosesTheKindInTurnAndJAddsItAtTheExit) {
     // Out of the editor G is the ghost's key as ever.
     world.press({GLFW_KEY_E});
     world.press({GLFW_KEY_G});
-    EXPECT_NE(world.controls->showGhost, ghost);
+    EXPECT_NE(world.controls->switches().showGhost, ghost);
     EXPECT_EQ(tools.joinKind, PieceKind::Ramp);
 }
 

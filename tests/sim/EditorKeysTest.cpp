@@ -97,11 +97,11 @@ TEST_F(EditorKeysTest, EveryEditorKeyMakesItsOwnChange) {
     update(200);
     input.held.clear();
     update(0);
-    ASSERT_TRUE(controls->editMode);
-    ASSERT_FALSE(controls->bobDown);
+    ASSERT_TRUE(controls->editor().editMode);
+    ASSERT_FALSE(controls->editor().bobDown);
     // The editor opens framed on the selection: these fly from the race camera's own look.
-    controls->horizontalAngle = 3.14f;
-    controls->verticalAngle = 0.0f;
+    controls->camera().horizontalAngle = 3.14f;
+    controls->camera().verticalAngle = 0.0f;
 
     // Turned and off the origin, so that a turn about the wrong axis or a scale along
     // the wrong one shows.
@@ -110,29 +110,29 @@ TEST_F(EditorKeysTest, EveryEditorKeyMakesItsOwnChange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         controls->editCourse(CourseEdit::placePiece(0, start));
-        controls->selectRings = false;
-        controls->selectedPiece = 0;
-        controls->position = camera;
-        const std::size_t pieces = trackList.size(), rings = ringList.size();
+        controls->editor().selectRings = false;
+        controls->editor().selectedPiece = 0;
+        controls->camera().position = camera;
+        const std::size_t pieces = drawn.pieces.size(), rings = drawn.rings.size();
 
         holdForOneSecond(c.keys);
 
-        const glm::vec3 flown = controls->position - camera;
+        const glm::vec3 flown = controls->camera().position - camera;
         EXPECT_NEAR(glm::length(flown - c.flight), 0.0f, 0.02f)
             << "flew " << flown.x << " " << flown.y << " " << flown.z;
         const std::string added = c.added ? c.added : "";
-        EXPECT_EQ(ringList.size(), rings + (added == "ring" ? 1 : 0));
-        EXPECT_EQ(trackList.size(), pieces + (added.empty() || added == "ring" ? 0 : 1));
+        EXPECT_EQ(drawn.rings.size(), rings + (added == "ring" ? 1 : 0));
+        EXPECT_EQ(drawn.pieces.size(), pieces + (added.empty() || added == "ring" ? 0 : 1));
         if (added == "ring") {
-            EXPECT_EQ(ringList.back()->modelMatrix, placedAt(camera));
-        } else if (!added.empty() && trackList.size() > pieces) {
-            EXPECT_EQ(static_cast<scene::Track*>(trackList.back())->getName(), added);
-            EXPECT_EQ(trackList.back()->modelMatrix, placedAt(camera));
+            EXPECT_EQ(drawn.rings.back()->modelMatrix, placedAt(camera));
+        } else if (!added.empty() && drawn.pieces.size() > pieces) {
+            EXPECT_EQ(static_cast<scene::Track*>(drawn.pieces.back().get())->getName(), added);
+            EXPECT_EQ(drawn.pieces.back()->modelMatrix, placedAt(camera));
         }
         const glm::mat4 expected = c.selection(start);
         for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 4; ++row)
-                EXPECT_NEAR(trackList[0]->modelMatrix[col][row], expected[col][row], 2e-5f) << "[" << col << "][" << row << "]";
+                EXPECT_NEAR(drawn.pieces[0]->modelMatrix[col][row], expected[col][row], 2e-5f) << "[" << col << "][" << row << "]";
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(EditorKeysTest, KeysInOneUpdateActInTheirOrder) {
         SCOPED_TRACE(c.name);
         referee->state = GameState::Lost;
         referee->bestTime = 1234.0;
-        controls->bestTime = 4321.0;
+        controls->race().bestTime = 4321.0;
         // Moving along +z, far from the start: a push computed before the restart points along z.
         btTransform pose;
         pose.setIdentity();
@@ -176,7 +176,7 @@ TEST_F(EditorKeysTest, KeysInOneUpdateActInTheirOrder) {
         EXPECT_NEAR(glm::length(force - c.force), 0.0f, 1e-4f) << force.x << " " << force.y << " " << force.z;
         if (c.keys.count(GLFW_KEY_C)) {
             EXPECT_DOUBLE_EQ(referee->bestTime, 255555.0);
-            EXPECT_DOUBLE_EQ(controls->bestTime, 255555.0);
+            EXPECT_DOUBLE_EQ(controls->race().bestTime, 255555.0);
         } else {
             EXPECT_DOUBLE_EQ(referee->bestTime, 1234.0) << "N restarts without copying the best time";
         }

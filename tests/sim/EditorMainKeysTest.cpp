@@ -38,18 +38,18 @@ TEST(EditorMainKeysTest, EachMainKeyShapesAsItsKeypadTwin) {
 
     test::EditorWorld world(test::smallCourse());
     world.press({GLFW_KEY_E});
-    ASSERT_TRUE(world.controls->editMode);
+    ASSERT_TRUE(world.controls->editor().editMode);
     const glm::mat4 start =
         glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3)), 0.5f, glm::normalize(glm::vec3(1, 2, 3)));
     // Keypad 1 and 2 scale only: elsewhere both twins leave the piece alone.
     const auto shaped = [&](int mode, std::set<int> keys) {
         world.controls->editCourse(CourseEdit::placePiece(1, start));
-        world.controls->selectRings = false;
-        world.controls->selectedPiece = 1;
+        world.controls->editor().selectRings = false;
+        world.controls->editor().selectedPiece = 1;
         keys.insert(mode);
         world.update(1000, keys);
         world.update(0, {});
-        return world.pieces[1]->modelMatrix;
+        return world.drawn.pieces[1]->modelMatrix;
     };
     int changed = 0;
     for (const auto& mode : modes) {

@@ -16,15 +16,15 @@ class EditorPickTest : public testing::Test {
 protected:
     void SetUp() override {
         world.press({GLFW_KEY_E});
-        ASSERT_TRUE(world.controls->editMode);
+        ASSERT_TRUE(world.controls->editor().editMode);
     }
     // The camera 15 units back from target along `along`, looking at it; one click.
     void clickAt(const glm::vec3& target, glm::vec3 along) {
         along = glm::normalize(along);
         Controls& controls = *world.controls;
-        controls.position = target - 15.0f * along;
-        controls.verticalAngle = std::asin(along.y);
-        controls.horizontalAngle = std::atan2(along.x, along.z);
+        controls.camera().position = target - 15.0f * along;
+        controls.camera().verticalAngle = std::asin(along.y);
+        controls.camera().horizontalAngle = std::atan2(along.x, along.z);
         world.keys.buttons = {GLFW_MOUSE_BUTTON_LEFT};
         world.update(200, {});
         world.keys.buttons.clear();
@@ -54,17 +54,17 @@ TEST_F(EditorPickTest, AClickOnAnObjectsCentreSelectsIt) {
         const glm::vec3 target =
             c.ring ? glm::vec3(course.rings[c.index][3]) : ViewPick::pieceCentre(course.pieces[c.index]);
         clickAt(target, c.along);
-        EXPECT_EQ(world.controls->selectRings, c.ring);
-        EXPECT_EQ(c.ring ? world.controls->selectedRing : world.controls->selectedPiece, c.index);
+        EXPECT_EQ(world.controls->editor().selectRings, c.ring);
+        EXPECT_EQ(c.ring ? world.controls->editor().selectedRing : world.controls->editor().selectedPiece, c.index);
     }
 }
 
 TEST_F(EditorPickTest, AClickAtTheSkyKeepsTheSelection) {
-    world.controls->selectRings = false;
-    world.controls->selectedPiece = 2;
+    world.controls->editor().selectRings = false;
+    world.controls->editor().selectedPiece = 2;
     clickAt(glm::vec3(0.0f, 200.0f, 0.0f), {0.0f, 1.0f, 0.1f});
-    EXPECT_FALSE(world.controls->selectRings);
-    EXPECT_EQ(world.controls->selectedPiece, 2u);
+    EXPECT_FALSE(world.controls->editor().selectRings);
+    EXPECT_EQ(world.controls->editor().selectedPiece, 2u);
 }
 
 }  // namespace

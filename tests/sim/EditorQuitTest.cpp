@@ -30,7 +30,7 @@ TEST(EditorQuitTest, UnsavedEditsAskOnceMore) {
     test::EditorWorld world(test::smallCourse());
     EditorTools& tools = world.controls->editorTools();
     const std::string path = testing::TempDir() + "editor-quit.track";
-    world.controls->trackPath = path;
+    world.controls->race().trackPath = path;
     world.controls->saveTrack(path);
 
     EXPECT_TRUE(tools.mayQuit(world.controls->ticks())) << "outside the editor";
@@ -80,7 +80,7 @@ TEST(EditorQuitTest, WithNothingEditedTheFirstEscapeQuitsWhateverTheFilesForm) {
         EditorTools& tools = world.controls->editorTools();
         if (form.pressC) world.press({GLFW_KEY_C});
         world.press({GLFW_KEY_E});
-        ASSERT_TRUE(world.controls->editMode);
+        ASSERT_TRUE(world.controls->editor().editMode);
         for (int i = 0; i < 3; ++i) world.update(16, {});
         EXPECT_FALSE(asks(tools, world.controls->ticks()));
         EXPECT_TRUE(tools.mayQuit(world.controls->ticks())) << "the first Escape quits";

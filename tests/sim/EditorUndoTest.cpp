@@ -23,7 +23,7 @@ class EditorUndoTest : public testing::Test {
 protected:
     void SetUp() override {
         world.press({GLFW_KEY_E});
-        ASSERT_TRUE(controls().editMode);
+        ASSERT_TRUE(controls().editor().editMode);
     }
     Controls& controls() { return *world.controls; }
     // Held over several updates, then released: one continuous hold.
@@ -47,7 +47,7 @@ protected:
 TEST_F(EditorUndoTest, EveryEditUndoesToTheSavedBytesAndRedoesToTheEditedCourse) {
     const std::string before = savedBytes("editor-undo-before.track");
     ASSERT_FALSE(before.empty());
-    world.controls->position = glm::vec3(5, 6, 7);
+    world.controls->camera().position = glm::vec3(5, 6, 7);
     // One of each edit; after each, the text it left.
     std::vector<std::string> after;
     const auto edit = [&](const char* what, const std::function<void()>& doIt) {
@@ -114,17 +114,17 @@ TEST_F(EditorUndoTest, TheEdgesDoNothingHarmful) {
 
     // Deleting the last piece selects the one before it; deleting them all leaves none,
     // and Delete on none does nothing. Undo brings each back.
-    controls().selectRings = false;
-    controls().selectedPiece = 2;
+    controls().editor().selectRings = false;
+    controls().editor().selectedPiece = 2;
     world.press({GLFW_KEY_DELETE});
-    EXPECT_EQ(world.pieces.size(), 2u);
-    EXPECT_EQ(controls().selectedPiece, 1u);
+    EXPECT_EQ(world.drawn.pieces.size(), 2u);
+    EXPECT_EQ(controls().editor().selectedPiece, 1u);
     world.press({GLFW_KEY_DELETE});
     world.press({GLFW_KEY_DELETE});
-    EXPECT_TRUE(world.pieces.empty());
+    EXPECT_TRUE(world.drawn.pieces.empty());
     EXPECT_EQ(world.physics.trackBodies.size(), 0u);
     world.press({GLFW_KEY_DELETE});
-    EXPECT_TRUE(world.pieces.empty());
+    EXPECT_TRUE(world.drawn.pieces.empty());
     for (int i = 0; i < 3; ++i) world.press(undoKeys);
     EXPECT_EQ(text(), start);
     EXPECT_EQ(world.physics.trackBodies.size(), 3u);
@@ -132,10 +132,10 @@ TEST_F(EditorUndoTest, TheEdgesDoNothingHarmful) {
 
 TEST_F(EditorUndoTest, AHundredStepsComeBack) {
     const std::string start = text();
-    controls().selectedPiece = 0;
+    controls().editor().selectedPiece = 0;
     // 120 taps, each its own step (released between them).
     for (int i = 0; i < 120; ++i) hold({GLFW_KEY_T, GLFW_KEY_KP_4}, 1);
-    const float movedX = world.pieces[0]->modelMatrix[3].x;
+    const float movedX = world.drawn.pieces[0]->modelMatrix[3].x;
     EXPECT_GT(movedX, 1.0f + 120 * 0.09f);
     for (int i = 0; i < 120; ++i) world.press(undoKeys);
     EXPECT_EQ(text(), start);

@@ -8,7 +8,7 @@
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
 #include "track/Course.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,11 +49,6 @@ public:
         build(trackPath, courses);
         controls->update(0.0);
     }
-    ~EditorWorld() {
-        controls.reset();
-        for (scene::SceneObject* piece : pieces) delete piece;
-        for (scene::Ring* ring : rings) delete ring;
-    }
     EditorWorld(const EditorWorld&) = delete;
     EditorWorld& operator=(const EditorWorld&) = delete;
 
@@ -68,8 +63,7 @@ public:
         update(0, {});
     }
 
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
+    DrawnCourse drawn;
     PhysicsWorld physics;
 
 private:
@@ -77,19 +71,18 @@ private:
         physics.createGroundBody();
         physics.createMarbleBody();
         ControlsWorld world;
-        world.trackList = &pieces;
-        world.ringList = &rings;
+        world.drawn = &drawn;
         world.physicsWorld = &physics;
         world.referee = &referee;
         world.trackPath = trackPath;
         world.courses = courses;
-        controls = std::make_unique<Controls>(nullptr, world);
+        controls = std::make_unique<Controls>(world);
         controls->setInput(&keys);
     }
 
 public:
     MarbleStandIn marble;
-    RaceRules referee{&marble, &rings};
+    RaceRules referee{&marble, &drawn};
     EditorKeys keys;
     std::unique_ptr<Controls> controls;
 };

@@ -191,7 +191,7 @@ TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
         if (i < 60 || std::hypot(v.x(), v.z()) < 3.0f) continue;
         ++moving;
         // The controller eased before this step's physics: the look trails the travel a little.
-        if (lookError(race.controls.eye, race.controls.center, glm::vec3(v.x(), 0.0f, v.z())) < 45.0f * pi / 180.0f) ++behind;
+        if (lookError(race.controls.camera().eye, race.controls.camera().center, glm::vec3(v.x(), 0.0f, v.z())) < 45.0f * pi / 180.0f) ++behind;
     }
     ASSERT_GT(moving, 60);
     EXPECT_GT(behind, moving * 9 / 10);

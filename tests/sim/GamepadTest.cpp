@@ -90,36 +90,36 @@ TEST_F(GamepadTest, AStickInsideTheDeadZonePushesNothingAndTurnsNothing) {
     update();  // the turn's clock starts
     leftStick(0.2f, -0.1f);
     rightStick(-0.1f, 0.2f);
-    const float yaw = controls->horizontalAngle;
-    const float pitch = controls->verticalAngle;
+    const float yaw = controls->camera().horizontalAngle;
+    const float pitch = controls->camera().verticalAngle;
     const Push push = pushOfOneUpdate();
     EXPECT_EQ(push.force, glm::vec3(0.0f));
     EXPECT_EQ(push.torque, glm::vec3(0.0f));
-    EXPECT_EQ(controls->horizontalAngle, yaw);
-    EXPECT_EQ(controls->verticalAngle, pitch);
+    EXPECT_EQ(controls->camera().horizontalAngle, yaw);
+    EXPECT_EQ(controls->camera().verticalAngle, pitch);
 }
 
 // Full deflection for a tenth of a second turns as far as the cursor moved 200 pixels.
 TEST_F(GamepadTest, TheRightStickTurnsTheChaseCameraAsTheMouseDoes) {
     update();
     const double pixels = GamepadActions::lookPixelsPerSecond * 0.1;
-    const float start = controls->horizontalAngle;
+    const float start = controls->camera().horizontalAngle;
     rightStick(1.0f, 0.0f);
     update(100);
-    const float byStick = start - controls->horizontalAngle;
-    EXPECT_NEAR(byStick, controls->mouseSpeed * pixels, 1e-5f) << "right turns right";
-    const glm::vec3 offset = controls->eye - controls->center;
-    EXPECT_NEAR(offset.x, 6.0f * std::sin(controls->horizontalAngle), 1e-4f) << "the chase camera swung round";
-    EXPECT_NEAR(offset.z, 6.0f * std::cos(controls->horizontalAngle), 1e-4f);
+    const float byStick = start - controls->camera().horizontalAngle;
+    EXPECT_NEAR(byStick, controls->camera().mouseSpeed * pixels, 1e-5f) << "right turns right";
+    const glm::vec3 offset = controls->camera().eye - controls->camera().center;
+    EXPECT_NEAR(offset.x, 6.0f * std::sin(controls->camera().horizontalAngle), 1e-4f) << "the chase camera swung round";
+    EXPECT_NEAR(offset.z, 6.0f * std::cos(controls->camera().horizontalAngle), 1e-4f);
 
     rightStick(0.0f, 0.0f);
     input.cursorX = 840.0 + pixels;
     update(100);
-    EXPECT_NEAR(start - controls->horizontalAngle, 2.0f * byStick, 1e-5f) << "the mouse turned as far again";
+    EXPECT_NEAR(start - controls->camera().horizontalAngle, 2.0f * byStick, 1e-5f) << "the mouse turned as far again";
 
     rightStick(0.0f, -1.0f);
     update(100);
-    EXPECT_NEAR(controls->verticalAngle, controls->mouseSpeed / 1.5f * pixels, 1e-5f) << "up looks up";
+    EXPECT_NEAR(controls->camera().verticalAngle, controls->camera().mouseSpeed / 1.5f * pixels, 1e-5f) << "up looks up";
 }
 
 TEST_F(GamepadTest, AHeldForHalfASecondStartsOneRaceAndStartAnother) {
@@ -162,11 +162,11 @@ TEST_F(GamepadTest, UnpluggingMidRaceLeavesNothingHeld) {
 
     gamepad.connected = false;
     const std::uint32_t lastStart = referee->steps;
-    const float yaw = controls->horizontalAngle;
+    const float yaw = controls->camera().horizontalAngle;
     const Push push = pushOfOneUpdate();
     EXPECT_EQ(push.force, glm::vec3(0.0f)) << "no steering";
     EXPECT_EQ(referee->raceStartStep, lastStart) << "no restart";
-    EXPECT_EQ(controls->horizontalAngle, yaw) << "no turn";
+    EXPECT_EQ(controls->camera().horizontalAngle, yaw) << "no turn";
     // The keyboard plays on alone.
     input.held = {GLFW_KEY_W};
     EXPECT_GT(glm::length(pushOfOneUpdate().force), 0.04f);
@@ -175,11 +175,11 @@ TEST_F(GamepadTest, UnpluggingMidRaceLeavesNothingHeld) {
 TEST_F(GamepadTest, InTheEditorTheSticksFlyAndTheShouldersFlyUpAndDown) {
     button(GLFW_GAMEPAD_BUTTON_Y) = true;
     for (int i = 0; i < 50; ++i) update(10);
-    ASSERT_TRUE(controls->editMode) << "Y held for half a second toggles once";
+    ASSERT_TRUE(controls->editor().editMode) << "Y held for half a second toggles once";
     button(GLFW_GAMEPAD_BUTTON_Y) = false;
     // The editor opens framed on the selection: these fly from the race camera's own look.
-    controls->horizontalAngle = 3.14f;
-    controls->verticalAngle = 0.0f;
+    controls->camera().horizontalAngle = 3.14f;
+    controls->camera().verticalAngle = 0.0f;
 
     const glm::vec3 direction(std::sin(3.14f), 0.0f, std::cos(3.14f));
     const glm::vec3 right(std::sin(3.14f - 1.57f), 0.0f, std::cos(3.14f - 1.57f));
@@ -200,23 +200,23 @@ TEST_F(GamepadTest, InTheEditorTheSticksFlyAndTheShouldersFlyUpAndDown) {
         SCOPED_TRACE(c.what);
         leftStick(c.x, c.y);
         if (c.button >= 0) button(c.button) = true;
-        const glm::vec3 start = controls->position;
+        const glm::vec3 start = controls->camera().position;
         update(500);
-        expectVecNear(controls->position - start, c.move, 1e-4f);
+        expectVecNear(controls->camera().position - start, c.move, 1e-4f);
         if (c.button >= 0) button(c.button) = false;
     }
 
     leftStick(0.0f, 0.0f);
     rightStick(-1.0f, -1.0f);
-    const float yaw = controls->horizontalAngle;
-    const float pitch = controls->verticalAngle;
+    const float yaw = controls->camera().horizontalAngle;
+    const float pitch = controls->camera().verticalAngle;
     update(50);
-    EXPECT_GT(controls->horizontalAngle, yaw) << "left turns left";
-    EXPECT_GT(controls->verticalAngle, pitch) << "up looks up";
-    expectVecNear(controls->center - controls->eye,
-                  glm::vec3(std::cos(controls->verticalAngle) * std::sin(controls->horizontalAngle),
-                            std::sin(controls->verticalAngle),
-                            std::cos(controls->verticalAngle) * std::cos(controls->horizontalAngle)),
+    EXPECT_GT(controls->camera().horizontalAngle, yaw) << "left turns left";
+    EXPECT_GT(controls->camera().verticalAngle, pitch) << "up looks up";
+    expectVecNear(controls->camera().center - controls->camera().eye,
+                  glm::vec3(std::cos(controls->camera().verticalAngle) * std::sin(controls->camera().horizontalAngle),
+                            std::sin(controls->camera().verticalAngle),
+                            std::cos(controls->camera().verticalAngle) * std::cos(controls->camera().horizontalAngle)),
                   1e-5f);
 }
 

@@ -98,7 +98,7 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
         ASSERT_EQ(OptionsFile(at("options")).load().keepInView, keep);
 
         const glm::vec3 marble(race.physics.getMarbleModelMatrix()[3]);
-        const float yaw = race.controls.horizontalAngle;
+        const float yaw = race.controls.camera().horizontalAngle;
         // A wall across the line from the marble to the camera, halfway along it.
         const glm::vec3 toCamera = glm::normalize(glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)));
         const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), marble + toCamera * 3.0f),
@@ -108,7 +108,7 @@ TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
         race.physics.addTrackBody(wall, glm::mat4(1.0f));
         race.controls.update(16 / 1000.0);
 
-        const float away = glm::length(race.controls.eye - marble);
+        const float away = glm::length(race.controls.camera().eye - marble);
         if (keep) {
             EXPECT_LT(away, 0.6f * std::sqrt(72.0f)) << "in front of the wall, halfway";
         } else {

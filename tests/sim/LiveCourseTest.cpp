@@ -30,25 +30,23 @@ void expectNear(const glm::mat4& actual, const glm::mat4& expected) {
 class LiveCourseTest : public ::testing::Test {
 protected:
     void SetUp() override { physics.createGroundBody(); }
-    void TearDown() override {
-        for (scene::SceneObject* piece : pieces) delete piece;
-        for (scene::Ring* ring : rings) delete ring;
-    }
     // What is drawn and what collides is what the course holds, piece i with body i.
     void expectFollows() {
         const Course& course = live.layout();
-        ASSERT_EQ(pieces.size(), course.pieces.size());
+        ASSERT_EQ(drawn.pieces.size(), course.pieces.size());
         ASSERT_EQ(physics.trackBodies.size(), course.pieces.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (std::size_t i = 0; i < drawn.pieces.size(); ++i) {
             SCOPED_TRACE("piece " + std::to_string(i));
-            const auto* piece = static_cast<const scene::Track*>(pieces[i]);
+            const auto* piece = static_cast<const scene::Track*>(drawn.pieces[i].get());
             EXPECT_EQ(piece->getName(), pieceKindInfo(course.pieces[i].kind).keyword);
             EXPECT_EQ(piece->modelMatrix, course.pieces[i].placement);
             EXPECT_EQ(piece->bodyIndex, static_cast<int>(i));
             expectNear(physics.getTrackModelMatrix(static_cast<int>(i)), course.pieces[i].placement);
         }
-        ASSERT_EQ(rings.size(), course.rings.size());
-        for (std::size_t i = 0; i < rings.size(); ++i) EXPECT_EQ(rings[i]->modelMatrix, course.rings[i]) << "ring " << i;
+        ASSERT_EQ(drawn.rings.size(), course.rings.size());
+        for (std::size_t i = 0; i < drawn.rings.size(); ++i) {
+            EXPECT_EQ(drawn.rings[i]->modelMatrix, course.rings[i]) << "ring " << i;
+        }
     }
     std::vector<std::uint32_t> pieceIds() const {
         std::vector<std::uint32_t> ids;
@@ -61,10 +59,9 @@ protected:
         return ids;
     }
 
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
+    DrawnCourse drawn;
     PhysicsWorld physics;
-    LiveCourse live{&pieces, &rings, nullptr, &physics, nullptr};
+    LiveCourse live{drawn, nullptr, &physics, nullptr};
 };
 
 TEST_F(LiveCourseTest, EveryEditLeavesInstancesAndBodiesAsTheCourseAndKeepsTheIdsOfWhatStays) {
@@ -132,10 +129,10 @@ TEST_F(LiveCourseTest, AKeptPieceKeepsItsInstance) {
     Course start;
     start.pieces = {{PieceKind::Ramp, at(0, 10, 0)}, {PieceKind::Straight, at(0, 9, 8)}};
     live.apply(CourseEdit::replace(start));
-    const scene::SceneObject* last = pieces[1];
+    const scene::SceneObject* last = drawn.pieces[1].get();
     live.apply(CourseEdit::removePiece(0));
-    ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0], last) << "the piece that stayed was not built again";
+    ASSERT_EQ(drawn.pieces.size(), 1u);
+    EXPECT_EQ(drawn.pieces[0].get(), last) << "the piece that stayed was not built again";
     expectFollows();
 }
 
@@ -146,11 +143,11 @@ TEST(EditorBob, TheSelectionsBobIsOnlyDrawn) {
     const Course course = test::smallCourse();
     world.press({GLFW_KEY_E});
     world.press({GLFW_KEY_U});  // piece 1
-    ASSERT_EQ(world.controls->selectedPiece, 1u);
+    ASSERT_EQ(world.controls->editor().selectedPiece, 1u);
     std::vector<float> lifts;
     for (int i = 0; i < 4; ++i) {
         world.update(16, {});
-        const auto* piece = static_cast<const scene::Track*>(world.pieces[1]);
+        const auto* piece = static_cast<const scene::Track*>(world.drawn.pieces[1].get());
         lifts.push_back(piece->lift);
         EXPECT_EQ(piece->modelMatrix, course.pieces[1].placement);
         expectNear(world.physics.getTrackModelMatrix(1), course.pieces[1].placement);
@@ -158,14 +155,16 @@ TEST(EditorBob, TheSelectionsBobIsOnlyDrawn) {
         drawn[3].y += piece->lift;
         EXPECT_EQ(piece->drawnPose(), drawn);
         EXPECT_EQ(world.controls->course().pieces, course.pieces);
-        EXPECT_FLOAT_EQ(static_cast<const scene::Track*>(world.pieces[0])->lift, 0.0f) << "only the selection bobs";
+        EXPECT_FLOAT_EQ(static_cast<const scene::Track*>(world.drawn.pieces[0].get())->lift, 0.0f) << "only the selection bobs";
     }
     EXPECT_NE(lifts[0], lifts[1]) << "the bob alternates";
     EXPECT_EQ(lifts[0], lifts[2]);
     EXPECT_TRUE(lifts[0] == -0.03f || lifts[1] == -0.03f);
     // Leaving the editor, nothing is drawn low.
     world.press({GLFW_KEY_E});
-    for (const scene::SceneObject* piece : world.pieces) EXPECT_FLOAT_EQ(static_cast<const scene::Track*>(piece)->lift, 0.0f);
+    for (const auto& piece : world.drawn.pieces) {
+        EXPECT_FLOAT_EQ(static_cast<const scene::Track*>(piece.get())->lift, 0.0f);
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(PausedRace, APausedSecondLeavesClockMarbleAndGhostWhereTheyWere) {
     tap(Action::StartRace);
-    recorder.start(0, race.rings.size());
+    recorder.start(0, race.drawn.rings.size());
     for (int i = 0; i < 60; ++i) frame();
     const GameEvents paused = tap(Action::TogglePause);
     ASSERT_EQ(count(paused, GameEventKind::Paused), 1);
@@ -94,7 +94,7 @@ TEST_F(PausedRace, TheOtherKeysKeepWhatTheyDoAndEndThePause) {
                              Case{"B shows the win screen", Action::ShowWinScreen, GameEventKind::WinScreenShown, false},
                              Case{"E enters the editor", Action::ToggleEditor, GameEventKind::EditorEntered, true}}) {
         SCOPED_TRACE(test.name);
-        if (race.controls.editMode) tap(Action::ToggleEditor);
+        if (race.controls.editor().editMode) tap(Action::ToggleEditor);
         tap(Action::StartRace);
         for (int i = 0; i < 30; ++i) frame();
         ASSERT_EQ(count(tap(Action::TogglePause), GameEventKind::Paused), 1);
@@ -102,7 +102,7 @@ TEST_F(PausedRace, TheOtherKeysKeepWhatTheyDoAndEndThePause) {
         EXPECT_EQ(count(events, test.reported), 1);
         EXPECT_EQ(count(events, GameEventKind::Resumed), 1);
         EXPECT_FALSE(race.controls.pausing().paused());
-        EXPECT_EQ(race.controls.editMode, test.editing);
+        EXPECT_EQ(race.controls.editor().editMode, test.editing);
     }
     // In the editor there is no race to pause.
     EXPECT_EQ(count(tap(Action::TogglePause), GameEventKind::Paused), 0);

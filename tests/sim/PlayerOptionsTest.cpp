@@ -62,7 +62,7 @@ protected:
     void startAndDrop() {
         press(&Keys::enter);
         ASSERT_EQ(race.referee.state, GameState::Playing);
-        const float floor = Simulation::fallHeight(race.pieces);
+        const float floor = Simulation::fallHeight(race.drawn);
         btTransform pose = race.physics.marbleBody->getWorldTransform();
         pose.setOrigin(btVector3(pose.getOrigin().x() + 200.0f, floor - 0.2f, pose.getOrigin().z()));
         race.physics.marbleBody->setWorldTransform(pose);
@@ -136,11 +136,11 @@ TEST_F(PlayerOptionsRace, SensitivityAndInversionTurnTheMouseLook) {
         options.mouseSensitivity = c.sensitivity;
         options.invertVerticalLook = c.inverted;
         player.change(options, race.controls);
-        const float before = race.controls.verticalAngle;
+        const float before = race.controls.camera().verticalAngle;
         keys.lookY = 150.0;
         frame();
         keys.lookY = 0.0;
-        EXPECT_NEAR(race.controls.verticalAngle - before, c.expectedTurn, 1e-4f)
+        EXPECT_NEAR(race.controls.camera().verticalAngle - before, c.expectedTurn, 1e-4f)
             << c.sensitivity << (c.inverted ? " inverted" : "");
     }
     EXPECT_EQ(OptionsFile(at("options")).load(), player.current()) << "every change is saved";

@@ -2,11 +2,12 @@
 // the race display's texts. No GL: the rings have no program, so they are placements only.
 #include "game/race/MarbleStandIn.h"
 #include "game/race/RaceRules.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace pelk {
@@ -17,16 +18,16 @@ glm::mat4 placedAt(const glm::vec3& position) { return glm::translate(glm::mat4(
 class RaceRulesTest : public testing::Test {
 protected:
     void SetUp() override {
-        referee = std::make_unique<RaceRules>(&marble, &ringList);
+        referee = std::make_unique<RaceRules>(&marble, &course);
     }
 
     void TearDown() override {
         referee.reset();
-        for (scene::Ring* ring : ringList) delete ring;
-        ringList.clear();
     }
 
-    void addRing(const glm::vec3& position) { ringList.push_back(new scene::Ring(placedAt(position), nullptr)); }
+    void addRing(const glm::vec3& position) {
+        course.rings.push_back(std::make_unique<scene::Ring>(placedAt(position), nullptr));
+    }
     void putMarble(const glm::vec3& position) { marble.modelMatrix = placedAt(position); }
     void startRace(double best) {
         referee->state = GameState::Playing;
@@ -37,14 +38,14 @@ protected:
     // The world takes sub-steps of 1/60 s: the race clock's only source.
     void step(std::uint32_t subSteps = 1) { referee->stepped(subSteps); }
     MarbleStandIn marble;
-    std::vector<scene::Ring*> ringList;  // the course's rings
+    DrawnCourse course;  // the course's rings
     std::unique_ptr<RaceRules> referee;
 };
 
 TEST_F(RaceRulesTest, StartsInStartStateWithTheCoursesRingList) {
     EXPECT_EQ(referee->state, GameState::Start);
     EXPECT_TRUE(referee->collectedRings.empty());
-    EXPECT_EQ(referee->rings, &ringList);
+    EXPECT_EQ(referee->course, &course);
     EXPECT_EQ(referee->marble, &marble);
 }
 
@@ -66,8 +67,7 @@ TEST_F(RaceRulesTest, CollectsARingWithinOneUnitOfTheMarble) {
         referee->checkRace();
         EXPECT_EQ(referee->isCollected(0), c.collected);
         EXPECT_EQ(referee->collectedRings.size(), c.collected ? 1u : 0u);
-        delete ringList.back();
-        ringList.clear();
+        course.rings.clear();
     }
 }
 

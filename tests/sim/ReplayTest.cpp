@@ -36,7 +36,7 @@ std::optional<ReplayRun> recordRace(const Course& course, const Script& script, 
     ReplayRace race(course);
     PlayerHands hands(race.world.autopilot);
     race.world.controls.setActionSource(&hands);
-    ReplayRecorder recorder(race.world.pieces, race.world.rings);
+    ReplayRecorder recorder(race.world.drawn);
     for (int frame = 0; frame < frameLimit; ++frame) {
         script(hands, frame);
         const double dt = test::unevenFrame(frame);
@@ -382,7 +382,7 @@ TEST(ReplayViewer, EverySpeedRacesTheRecordedRaceAndPausedNothing) {
         EXPECT_EQ(viewer.label(), c.label);
 
         ReplayOutcome seen;
-        seen.ringTimes.assign(race.world.rings.size(), ReplayRun::kNoTime);
+        seen.ringTimes.assign(race.world.drawn.rings.size(), ReplayRun::kNoTime);
         std::size_t stepsRaced = 0;
         double secondsRaced = 0.0;
         const auto stepWorld = [&](double dt) {

@@ -86,7 +86,7 @@ TEST_F(RespawnRace, BackspacePutsTheMarbleAtRestAtTheLastRingTakenOrTheStart) {
         } else {
             // On the floor under the ring: the ring hangs half a unit above the centre line,
             // moved off it by at most the floor's half width.
-            const glm::vec3 ring(race.rings[static_cast<std::size_t>(race.referee.collectedRings.back())]->modelMatrix[3]);
+            const glm::vec3 ring(race.drawn.rings[static_cast<std::size_t>(race.referee.collectedRings.back())]->modelMatrix[3]);
             EXPECT_LT(glm::distance(expected, ring), 1.2f);
             EXPECT_LT(expected.y, ring.y);
         }
@@ -110,7 +110,7 @@ TEST_F(RespawnRace, AFallIsShownUntilBackspaceAndTheKeyActsOnlyInARace) {
     ASSERT_EQ(race.referee.state, GameState::Playing);
     source.drive = false;
     // Off the course, beside it and below its lowest piece.
-    const float floor = Simulation::fallHeight(race.pieces);
+    const float floor = Simulation::fallHeight(race.drawn);
     btTransform pose = race.physics.marbleBody->getWorldTransform();
     pose.setOrigin(btVector3(pose.getOrigin().x() + 200.0f, floor - 0.2f, pose.getOrigin().z()));
     race.physics.marbleBody->setWorldTransform(pose);
@@ -168,9 +168,9 @@ std::vector<PutBackCourse> putBackCourses() {
 }
 
 // On a piece's floor: within the rails' reach of its centre line, not far above or below it.
-bool onTheCourse(const std::vector<scene::SceneObject*>& pieces, const glm::vec3& at) {
-    for (const scene::SceneObject* object : pieces) {
-        const auto* piece = dynamic_cast<const scene::Track*>(object);
+bool onTheCourse(const DrawnCourse& course, const glm::vec3& at) {
+    for (const auto& object : course.pieces) {
+        const auto* piece = dynamic_cast<const scene::Track*>(object.get());
         const std::optional<PieceKind> kind = piece ? pieceKindFromKeyword(piece->getName()) : std::nullopt;
         if (!kind) continue;
         for (int s = 0; s <= 64; ++s) {
@@ -215,7 +215,7 @@ TEST_P(PutBackEveryRing, LeftAloneForFiveSecondsTheMarbleIsStillOnTheCourse) {
             frame();
         }
         const glm::vec3 at(race.marble.modelMatrix[3]);
-        if (!onTheCourse(race.pieces, at)) {
+        if (!onTheCourse(race.drawn, at)) {
             rolledOff.push_back(std::string(pushFrames ? "pushed, " : "") + "ring " + std::to_string(ring) + " -> (" + std::to_string(at.x) + ", " +
                                 std::to_string(at.y) + ", " + std::to_string(at.z) + ")");
         }

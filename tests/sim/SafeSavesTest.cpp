@@ -8,7 +8,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/RegularFile.h"
 #include "scene/SceneObject.h"
-#include "track/Ring.h"
+#include "track/DrawnCourse.h"
 #include "track/TrackFile.h"
 
 #include "tests/support/TempFolderTest.h"
@@ -183,19 +183,17 @@ protected:
         TempFolder::SetUp();
         physics.createGroundBody();
         physics.createMarbleBody();
-        referee.rings = &rings;
+        referee.course = &drawn;
     }
     void TearDown() override {
         controls.reset();
-        for (scene::SceneObject* piece : pieces) delete piece;
-        for (scene::Ring* ring : rings) delete ring;
         TempFolder::TearDown();
     }
     // Builds the controller, returning what it printed.
     std::string start(const std::string& trackPath) {
         return printed([&] {
             controls = std::make_unique<Controls>(
-                nullptr, ControlsWorld{&pieces, &rings, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}});
+                ControlsWorld{&drawn, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}});
             controls->setActionSource(&keys);
         });
     }
@@ -228,11 +226,10 @@ protected:
         return n;
     }
 
-    std::vector<scene::SceneObject*> pieces;
-    std::vector<scene::Ring*> rings;
+    DrawnCourse drawn;
     PhysicsWorld physics;
     MarbleStandIn marble;
-    RaceRules referee{&marble, &rings};
+    RaceRules referee{&marble, &drawn};
     HeldActions keys;
     std::unique_ptr<Controls> controls;
 };
@@ -252,7 +249,7 @@ TEST_F(ControllerOnFile, AnUnreadableTrackIsNeverSavedOverUnlessThePlayerSavesAn
     const std::string loading = start(path);
     EXPECT_NE(loading.find("Impossible to open the file !"), std::string::npos) << loading;
     EXPECT_NE(loading.find("could not be read (more than 10000 pieces and rings)"), std::string::npos) << loading;
-    EXPECT_TRUE(rings.empty());
+    EXPECT_TRUE(drawn.rings.empty());
 
     std::string won = showWinScreen();
     for (int i = 0; i < 10; ++i) won += step(40);
@@ -260,7 +257,7 @@ TEST_F(ControllerOnFile, AnUnreadableTrackIsNeverSavedOverUnlessThePlayerSavesAn
     EXPECT_EQ(count(won, "Track not saved: " + path + " could not be read at start"), 1) << won;
 
     referee.state = GameState::Playing;
-    controls->editMode = true;
+    controls->editor().editMode = true;
     keys.held = {Action::SaveTrack};
     const std::string saved = step(40);
     keys.held.clear();
@@ -279,7 +276,7 @@ TEST_F(ControllerOnFile, AFailedSaveSaysWhyOnceAndIsRetriedOnlyNowAndThen) {
     ASSERT_EQ(mkdir(at("gone").c_str(), 0700), 0);
     write(path, ringCourse(2, 9000));
     start(path);
-    ASSERT_EQ(rings.size(), 2u);
+    ASSERT_EQ(drawn.rings.size(), 2u);
     const std::string removeFolder = "rm -rf '" + at("gone") + "'";
     ASSERT_EQ(std::system(removeFolder.c_str()), 0);  // as a full or vanished disk would
 
@@ -306,7 +303,7 @@ TEST_F(ControllerOnFile, StartingRemovesLeftoversOfAKilledSave) {
     write(at("1.track"), ringCourse(1, 5000));
     start(at("1.track"));
     EXPECT_EQ(typeOf(leftover), 0u);
-    EXPECT_EQ(rings.size(), 1u);
+    EXPECT_EQ(drawn.rings.size(), 1u);
 }
 
 }  // namespace

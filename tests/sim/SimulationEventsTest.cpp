@@ -80,7 +80,7 @@ TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
         if (again.referee.state != GameState::Playing && frame > 1) break;
     }
 
-    const std::size_t rings = again.rings.size();
+    const std::size_t rings = again.drawn.rings.size();
     ASSERT_EQ(seen.size(), rings + 2) << namesOf(seen);
     EXPECT_EQ(seen.front().kind, GameEventKind::RaceStarted);
     double lastTime = -1.0;
@@ -105,7 +105,7 @@ TEST(SimulationEvents, AFinishSlowerThanTheBestIsReportedAsLost) {
     RaceRules& referee = stepped.race.referee;
     stepped.press({Action::StartRace});
     // Every ring taken at once, against a best time nobody could beat.
-    for (std::size_t i = 0; i < stepped.race.rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < stepped.race.drawn.rings.size(); ++i) referee.collectedRings.push_back(static_cast<int>(i));
     referee.bestTime = 1.0;
     const GameEvents events = stepped.press({});
     ASSERT_EQ(namesOf(events), "RaceFinished");
@@ -161,7 +161,7 @@ TEST(SimulationEvents, ANewCourseIsReportedByTheNextStep) {
     stepped.race.controls.replaceCourse(other);
     EXPECT_EQ(stepped.race.controls.course(), other);
     EXPECT_EQ(namesOf(stepped.press({})), "CourseReplaced");
-    EXPECT_EQ(stepped.race.pieces.size(), 1u);
+    EXPECT_EQ(stepped.race.drawn.pieces.size(), 1u);
     EXPECT_EQ(namesOf(stepped.press({})), "");
 }
 

@@ -40,7 +40,7 @@ public:
     }
     // One frame of 1/4 s, keys held as they are.
     void frame() {
-        const bool mayOpen = (world->referee.state == GameState::Start && !world->controls->editMode) ||
+        const bool mayOpen = (world->referee.state == GameState::Start && !world->controls->editor().editMode) ||
                              world->controls->pausing().paused();
         const bool closed = screen->update(mayOpen, options);
         if (!screen->open() && !closed) world->controls->update(0.25);
@@ -79,12 +79,12 @@ const TapCase tapCases[] = {
      [](const Screens& s) { return s.courses->chosenIndex() == 1; }},
     {"StartEnterStartsTheRace", [](Screens&) {}, GLFW_KEY_ENTER,
      [](const Screens& s) { return s.world->referee.state == GameState::Playing; }},
-    {"StartLShowsTheCourseList", [](Screens&) {}, GLFW_KEY_L, [](const Screens& s) { return s.world->controls->showCourseList; }},
+    {"StartLShowsTheCourseList", [](Screens&) {}, GLFW_KEY_L, [](const Screens& s) { return s.world->controls->picker().showList; }},
     {"CourseListLClosesIt", [](Screens& s) { s.tap(GLFW_KEY_L); }, GLFW_KEY_L,
-     [](const Screens& s) { return !s.world->controls->showCourseList; }},
-    {"StartHShowsTheKeys", [](Screens&) {}, GLFW_KEY_H, [](const Screens& s) { return s.world->controls->showKeys; }},
+     [](const Screens& s) { return !s.world->controls->picker().showList; }},
+    {"StartHShowsTheKeys", [](Screens&) {}, GLFW_KEY_H, [](const Screens& s) { return s.world->controls->picker().showKeys; }},
     {"HelpHClosesIt", [](Screens& s) { s.tap(GLFW_KEY_H); }, GLFW_KEY_H,
-     [](const Screens& s) { return !s.world->controls->showKeys; }},
+     [](const Screens& s) { return !s.world->controls->picker().showKeys; }},
     {"StartOOpensTheOptions", [](Screens&) {}, GLFW_KEY_O, [](const Screens& s) { return s.screen->open(); }},
     {"OptionsDownChoosesTheNextLine", [](Screens& s) { s.tap(GLFW_KEY_O); }, GLFW_KEY_DOWN,
      [](const Screens& s) { return s.screen->selected() == 1; }},
@@ -130,19 +130,19 @@ const TapCase tapCases[] = {
     {"RaceBShowsTheWinScreen", race, GLFW_KEY_B, [](const Screens& s) { return s.world->referee.state == GameState::Won; }},
     {"ResultsEnterStartsAgain", [](Screens& s) { s.tap(GLFW_KEY_B); }, GLFW_KEY_ENTER,
      [](const Screens& s) { return s.world->referee.state == GameState::Playing; }},
-    {"RaceEOpensTheEditor", race, GLFW_KEY_E, [](const Screens& s) { return s.world->controls->editMode; }},
+    {"RaceEOpensTheEditor", race, GLFW_KEY_E, [](const Screens& s) { return s.world->controls->editor().editMode; }},
     {"EditorZeroAddsARing", [](Screens& s) { s.tap(GLFW_KEY_E); }, GLFW_KEY_0,
-     [](const Screens& s) { return s.world->rings.size() == test::shippedCourse().rings.size() + 1; }},
+     [](const Screens& s) { return s.world->drawn.rings.size() == test::shippedCourse().rings.size() + 1; }},
     {"EditorUSelectsTheNextPiece", [](Screens& s) { s.tap(GLFW_KEY_E); }, GLFW_KEY_U,
-     [](const Screens& s) { return s.world->controls->selectedPiece == 1u; }},
+     [](const Screens& s) { return s.world->controls->editor().selectedPiece == 1u; }},
     {"EditorEClosesIt", [](Screens& s) { s.tap(GLFW_KEY_E); }, GLFW_KEY_E,
-     [](const Screens& s) { return !s.world->controls->editMode; }},
+     [](const Screens& s) { return !s.world->controls->editor().editMode; }},
     {"EditorFullStopFramesTheSelectionAgain",
      [](Screens& s) {
          s.tap(GLFW_KEY_E);
-         s.world->controls->position = farAway;  // flown away from the selection
+         s.world->controls->camera().position = farAway;  // flown away from the selection
      },
-     GLFW_KEY_PERIOD, [](const Screens& s) { return s.world->controls->position != farAway; }},
+     GLFW_KEY_PERIOD, [](const Screens& s) { return s.world->controls->camera().position != farAway; }},
     {"WinRightChoosesTheNextCourse", [](Screens& s) { s.tap(GLFW_KEY_B); }, GLFW_KEY_RIGHT,
      [](const Screens& s) { return s.courses->chosenIndex() == 1 && s.world->referee.state == GameState::Start; }},
     {"PauseRightChoosesTheNextCourse",
@@ -167,15 +167,15 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, TappedKeys, ::testing::ValuesIn(tapCases),
 // In the editor an arrow tapped with a mode key held moves the selection a step.
 TEST_F(Screens, ATappedArrowWithTheMoveKeyHeldMovesTheSelectedPiece) {
     tap(GLFW_KEY_E);
-    ASSERT_TRUE(world->controls->editMode);
-    const glm::vec3 before(world->pieces[0]->modelMatrix[3]);
+    ASSERT_TRUE(world->controls->editor().editMode);
+    const glm::vec3 before(world->drawn.pieces[0]->modelMatrix[3]);
     world->keys.held = {GLFW_KEY_T};
     world->keys.tapped = {GLFW_KEY_LEFT};
     frame();
     world->keys.tapped.clear();
     world->keys.held.clear();
     frame();
-    EXPECT_NE(glm::vec3(world->pieces[0]->modelMatrix[3]), before);
+    EXPECT_NE(glm::vec3(world->drawn.pieces[0]->modelMatrix[3]), before);
 }
 
 // The queue the window's callbacks fill: a press and release between two takes is a press

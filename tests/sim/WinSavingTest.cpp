@@ -38,7 +38,7 @@ protected:
         courses = std::make_unique<CourseSet>(folder);
         world = std::make_unique<test::EditorWorld>(Course{}, courses.get());
         ASSERT_TRUE(world->controls->chooseCourse(0));
-        ASSERT_EQ(world->controls->trackPath, at("1.track"));
+        ASSERT_EQ(world->controls->race().trackPath, at("1.track"));
         simulation = std::make_unique<Simulation>(world->controls.get(), &world->physics, &world->marble,
                                                   &world->referee, nullptr);
     }
@@ -74,10 +74,10 @@ TEST_F(WinSaving, BOnAFreshStartTakesNoTimeAndWritesNoRecord) {
 
     EXPECT_FALSE(courses->record()) << "B raced nothing";
     EXPECT_FALSE(exists(CourseSet::recordsName));
-    EXPECT_DOUBLE_EQ(world->controls->bestTime, 31000.0);
+    EXPECT_DOUBLE_EQ(world->controls->race().bestTime, 31000.0);
     EXPECT_DOUBLE_EQ(fileBest(), 31000.0) << "B saves the track with its best time as it was";
     // The older file's best time is what the start screen shows, with no medal to it.
-    const std::vector<std::string> lines = courses->startLines(world->controls->bestTime);
+    const std::vector<std::string> lines = courses->startLines(world->controls->race().bestTime);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[2], "Best 00:31:00");
 }
@@ -85,7 +85,7 @@ TEST_F(WinSaving, BOnAFreshStartTakesNoTimeAndWritesNoRecord) {
 TEST_F(WinSaving, NoRingIsTakenOnTheStartScreen) {
     btTransform pose;
     pose.setIdentity();
-    const glm::vec3 ring(world->rings[0]->modelMatrix[3]);
+    const glm::vec3 ring(world->drawn.rings[0]->modelMatrix[3]);
     pose.setOrigin(btVector3(ring.x, ring.y, ring.z));
     world->physics.marbleBody->setWorldTransform(pose);
     world->physics.marbleBody->getMotionState()->setWorldTransform(pose);

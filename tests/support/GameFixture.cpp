@@ -38,7 +38,7 @@ void GameFixture::SetUp() {
     physics = std::make_unique<PhysicsWorld>();
     physics->createGroundBody();
     physics->createMarbleBody();
-    rules = std::make_unique<RaceRules>(&marble, &ringList);
+    rules = std::make_unique<RaceRules>(&marble, &drawn);
     referee = rules.get();
 
     buildControls(window);
@@ -50,9 +50,8 @@ void GameFixture::buildControls(WindowSize size) {
         clearCourse();
     }
     testing::internal::CaptureStdout();
-    controls = std::make_unique<Controls>(
-        glWindow(), ControlsWorld{&trackList, &ringList, looks.get(), physics.get(), referee,
-                                  data::trackFile, &input, &gamepad, nullptr, size});
+    controls = std::make_unique<Controls>(ControlsWorld{&drawn, looks.get(), physics.get(), referee, data::trackFile,
+                                                        &input, &gamepad, nullptr, size});
     constructionOutput = testing::internal::GetCapturedStdout();
     controls->setInput(&input);
     controls->setGamepad(&gamepad);
@@ -75,10 +74,8 @@ void GameFixture::TearDown() {
 void GameFixture::clearCourse() {
     // A live controller lets its course go through its own path: the lists follow it.
     if (controls) return controls->editCourse(CourseEdit::replace(Course{}));
-    for (scene::SceneObject* piece : trackList) delete piece;
-    trackList.clear();
-    for (scene::Ring* ring : ringList) delete ring;
-    ringList.clear();
+    drawn.pieces.clear();
+    drawn.rings.clear();
     if (physics) physics->removeAllTrackBodies();
 }
 

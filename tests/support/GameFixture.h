@@ -2,7 +2,7 @@
 // The controller's world for tests: the shared programs, a physics world with
 // ground and marble, the referee and a Controls built in a private copy of the
 // data tree, with scripted input (keys, cursor, gamepad) and the frame times the test gives.
-// The controller is given the fixture's own course lists, looks, physics and window:
+// The controller is given the fixture's own drawn course, looks and physics:
 // no process-wide value is set.
 #include "effects/GlCourseLooks.h"
 #include "game/race/RaceRules.h"
@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedGamepad.h"
 #include "tests/support/ScriptedInput.h"
 #include "tests/support/StagedTree.h"
+#include "track/DrawnCourse.h"
 
 #include <glm/glm.hpp>
 
@@ -62,9 +63,8 @@ protected:
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<RaceRules> rules;  // the race's rules, fresh for every test
     RaceRules* referee = nullptr;
-    // The course this test's controller fills: the names the game's lists have.
-    std::vector<scene::SceneObject*> trackList;
-    std::vector<scene::Ring*> ringList;
+    // The course this test's controller fills.
+    DrawnCourse drawn;
     // The window the controller and referee are built for.
     const WindowSize window{1680, 1050};
     std::unique_ptr<Controls> controls;

@@ -4,7 +4,6 @@
 #include "app/Game.h"
 #include "render/RaceFrameRenderer.h"
 #include "platform/Display.h"
-#include "track/CourseGlobals.h"
 
 #include <memory>
 

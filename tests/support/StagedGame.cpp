@@ -2,7 +2,6 @@
 
 #include "app/Game.h"
 #include "platform/Display.h"
-#include "track/CourseGlobals.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/GlContext.h"
@@ -15,7 +14,7 @@ namespace pelk::test {
 
 bool StagedGame::start(std::string& error) {
     if (!ensureGlContext(&error)) return false;
-    if (built || !trackList.empty() || !ringList.empty()) {
+    if (built) {
         error = "another test left game objects behind";
         return false;
     }

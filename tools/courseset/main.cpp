@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvel-courseset: the autopilot did not win %s\n", firstFile);
         return 1;
     }
-    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", firstFile, firstRace.pieces.size(),
+    std::printf("%s: %zu pieces, autopilot %u ms; left alone it %s\n", firstFile, firstRace.drawn.pieces.size(),
                 firstResult.raceMilliseconds, raceAlone(Course::fromTrack(first)).c_str());
     list << firstFile << ' ' << firstResult.raceMilliseconds << ' ' << firstName << '\n';
 
