@@ -70,6 +70,8 @@ protected:
         if (game->running()) game->game().resize(size);
     }
 
+    // Suite-wide, because gtest makes a new fixture for every test while the suite's tests
+    // share one game built by SetUpTestSuite; null outside the suite.
     static StagedGame* game;
     static std::string startError;
 };
