@@ -3,6 +3,7 @@
 // render, then the wait after the frame is shown. The game is one; the loop's own tests
 // give it stand-ins.
 #include "game/input/KeyFrame.h"
+#include "platform/WindowSize.h"
 
 #include <functional>
 #include <memory>
@@ -30,8 +31,8 @@ public:
     virtual void pace() = 0;
 };
 
-// Builds the stages on the window, behind the start picture already shown.
-using StagesMaker = std::function<std::unique_ptr<FrameStages>(GLFWwindow* window)>;
+// Builds the stages on the window of that size, behind the start picture already shown.
+using StagesMaker = std::function<std::unique_ptr<FrameStages>(GLFWwindow* window, WindowSize size)>;
 
 // The whole program: command line, window, loop, teardown. Returns the exit status.
 int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStages);

@@ -20,7 +20,7 @@
 #include "physics/MarbleContacts.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
-#include "scene/Texture.h"
+#include "scene/SceneAssets.h"
 #include "scene/ViewFrustum.h"
 
 #include <ctime>
@@ -104,8 +104,8 @@ void Game::step(double dt) {
     passHook.done("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
-        setMagnificationOfAllTextures(controls->switches().nearestMagnification);
-        setMinificationOfAllTextures(controls->switches().nearestMinification);
+        sceneAssets->textures().setMagnification(controls->switches().nearestMagnification);
+        sceneAssets->textures().setMinification(controls->switches().nearestMinification);
     }
     followView(dt);
     passHook.done("trail and camera");

@@ -21,6 +21,7 @@ struct GLFWwindow;
 namespace pelk {
 
 class AssetCache;
+class SceneAssets;
 class ShaderProgram;
 class PhysicsWorld;
 class MarbleContacts;
@@ -121,6 +122,7 @@ public:
     scene::Light& lamp() const { return *light; }
     Rotationposition& lightCircle() const { return *rotationPosition; }
     ViewFrustum& frustum() const { return *viewFrustum; }
+    SceneAssets& assets() const { return *sceneAssets; }
     const std::unique_ptr<ghost::Ghost>& ghost() const { return raceGhost; }
     RaceFrameRenderer& raceFrame() const { return *raceFrameRenderer; }
     // The seven shared programs.
@@ -169,6 +171,9 @@ private:
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
     const bool builtFullScreen;
+    // What the blur, the screens, the shadow pass and the cameras are sized by: the size
+    // built for, then each size resize was given.
+    WindowSize windowSize;
     // What the game's parts say on the console, workers' lines included.
     std::unique_ptr<platform::ConsoleLog> console;
     // Who listens to the passes (a benchmark), and what the frame is drawn from.
@@ -179,6 +184,9 @@ private:
     // options key and the overlay follow it.
     bool racePaused = false;
 
+    // The textures and mesh buffers every object of a kind shares, and the registry the
+    // filter keys walk: first in, so that it outlives every object drawn with them.
+    std::unique_ptr<SceneAssets> sceneAssets;
     // Every piece and ring would read and decode the same few files again: shared while
     // setup runs.
     std::unique_ptr<AssetCache> setupFiles;
@@ -254,8 +262,8 @@ private:
 };
 
 // What the window shows first: the start picture at once, presented, then the game built
-// behind it.
-std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window);
+// behind it for a window of this size.
+std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window, WindowSize size);
 
 // The whole program with the real game. Returns the exit status.
 int runGame(int argc, char** argv, bool fullscreen);

@@ -33,13 +33,13 @@
 #include "replay/ReplayViewer.h"
 #include "physics/MarbleContacts.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Display.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DataPaths.h"
 #include "platform/FolderLock.h"
 #include "scene/AssetCache.h"
 #include "scene/Light.h"
 #include "scene/Murble.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/ViewFrustum.h"
 #include "track/FileWriteJob.h"
@@ -68,8 +68,9 @@ std::unique_ptr<ShaderProgram> loadProgram(const char* vertexFile, const char* f
 // The first thing setup does: the window's title and GL state, and the files every
 // piece and ring share, the pictures decoded on a worker while the programs compile
 // and the framebuffers are made (in the order the objects below ask for them).
-std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window) {
+std::unique_ptr<AssetCache> beginSetup(GLFWwindow* window, SceneAssets& assets) {
     auto files = std::make_unique<AssetCache>();
+    assets.useSetupFiles(files.get());
     files->prefetchPictures({data::texture("murbleTex.jpg"), data::texture("murbleTex-normal.jpg"),
                              data::texture("murbleTex2.jpg"), data::texture("murbleTex2-normal.jpg"),
                              data::texture("Startscreen.png"), data::texture("YouWin.png"),
@@ -117,8 +118,10 @@ std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, const platfor
 Game::Game(GLFWwindow* gameWindow, WindowSize size)
     : window(gameWindow),
       builtFullScreen(glfwGetWindowMonitor(gameWindow) != nullptr),
+      windowSize(size),
       console(std::make_unique<platform::ConsoleLog>()),
-      setupFiles(beginSetup(gameWindow)),
+      sceneAssets(std::make_unique<SceneAssets>()),
+      setupFiles(beginSetup(gameWindow, *sceneAssets)),
       gaussBlur(std::make_unique<GaussBlur>(size)),
       // All seven shared programs, in this order; a broken one ends the process here.
       textureProgram(loadProgram("texture.vert", "texture.frag")),
@@ -129,12 +132,12 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       lampertPhongProgram(loadProgram("lampertPhong.vert", "lampertPhong.frag")),
       skyBoxProgram(loadProgram("SkyBox.vert", "SkyBox.frag")),
       physicsWorld(makePhysicsWorld()),
-      murble(std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get())),
+      murble(std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets)),
       drawnCourse(),
       raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
-      myCollision(std::make_unique<MyCollision>(*raceRules, size)),
+      myCollision(std::make_unique<MyCollision>(*raceRules, size, *sceneAssets)),
       shadowMap(std::make_unique<ShadowMap>(size)),
-      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get())),
+      courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *sceneAssets)),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder()),
@@ -145,10 +148,10 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                                                         playerPad.get(), playerLock.get(), size, courseSet.get()})),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder)))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
-      textRenderer(std::make_unique<TextRenderer>()),
-      skyBox(std::make_unique<SkyBox>()),
-      particleRenderer(std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size)),
-      light(std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get())),
+      textRenderer(std::make_unique<TextRenderer>(*sceneAssets)),
+      skyBox(std::make_unique<SkyBox>(setupFiles.get())),
+      particleRenderer(std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *sceneAssets)),
+      light(std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *sceneAssets)),
       rotationPosition(std::make_unique<Rotationposition>()),
       viewFrustum(makeViewFrustum(size)),
       // Beyond the objects above: what the marble's contacts sound like, the sound
@@ -183,6 +186,7 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     // a course or K would otherwise read them on a frame.
     courseLooks->prepareEveryKind();
     // Later reads of the same files are rare (the editor's new pieces): read them then.
+    sceneAssets->useSetupFiles(nullptr);
     setupFiles.reset();
     // llvmpipe readies a shader for the state it meets at its first draw, a cost of many
     // milliseconds each: the screens, the text and a whole race frame are drawn once
@@ -210,8 +214,7 @@ Game::~Game() {
 }
 
 void Game::resize(WindowSize size) {
-    windowWidth = size.width;
-    windowHeight = size.height;
+    windowSize = size;
     const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
     gaussBlur = std::make_unique<GaussBlur>(size, bloom);
@@ -239,13 +242,13 @@ void Game::followWindowChoice(const Options& chosen) {
     // A window manager may answer a new size only later, or the player may drag the window.
     WindowSize now;
     glfwGetFramebufferSize(window, &now.width, &now.height);
-    if (now.width > 0 && now.height > 0 && (now.width != windowWidth || now.height != windowHeight)) resize(now);
+    if (now.width > 0 && now.height > 0 && (now.width != windowSize.width || now.height != windowSize.height)) resize(now);
 }
 
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = std::make_unique<GaussBlur>(WindowSize{windowWidth, windowHeight}, chosen.bloom);
+        gaussBlur = std::make_unique<GaussBlur>(windowSize, chosen.bloom);
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.

@@ -1,7 +1,6 @@
 // Program entry: command line, window and context, the frame loop, shut-down.
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "platform/Display.h"
 #include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
 #include "game/options/OptionsFile.h"
@@ -32,26 +31,26 @@ namespace {
 
 // The start picture, presented, then what build makes on the window behind it.
 template <typename Build>
-auto behindStartPicture(GLFWwindow* window, const Build& build) {
+auto behindStartPicture(GLFWwindow* window, WindowSize size, const Build& build) {
     // The splash's own texture and program go once the game is built.
-    const StartSplash splash(windowSize());
+    const StartSplash splash(size);
     splash.draw();
     glfwSwapBuffers(window);
-    return build(window);
+    return build(window, size);
 }
 
 }  // namespace
 
-std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window) {
-    return behindStartPicture(window, [](GLFWwindow* gameWindow) {
-        return std::make_unique<Game>(gameWindow, windowSize());
+std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window, WindowSize size) {
+    return behindStartPicture(window, size, [](GLFWwindow* gameWindow, WindowSize gameSize) {
+        return std::make_unique<Game>(gameWindow, gameSize);
     });
 }
 
 int runGame(int argc, char** argv, bool fullscreen) {
     return runGame(argc, argv, fullscreen,
-                   [](GLFWwindow* window) -> std::unique_ptr<FrameStages> {
-                       return std::make_unique<Game>(window, windowSize());
+                   [](GLFWwindow* window, WindowSize size) -> std::unique_ptr<FrameStages> {
+                       return std::make_unique<Game>(window, size);
                    });
 }
 
@@ -71,14 +70,13 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
         std::cout << line.error << std::endl;
         platform::fatalExit(1);
     }
-    windowWidth = line.width;
-    windowHeight = line.height;
+    // 1680 x 1050 unless the command line says otherwise.
+    WindowSize size{line.width, line.height};
     // The player's window from the options file; a size on the command line (width and
     // height, as parseCommandLine reads it) wins for this run.
     const Options chosen = OptionsFile(OptionsFile::playerPath(data::dataFolder)).load(false);
     if (argc < 3) {
-        windowWidth = chosen.windowWidth;
-        windowHeight = chosen.windowHeight;
+        size = {chosen.windowWidth, chosen.windowHeight};
     }
     if (chosen.fullScreen != Options::FullScreen::AsBuilt) fullscreen = chosen.fullScreen == Options::FullScreen::Yes;
 
@@ -97,13 +95,11 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
     // The options file's size is never more than a few screens (the render targets follow
     // the window); one asked for on the command line is taken as asked.
     if (argc < 3) {
-        const WindowSize fitted = Options::fitToScreen({windowWidth, windowHeight}, primaryScreenSize());
-        windowWidth = fitted.width;
-        windowHeight = fitted.height;
+        size = Options::fitToScreen(size, primaryScreenSize());
     }
     // GLFW asserts on a size below 1: such a window cannot be opened, and says so.
-    GLFWwindow* window = windowWidth > 0 && windowHeight > 0
-                             ? glfwCreateWindow(windowWidth, windowHeight, "Zorvel", monitor, nullptr)
+    GLFWwindow* window = size.width > 0 && size.height > 0
+                             ? glfwCreateWindow(size.width, size.height, "Zorvel", monitor, nullptr)
                              : nullptr;
     if (!window) {
         glfwTerminate();
@@ -114,10 +110,7 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
     // What the window system gave, which may be less than asked: everything is sized by it.
     WindowSize obtained;
     glfwGetFramebufferSize(window, &obtained.width, &obtained.height);
-    if (obtained.width > 0 && obtained.height > 0) {
-        windowWidth = obtained.width;
-        windowHeight = obtained.height;
-    }
+    if (obtained.width > 0 && obtained.height > 0) size = obtained;
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         std::cout << "Failed to initialize glew" << std::endl;
@@ -129,8 +122,8 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
 
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glViewport(0, 0, windowWidth, windowHeight);
-    std::unique_ptr<FrameStages> game = behindStartPicture(window, makeStages);
+    glViewport(0, 0, size.width, size.height);
+    std::unique_ptr<FrameStages> game = behindStartPicture(window, size, makeStages);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
@@ -138,7 +131,8 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const double now = glfwGetTime();
-        frameTime = now - previousFrameStart;
+        // Seconds between the starts of the last two frames: the update's dt.
+        const double dt = now - previousFrameStart;
         previousFrameStart = now;
         glfwPollEvents();
         // The window's events since the last frame become this frame's keys, which every
@@ -156,7 +150,7 @@ int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStage
         const bool escape = !escapeClosesOptions &&
                             ((escapePress && game->mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
         escapeWasDown = escapeHeld;
-        game->update(frameTime);
+        game->update(dt);
         game->render();
         glfwSwapBuffers(window);
         game->pace();

@@ -3,7 +3,7 @@
 // size, a private copy of the staged data tree to run in, a still player, and
 // wall-clock statistics.
 #include "game/input/NoDevices.h"
-#include "platform/Display.h"
+#include "platform/WindowSize.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -23,6 +23,9 @@
 #include <vector>
 
 namespace pelk::bench {
+
+// The game's size, the window's the benchmarks open and set the game up for.
+inline constexpr WindowSize gameSize{1680, 1050};
 
 // Window and context creation is not what the benchmarks measure: made once, hidden.
 inline GLFWwindow* openHiddenWindow(int width, int height) {
@@ -65,9 +68,7 @@ bool measureInChild(Result& result, Measure measure) {
     if (child < 0) return false;
     if (child == 0) {
         close(fds[0]);
-        pelk::windowWidth = 1680;
-        pelk::windowHeight = 1050;
-        GLFWwindow* window = openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
+        GLFWwindow* window = openHiddenWindow(gameSize.width, gameSize.height);
         if (!window) _exit(1);
         const Result measured = measure(window);
         std::fflush(stdout);

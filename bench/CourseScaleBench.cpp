@@ -65,7 +65,7 @@ Figures setUp(GLFWwindow* window) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     // Never released: the child's end takes it with everything else.
-    static_cast<void>(new pelk::Game(window, pelk::windowSize()));
+    static_cast<void>(new pelk::Game(window, pelk::bench::gameSize));
     glFinish();
     figures.setupMs = pelk::bench::nowMilliseconds() - start;
     figures.residentKb = residentKilobytes();

@@ -27,7 +27,6 @@
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
 #include "game/options/Options.h"
-#include "platform/Display.h"
 #include "platform/PassHook.h"
 #include "scene/Murble.h"
 #include "scene/SceneObject.h"
@@ -211,15 +210,13 @@ void graphicsSettings(pelk::Game& game, int frames) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int farPieces = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
-    pelk::windowWidth = kWidth;
-    pelk::windowHeight = kHeight;
     GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
     if (!window) return 1;
     int status = 0;
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        auto game = std::make_unique<pelk::Game>(window, pelk::windowSize());
+        auto game = std::make_unique<pelk::Game>(window, pelk::WindowSize{kWidth, kHeight});
         pelk::Controls* const controls = &game->controller();
         pelk::bench::StillInput input(kWidth / 2, kHeight / 2);
         controls->setInput(&input);
@@ -237,9 +234,8 @@ int main(int argc, char** argv) {
         }
 
         // Enter: the marble at the start, the camera behind it.
-        pelk::frameTime = kSixtyHertz;
         controls->startRace(true);
-        game->update(pelk::frameTime);
+        game->update(kSixtyHertz);
         // The trail after eight seconds at 60 frames per second: its full length.
         const glm::vec3 marble(game->marble().modelMatrix[3]);
         for (int i = 0; i < 480; ++i) game->trail().simulate(kSixtyHertz, marble);

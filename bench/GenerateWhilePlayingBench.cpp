@@ -5,7 +5,6 @@
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
-#include "platform/Display.h"
 
 #include <GLFW/glfw3.h>
 
@@ -34,15 +33,16 @@ public:
     std::set<int> held;
 };
 
-// One pass of the main loop's body, timed in milliseconds.
-double frame(pelk::Game& game) {
+// One pass of the main loop's body, timed in milliseconds. dt: the last frame's
+// length, the update's dt as in the main loop; this frame's length on return.
+double frame(pelk::Game& game, double& dt) {
     const auto start = std::chrono::steady_clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    game.update(pelk::frameTime);
+    game.update(dt);
     game.render();
     glFinish();
-    pelk::frameTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return pelk::frameTime * 1000.0;
+    dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return dt * 1000.0;
 }
 
 void report(const char* name, std::vector<double> times) {
@@ -55,29 +55,27 @@ void report(const char* name, std::vector<double> times) {
 }  // namespace
 
 int main() {
-    pelk::windowWidth = kWidth;
-    pelk::windowHeight = kHeight;
     GLFWwindow* window = pelk::bench::openHiddenWindow(kWidth, kHeight);
     if (!window) return 1;
     int status = 0;
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        auto game = std::make_unique<pelk::Game>(window, pelk::windowSize());
+        auto game = std::make_unique<pelk::Game>(window, pelk::WindowSize{kWidth, kHeight});
         pelk::Controls* const controls = &game->controller();
-        const auto frame = [&game] { return ::frame(*game); };
+        const auto frame = [&game](double& frameDt) { return ::frame(*game, frameDt); };
         HeldKeys keys;
         controls->setInput(&keys);
-        pelk::frameTime = 1.0 / 60.0;
+        double dt = 1.0 / 60.0;
         controls->startRace(true);
-        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < 10; ++i) frame(dt);
         keys.held = {GLFW_KEY_E};
-        frame();
+        frame(dt);
         keys.held.clear();
-        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < 10; ++i) frame(dt);
 
         std::vector<double> plain;
-        for (int i = 0; i < 60; ++i) plain.push_back(frame());
+        for (int i = 0; i < 60; ++i) plain.push_back(frame(dt));
 
         std::ostringstream printed;
         std::streambuf* console = std::cout.rdbuf(printed.rdbuf());
@@ -86,7 +84,7 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0.0;
         while (printed.str().find("course") == std::string::npos && seconds < 120.0) {
-            proving.push_back(frame());
+            proving.push_back(frame(dt));
             keys.held.clear();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }

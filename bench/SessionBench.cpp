@@ -26,7 +26,6 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/Controls.h"
 #include "platform/DataPaths.h"
-#include "platform/Display.h"
 #include "platform/PassHook.h"
 
 #include <GLFW/glfw3.h>
@@ -107,7 +106,8 @@ void SessionBench::frame() {
     const double start = nowMilliseconds();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const double cleared = nowMilliseconds();
-    game.update(frameTime);
+    // A steady 60 Hz frame.
+    game.update(1.0 / 60.0);
     const double updated = nowMilliseconds();
     game.render();
     glFinish();
@@ -152,9 +152,7 @@ void SessionBench::frame() {
     if (std::find(order.begin(), order.end(), timed.screen) == order.end()) order.push_back(timed.screen);
     played.push_back(std::move(timed));
 
-    // A steady 60 Hz frame.
     ++tick;
-    frameTime = 1.0 / 60.0;
 }
 
 void SessionBench::press(int key, int gap) {
@@ -167,7 +165,6 @@ void SessionBench::press(int key, int gap) {
 bool SessionBench::run() {
     frameThread = std::this_thread::get_id();
     controls->setInput(&keys);
-    frameTime = 1.0 / 60.0;
     stamps = trackFolderStamps();
     game.listenToPasses(heard);
 
@@ -290,9 +287,8 @@ int main(int argc, char** argv) {
     if (argc > 2) frames.won = std::max(1, std::atoi(argv[2]));
     if (argc > 3) frames.editor = std::max(2, std::atoi(argv[3]));
     if (argc > 4) frames.raceLimit = std::max(1, std::atoi(argv[4]));
-    pelk::windowWidth = 1680;
-    pelk::windowHeight = 1050;
-    GLFWwindow* window = pelk::bench::openHiddenWindow(pelk::windowWidth, pelk::windowHeight);
+    const pelk::WindowSize size = pelk::bench::gameSize;
+    GLFWwindow* window = pelk::bench::openHiddenWindow(size.width, size.height);
     if (!window) return 1;
     // Shown, as the player's is: the swap copies to the screen.
     glfwShowWindow(window);
@@ -300,7 +296,7 @@ int main(int argc, char** argv) {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        const std::unique_ptr<pelk::Game> game = pelk::setupGameBehindStartPicture(window);
+        const std::unique_ptr<pelk::Game> game = pelk::setupGameBehindStartPicture(window, size);
         pelk::bench::SessionBench session(window, *game, frames);
         if (!session.run()) status = 1;
         session.report();

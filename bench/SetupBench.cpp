@@ -12,7 +12,6 @@
 #include "app/Game.h"
 #include "app/StartSplash.h"
 #include "bench/BenchSupport.h"
-#include "platform/Display.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +33,7 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    auto game = std::make_unique<pelk::Game>(window, pelk::windowSize());
+    auto game = std::make_unique<pelk::Game>(window, pelk::bench::gameSize);
     glFinish();
     wall = pelk::bench::nowMilliseconds() - start;
     cpu = pelk::bench::cpuMilliseconds() - cpuStart;
@@ -47,7 +46,7 @@ void timedStart(GLFWwindow* window, RunTimes& times) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::StartSplash splash(pelk::windowSize());
+    pelk::StartSplash splash(pelk::bench::gameSize);
     splash.draw();
     glfwSwapBuffers(window);
     glFinish();

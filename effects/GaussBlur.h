@@ -12,7 +12,7 @@ class ShaderProgram;
 
 // The race frame's off-screen target (picture + glow image), three separable
 // Gaussian passes over the glow, and the composite into the window.
-// Uses the shared gaussProgram and textureProgram.
+// The gauss and texture programs it draws with are given to blur() and composite().
 // With the bloom at half resolution the glow is halved before the passes and the
 // composite stretches it back; with the bloom off there is no target at all: the race
 // frame draws straight into the window, its glow output going nowhere.

@@ -3,6 +3,8 @@
 #include "effects/PieceLook.h"
 #include "effects/RingLook.h"
 #include "platform/DataPaths.h"
+#include "scene/AssetCache.h"
+#include "scene/SceneAssets.h"
 #include "track/PieceKinds.h"
 
 #include <filesystem>
@@ -10,13 +12,13 @@
 
 namespace pelk {
 
-GlCourseLooks::GlCourseLooks(const ShaderProgram* pieces, const ShaderProgram* rings)
-    : normalmapProgram(pieces), ringProgram(rings) {}
+GlCourseLooks::GlCourseLooks(const ShaderProgram* pieces, const ShaderProgram* rings, SceneAssets& sceneAssets)
+    : normalmapProgram(pieces), ringProgram(rings), assets(sceneAssets) {}
 
 GlCourseLooks::~GlCourseLooks() = default;
 
 std::unique_ptr<scene::ObjectLook> GlCourseLooks::piece(const std::string& basePath) const {
-    auto made = std::make_unique<PieceLook>(basePath, normalmapProgram);
+    auto made = std::make_unique<PieceLook>(basePath, normalmapProgram, assets);
     if (!keptPieces.count(basePath) && made->mesh->indexCount != 0) {
         keptPieces.emplace(basePath, std::make_unique<PieceLook>(*made));
     }
@@ -24,10 +26,12 @@ std::unique_ptr<scene::ObjectLook> GlCourseLooks::piece(const std::string& baseP
 }
 
 std::unique_ptr<scene::ObjectLook> GlCourseLooks::ring() const {
-    auto made = std::make_unique<RingLook>(ringProgram);
+    auto made = std::make_unique<RingLook>(ringProgram, assets);
     if (!keptRing && made->mesh->indexCount != 0) keptRing = std::make_unique<RingLook>(*made);
     return made;
 }
+
+MeshFileCache* GlCourseLooks::setupFiles() const { return assets.files(); }
 
 void GlCourseLooks::prepareEveryKind() const {
     // A missing mesh is left to the course that names it, which reports it as it always has.

@@ -9,6 +9,7 @@ namespace pelk {
 
 class PieceLook;
 class RingLook;
+class SceneAssets;
 class ShaderProgram;
 
 // The game's looks: pieces lit and normal-mapped by one program, rings by another.
@@ -18,7 +19,8 @@ class ShaderProgram;
 // the next one instead of reading and decoding them again on the frame.
 class GlCourseLooks : public scene::CourseLooks {
 public:
-    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram);
+    // The looks' buffers and pictures come from assets, which outlives this.
+    GlCourseLooks(const ShaderProgram* normalmapProgram, const ShaderProgram* ringProgram, SceneAssets& assets);
     ~GlCourseLooks() override;
 
     std::unique_ptr<scene::ObjectLook> piece(const std::string& basePath) const override;
@@ -28,9 +30,12 @@ public:
     // first names one; a kind whose mesh file is missing is left alone.
     void prepareEveryKind() const;
 
+    MeshFileCache* setupFiles() const override;
+
 private:
     const ShaderProgram* normalmapProgram;
     const ShaderProgram* ringProgram;
+    SceneAssets& assets;
     // Looks whose mesh could not be read are not kept: each new object reports it again.
     mutable std::map<std::string, std::unique_ptr<PieceLook>> keptPieces;
     mutable std::unique_ptr<RingLook> keptRing;

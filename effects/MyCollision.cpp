@@ -2,6 +2,7 @@
 
 #include "platform/DataPaths.h"
 #include "scene/FullScreenQuad.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "scene/VertexLayout.h"
@@ -14,7 +15,7 @@
 
 namespace pelk {
 
-MyCollision::MyCollision(RaceRules& raceRules, WindowSize window)
+MyCollision::MyCollision(RaceRules& raceRules, WindowSize window, SceneAssets& assets)
     : rules(raceRules), viewportWidth(window.width), viewportHeight(window.height) {
     quadVertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray());
@@ -29,9 +30,9 @@ MyCollision::MyCollision(RaceRules& raceRules, WindowSize window)
     bandProgram = std::make_unique<ShaderProgram>(shaders + "color.vert", shaders + "color.frag");
 
     const std::string pictures = data::textureFolder;
-    startScreenTexture = Texture::shared(pictures + "Startscreen.png");
-    winScreenTexture = Texture::shared(pictures + "YouWin.png");
-    loseScreenTexture = Texture::shared(pictures + "YouLose.png");
+    startScreenTexture = assets.texture(pictures + "Startscreen.png");
+    winScreenTexture = assets.texture(pictures + "YouWin.png");
+    loseScreenTexture = assets.texture(pictures + "YouLose.png");
 }
 
 MyCollision::~MyCollision() {

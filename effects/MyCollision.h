@@ -9,6 +9,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -17,7 +18,7 @@ class Texture;
 // gives the same rules to the controller and the simulation).
 class MyCollision {
 public:
-    MyCollision(RaceRules& rules, WindowSize window);
+    MyCollision(RaceRules& rules, WindowSize window, SceneAssets& assets);
     ~MyCollision();
     MyCollision(const MyCollision&) = delete;
     MyCollision& operator=(const MyCollision&) = delete;

@@ -1,6 +1,7 @@
 #include "effects/ParticleRenderer.h"
 
 #include "platform/DataPaths.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "scene/VertexLayout.h"
@@ -18,7 +19,8 @@ constexpr GLsizeiptr kColourBytes = static_cast<GLsizeiptr>(ParticlePool::maxPar
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : SceneObject(model) {
+ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window, SceneAssets& assets)
+    : SceneObject(model) {
     // Placeholders until the first draw hands over the real camera.
     cameraView = glm::mat4(1.0f);
     cameraProjection = glm::perspective(glm::radians(45.0f), window.aspect(), 0.1f, 100.0f);
@@ -33,7 +35,7 @@ ParticleRenderer::ParticleRenderer(const glm::mat4& model, WindowSize window) : 
     vpLocation = particleProgram->uniform("VP");
     samplerLocation = particleProgram->uniform("sampler");
 
-    particleTexture = Texture::shared(data::texture("particle.png"));
+    particleTexture = assets.texture(data::texture("particle.png"));
 
     billboard = GlBuffer::create();
     glBindBuffer(GL_ARRAY_BUFFER, billboard.get());

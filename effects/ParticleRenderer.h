@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -18,7 +19,7 @@ namespace pelk::scene {
 // Camera-facing sprites trailing the marble, drawn with one instanced draw.
 class ParticleRenderer : public SceneObject {
 public:
-    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window);
+    ParticleRenderer(const glm::mat4& modelMatrix, WindowSize window, SceneAssets& assets);
     ~ParticleRenderer() override;
 
     void update(float deltaTime) override;  // nothing

@@ -7,6 +7,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -15,7 +16,7 @@ class Texture;
 class PieceLook : public scene::ObjectLook {
 public:
     // basePath: the meshes without extension; the look draws basePath + ".obj".
-    PieceLook(const std::string& basePath, const ShaderProgram* program);
+    PieceLook(const std::string& basePath, const ShaderProgram* program, SceneAssets& assets);
 
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;
     void drawDepth() const override;

@@ -1,7 +1,9 @@
 #include "effects/RingLook.h"
 
 #include "platform/DataPaths.h"
+#include "scene/AssetCache.h"
 #include "scene/PlainObject.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -9,18 +11,18 @@
 
 namespace pelk {
 
-RingLook::RingLook(const ShaderProgram* shader) : program(shader) {
+RingLook::RingLook(const ShaderProgram* shader, SceneAssets& assets) : program(shader) {
     const std::string path = std::string(data::objectFolder) + "ring.obj";
-    mesh = scene::MeshBuffers::shared(path, program->programHandle(), [this, &path](scene::MeshBuffers& buffers) {
+    mesh = assets.meshBuffers(path, program->programHandle(), [this, &path, &assets](scene::MeshBuffers& buffers) {
         std::vector<glm::vec3> cornerPositions, positions, normals, cornerNormals;
         std::vector<glm::vec2> cornerUvs, uvs;
         std::vector<std::uint16_t> indices;
         scene::PlainObject reader;
-        reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
+        reader.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals, assets.files());
         reader.buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
         buffers.upload(program->programHandle(), positions, normals, uvs, indices);
     });
-    colorTexture = Texture::shared(std::string(data::textureFolder) + "ring.jpg");
+    colorTexture = assets.texture(std::string(data::textureFolder) + "ring.jpg");
 }
 
 void RingLook::draw(const glm::mat4& model, const glm::vec3&) const {

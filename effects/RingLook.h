@@ -6,13 +6,14 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
 // The rings' textured torus: shared buffers and picture, unlit.
 class RingLook : public scene::ObjectLook {
 public:
-    explicit RingLook(const ShaderProgram* program);
+    RingLook(const ShaderProgram* program, SceneAssets& assets);
 
     // Draws with the program current and its "view_proj" set by the caller; no light.
     void draw(const glm::mat4& model, const glm::vec3& lightPosition) const override;

@@ -22,11 +22,12 @@ const float kCubeVertices[108] = {
 
 }  // namespace
 
-SkyBox::SkyBox()
+SkyBox::SkyBox(AssetCache* files)
     : SkyBox({data::texture("right.png"), data::texture("left.png"), data::texture("top.png"),
-              data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")}) {}
+              data::texture("bottom.png"), data::texture("front.png"), data::texture("back.png")},
+             files) {}
 
-SkyBox::SkyBox(const std::vector<std::string>& facePaths) {
+SkyBox::SkyBox(const std::vector<std::string>& facePaths, AssetCache* files) {
     vertexArray = GlVertexArray::create();
     glBindVertexArray(vertexArray.get());
     vertexBuffer = GlBuffer::create();
@@ -34,11 +35,11 @@ SkyBox::SkyBox(const std::vector<std::string>& facePaths) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(kCubeVertices), kCubeVertices, GL_STATIC_DRAW);
     scene::VertexLayout::feed(0, vertexBuffer.get(), 3);
 
-    cubeMap = loadCubeMap(facePaths);
+    cubeMap = loadCubeMap(facePaths, files);
     glBindVertexArray(0);
 }
 
-GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
+GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths, AssetCache* files) {
     GlTexture texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture.get());
@@ -48,9 +49,9 @@ GlTexture SkyBox::loadCubeMap(const std::vector<std::string>& paths) {
         int height = 0;
         std::unique_ptr<unsigned char[]> ownPixels;
         const unsigned char* pixels = nullptr;
-        if (AssetCache* cache = AssetCache::active()) {
+        if (files) {
             // During setup: decoded by then on the cache's worker.
-            const AssetCache::Picture& picture = cache->picture(paths[i]);
+            const AssetCache::Picture& picture = files->picture(paths[i]);
             width = picture.width;
             height = picture.height;
             pixels = picture.pixels.get();

@@ -1,6 +1,7 @@
 #include "effects/TextRenderer.h"
 
 #include "platform/DataPaths.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "scene/VertexLayout.h"
@@ -12,9 +13,9 @@
 
 namespace pelk {
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer(SceneAssets& assets) {
     textProgram = std::make_unique<ShaderProgram>(data::shader("Text.vert"), data::shader("Text.frag"));
-    fontTexture = Texture::shared(data::texture("MyFont.bmp"));
+    fontTexture = assets.texture(data::texture("MyFont.bmp"));
     positionBufferHandle = GlBuffer::create();
     uvBufferHandle = GlBuffer::create();
     vertexArray = GlVertexArray::create();

@@ -9,6 +9,7 @@
 
 namespace pelk {
 
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 
@@ -23,7 +24,7 @@ public:
         int size = 0;
     };
 
-    TextRenderer();
+    explicit TextRenderer(SceneAssets& assets);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

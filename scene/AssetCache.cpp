@@ -5,8 +5,6 @@
 namespace pelk {
 
 namespace {
-AssetCache* installed = nullptr;
-
 AssetCache::Picture decodePicture(const std::string& path) {
     AssetCache::Picture picture;
     picture.pixels = loadImageRGBA(path, picture.width, picture.height);
@@ -15,14 +13,9 @@ AssetCache::Picture decodePicture(const std::string& path) {
 }
 }  // namespace
 
-AssetCache::AssetCache() : previous(installed) { installed = this; }
-
 AssetCache::~AssetCache() {
     if (decoder.joinable()) decoder.join();
-    installed = previous;
 }
-
-AssetCache* AssetCache::active() { return installed; }
 
 const AssetCache::Picture& AssetCache::picture(const std::string& path) {
     const auto found = pictures.find(path);

@@ -1,9 +1,9 @@
 #pragma once
 // Files that game setup would otherwise read again and again (every piece its
 // wood pictures and its mesh, every ring its mesh and picture), read once.
-// The cache serves only while an instance is alive and installed: game setup
-// makes one for its duration. Without one, every object reads its own files.
-// (GL textures and buffers are shared by Texture::shared and MeshBuffers::shared.)
+// Game setup makes one for its duration and hands it to the loaders (through its
+// SceneAssets); without one, every object reads its own files. (GL textures and
+// buffers are shared by SceneAssets.)
 // Pictures named ahead are decoded on a worker thread while setup does its GL work.
 #include "scene/MeshFileCache.h"
 #include "scene/Texture.h"
@@ -23,13 +23,10 @@ namespace pelk {
 // The mesh files it keeps are its MeshFileCache part, which needs no GL or picture library.
 class AssetCache : public MeshFileCache {
 public:
-    // Installs itself; the previous cache (normally none) returns on destruction.
-    AssetCache();
-    ~AssetCache();  // waits for the worker
+    AssetCache() = default;
+    ~AssetCache() override;  // waits for the worker
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
-
-    static AssetCache* active();
 
     struct Picture {
         int width = 0;
@@ -58,7 +55,6 @@ public:
     void storeWeldedMesh(const std::string& path, WeldedMesh mesh);
 
 private:
-    AssetCache* previous = nullptr;
     std::map<std::string, Picture> pictures;
     std::map<std::string, std::future<Picture>> pendingPictures;
     std::thread decoder;

@@ -1,18 +1,21 @@
 #include "scene/Light.h"
 
 #include "platform/DataPaths.h"
+#include "scene/AssetCache.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
 namespace pelk::scene {
 
-Light::Light(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
+Light::Light(const glm::mat4& model, ShaderProgram* program, SceneAssets& assets)
+    : SceneObject(model), shader(program) {
     std::vector<glm::vec3> cornerPositions;
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
-    loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals);
+    loadObjMesh(data::object("light.obj"), cornerPositions, cornerUvs, cornerNormals, assets.files());
     buildSequentialIndex(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals);
-    texture = Texture::shared(data::texture("light.jpg"));
+    texture = assets.texture(data::texture("light.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, indices);
 }
 

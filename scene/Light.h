@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -16,7 +17,7 @@ namespace pelk::scene {
 class Light : public SceneObject {
 public:
     // program: the unlit textured program the lamps draw with; not owned.
-    Light(const glm::mat4& modelMatrix, ShaderProgram* program);
+    Light(const glm::mat4& modelMatrix, ShaderProgram* program, SceneAssets& assets);
     ~Light() override;
 
     void update(float deltaTime) override;  // nothing

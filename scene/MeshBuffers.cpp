@@ -1,10 +1,8 @@
 #include "scene/MeshBuffers.h"
 
-#include "platform/SharedCache.h"
 #include "scene/VertexLayout.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace pelk::scene {
 
@@ -20,28 +18,7 @@ GlBuffer makeArrayBuffer(const std::vector<T>& elements) {
     return buffer;
 }
 
-// The vertex array records the program's attribute locations, so the program is part of the key.
-using MeshCache = SharedCache<std::pair<std::string, GLuint>, MeshBuffers>;
-
-MeshCache& meshCache() {
-    static MeshCache cache;
-    return cache;
-}
-
 }  // namespace
-
-std::shared_ptr<MeshBuffers> MeshBuffers::shared(const std::string& path, GLuint programHandle,
-                                                 const std::function<void(MeshBuffers&)>& fill) {
-    return meshCache().obtain(
-        {path, programHandle},
-        [&fill] {
-            auto made = std::make_unique<MeshBuffers>();
-            fill(*made);
-            return made;
-        },
-        // An unreadable file is not kept: every object asks (and reports) again, as it would alone.
-        [](const MeshBuffers& made) { return made.indexCount != 0; });
-}
 
 void MeshBuffers::uploadLayout(GLuint programHandle, const std::vector<glm::vec3>& positions,
                                const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs,

@@ -8,9 +8,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace pelk::scene {
@@ -29,13 +26,6 @@ public:
     void upload(GLuint programHandle, const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
                 const std::vector<glm::vec2>& uvs, const std::vector<glm::vec3>& tangents,
                 const std::vector<glm::vec3>& bitangents, const std::vector<std::uint16_t>& indices);
-
-    // The one live set of buffers of a mesh file laid out for a program, filled
-    // (by an upload) on first demand: every object of a kind draws the same
-    // triangles from its own model matrix. It goes with its last user. Buffers
-    // without triangles (an unreadable file) are the caller's alone.
-    static std::shared_ptr<MeshBuffers> shared(const std::string& path, GLuint programHandle,
-                                               const std::function<void(MeshBuffers&)>& fill);
 
     // Binds the vertex array, draws the indexed triangles, unbinds.
     void draw() const;

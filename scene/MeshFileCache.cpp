@@ -4,17 +4,6 @@
 
 namespace pelk {
 
-namespace {
-// Per thread: a course proven on a worker reads its own files, never setup's cache.
-thread_local MeshFileCache* installed = nullptr;
-}  // namespace
-
-MeshFileCache::MeshFileCache() : previous(installed) { installed = this; }
-
-MeshFileCache::~MeshFileCache() { installed = previous; }
-
-MeshFileCache* MeshFileCache::active() { return installed; }
-
 const MeshFileCache::Corners* MeshFileCache::objMesh(const std::string& path) const {
     const auto found = objMeshes.find(path);
     return found == objMeshes.end() ? nullptr : &found->second;

@@ -1,7 +1,7 @@
 #pragma once
 // Mesh files that many objects read (every piece its collision mesh, every ring its
-// torus), read once while a cache is installed. Without one, every object reads its
-// own files. Only successful reads are kept: a failing file is read (and reported)
+// torus), read once by the readers given this cache. Without one, every object reads
+// its own files. Only successful reads are kept: a failing file is read (and reported)
 // again by every object that asks for it, as without the cache.
 #include <glm/glm.hpp>
 
@@ -13,14 +13,11 @@ namespace pelk {
 
 class MeshFileCache {
 public:
-    // Installs itself for the thread that makes it; the previous cache returns on destruction.
-    MeshFileCache();
-    virtual ~MeshFileCache();
+    // Not shared between threads: a course proven on a worker reads its own files.
+    MeshFileCache() = default;
+    virtual ~MeshFileCache() = default;
     MeshFileCache(const MeshFileCache&) = delete;
     MeshFileCache& operator=(const MeshFileCache&) = delete;
-
-    // The cache installed on this thread; none on a thread that installed none.
-    static MeshFileCache* active();
 
     struct Corners {
         std::vector<glm::vec3> positions;
@@ -34,7 +31,6 @@ public:
     void storeStlPositions(const std::string& path, std::vector<glm::vec3> positions);
 
 private:
-    MeshFileCache* previous = nullptr;
     std::map<std::string, Corners> objMeshes;
     std::map<std::string, std::vector<glm::vec3>> stlMeshes;
 };

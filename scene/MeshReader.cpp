@@ -154,9 +154,8 @@ bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions)
 }
 
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                 std::vector<glm::vec3>& normals) {
+                 std::vector<glm::vec3>& normals, MeshFileCache* cache) {
     std::string text;
-    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text) && parseObjMesh(text, positions, uvs, normals);
 
     // During setup a file is parsed once; a failing one is tried (and reported) every time.
@@ -178,9 +177,8 @@ bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions
     return slurp(path, text) && parseObjPositions(text, positions);
 }
 
-bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions) {
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, MeshFileCache* cache) {
     std::string text;
-    MeshFileCache* cache = MeshFileCache::active();
     if (!cache) return slurp(path, text) && parseStlPositions(text, positions);
 
     const std::vector<glm::vec3>* cached = cache->stlPositions(path);

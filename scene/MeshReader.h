@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pelk {
+class MeshFileCache;
+}  // namespace pelk
+
 namespace pelk::scene {
 
 // Triangles with position/uv/normal corners, unindexed, v negated. False (and
@@ -17,9 +21,10 @@ bool parseObjMesh(std::string_view text, std::vector<glm::vec3>& positions, std:
 bool parseObjPositions(std::string_view text, std::vector<glm::vec3>& positions);
 bool parseStlPositions(std::string_view text, std::vector<glm::vec3>& positions);
 
+// With files, a file is parsed once and its triangles appended from the cache after.
 bool readObjMesh(const std::string& path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                 std::vector<glm::vec3>& normals);
+                 std::vector<glm::vec3>& normals, MeshFileCache* files = nullptr);
 bool readObjPositions(const std::string& path, std::vector<glm::vec3>& positions);
-bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions);
+bool readStlPositions(const std::string& path, std::vector<glm::vec3>& positions, MeshFileCache* files = nullptr);
 
 }  // namespace pelk::scene

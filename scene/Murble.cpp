@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 #include "scene/MurbleHead.h"
 #include "scene/NormalMapping.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
@@ -12,14 +13,15 @@
 
 namespace pelk::scene {
 
-Murble::Murble(const glm::mat4& model, ShaderProgram* program) : SceneObject(model), shader(program) {
+Murble::Murble(const glm::mat4& model, ShaderProgram* program, SceneAssets& assets)
+    : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a marble that draws nothing.
     loadNormalMappedMesh(*this, data::object("shpere.obj"), indices, positions, uvs, normals, tangents,
-                         bitangents);
-    diffuseTexture = Texture::shared(data::texture("murbleTex.jpg"));
-    normalTexture = Texture::shared(data::texture("murbleTex-normal.jpg"));
+                         bitangents, assets.files());
+    diffuseTexture = assets.texture(data::texture("murbleTex.jpg"));
+    normalTexture = assets.texture(data::texture("murbleTex-normal.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
-    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader);
+    head = std::make_unique<MurbleHead>(glm::mat4(1.0f), shader, assets);
 }
 
 Murble::~Murble() = default;

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -18,7 +19,8 @@ class MurbleHead;
 class Murble : public SceneObject {
 public:
     // program: the lit Lambert-Phong program the marble and its head draw with; not owned.
-    Murble(const glm::mat4& modelMatrix, ShaderProgram* program);
+    // Its pictures (and setup's files) come from assets.
+    Murble(const glm::mat4& modelMatrix, ShaderProgram* program, SceneAssets& assets);
     ~Murble() override;
 
     void update(float deltaTime) override;  // poses the head

@@ -2,18 +2,19 @@
 
 #include "platform/DataPaths.h"
 #include "scene/NormalMapping.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 
 namespace pelk::scene {
 
-MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program)
+MurbleHead::MurbleHead(const glm::mat4& model, ShaderProgram* program, SceneAssets& assets)
     : SceneObject(model), shader(program) {
     // A missing mesh has been reported by the reader and leaves a head that draws nothing.
     loadNormalMappedMesh(*this, data::object("murbleHead.obj"), indices, positions, uvs, normals, tangents,
-                         bitangents);
-    diffuseTexture = Texture::shared(data::texture("murbleTex2.jpg"));
-    normalTexture = Texture::shared(data::texture("murbleTex2-normal.jpg"));
+                         bitangents, assets.files());
+    diffuseTexture = assets.texture(data::texture("murbleTex2.jpg"));
+    normalTexture = assets.texture(data::texture("murbleTex2-normal.jpg"));
     mesh.upload(shader->programHandle(), positions, normals, uvs, tangents, bitangents, indices);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace pelk {
+class SceneAssets;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -14,7 +15,7 @@ namespace pelk::scene {
 // The little head that rides on the marble; posed by Murble::update.
 class MurbleHead : public SceneObject {
 public:
-    MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader);
+    MurbleHead(const glm::mat4& modelMatrix, ShaderProgram* shader, SceneAssets& assets);
     ~MurbleHead() override;
 
     void update(float deltaTime) override;  // nothing

@@ -33,8 +33,7 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
 void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
                           std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                           std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                          std::vector<glm::vec3>& bitangents) {
-    AssetCache* cache = AssetCache::active();
+                          std::vector<glm::vec3>& bitangents, AssetCache* cache) {
     if (cache) {
         if (const AssetCache::WeldedMesh* welded = cache->weldedMesh(path)) {
             indices = welded->indices;
@@ -50,7 +49,7 @@ void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vec
     std::vector<glm::vec2> cornerUvs;
     std::vector<glm::vec3> cornerNormals;
     // A missing mesh has been reported by the reader and leaves empty arrays: the object draws nothing.
-    const bool read = object.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals);
+    const bool read = object.loadObjMesh(path, cornerPositions, cornerUvs, cornerNormals, cache);
     buildNormalMappedArrays(cornerPositions, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
                             bitangents);
     if (cache && read) cache->storeWeldedMesh(path, {indices, positions, uvs, normals, tangents, bitangents});

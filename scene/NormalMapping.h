@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace pelk {
+class AssetCache;
 class ShaderProgram;
 class Texture;
 }  // namespace pelk
@@ -27,11 +28,11 @@ void buildNormalMappedArrays(const std::vector<glm::vec3>& cornerPositions, cons
                              std::vector<glm::vec3>& bitangents);
 
 // The object's loadObjMesh of path, then buildNormalMappedArrays into the out
-// arrays. While an AssetCache is installed a file is welded only once.
+// arrays. With files (setup's) a file is read and welded only once.
 void loadNormalMappedMesh(SceneObject& object, const std::string& path, std::vector<std::uint16_t>& indices,
                           std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
                           std::vector<glm::vec3>& normals, std::vector<glm::vec3>& tangents,
-                          std::vector<glm::vec3>& bitangents);
+                          std::vector<glm::vec3>& bitangents, AssetCache* files = nullptr);
 
 // Makes the program current, binds the diffuse picture to unit 0 and the normal
 // map to unit 1 (left active), sets "lightPosWorld" and "M", draws the mesh.

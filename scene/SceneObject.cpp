@@ -16,16 +16,16 @@ SceneObject::SceneObject(const glm::mat4& model) : modelMatrix(model) {}
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                              std::vector<glm::vec3>& normals) {
-    return readObjMesh(path, positions, uvs, normals);
+                              std::vector<glm::vec3>& normals, MeshFileCache* files) {
+    return readObjMesh(path, positions, uvs, normals, files);
 }
 
 bool SceneObject::loadObjPositions(std::string path, std::vector<glm::vec3>& positions) {
     return readObjPositions(path, positions);
 }
 
-bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions) {
-    return readStlPositions(path, positions);
+bool SceneObject::loadStlPositions(std::string path, std::vector<glm::vec3>& positions, MeshFileCache* files) {
+    return readStlPositions(path, positions, files);
 }
 
 void SceneObject::buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,

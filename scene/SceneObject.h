@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace pelk {
+class MeshFileCache;
+}  // namespace pelk
+
 namespace pelk::scene {
 
 // Base of every positioned, drawn object: a model matrix (column 3 is the
@@ -22,11 +26,11 @@ public:
     // draws; negative when unknown, so passes that skip what is out of reach draw it.
     virtual float boundingRadius() const { return -1.0f; }
 
-    // One position/uv/normal per triangle corner; see MeshReader.h.
-    virtual bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
-                             std::vector<glm::vec3>& normals);
-    virtual bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions);
-    virtual bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions);
+    // One position/uv/normal per triangle corner; see MeshReader.h (files: read once through it).
+    bool loadObjMesh(std::string path, std::vector<glm::vec3>& positions, std::vector<glm::vec2>& uvs,
+                     std::vector<glm::vec3>& normals, MeshFileCache* files = nullptr);
+    bool loadObjPositions(std::string path, std::vector<glm::vec3>& positions);
+    bool loadStlPositions(std::string path, std::vector<glm::vec3>& positions, MeshFileCache* files = nullptr);
     virtual void buildSequentialIndex(const std::vector<glm::vec3>& inPositions, const std::vector<glm::vec2>& inUvs,
                                       const std::vector<glm::vec3>& inNormals, std::vector<std::uint16_t>& outIndices,
                                       std::vector<glm::vec3>& outPositions, std::vector<glm::vec2>& outUvs,

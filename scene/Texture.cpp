@@ -1,7 +1,6 @@
 #include "scene/Texture.h"
 
 #include "platform/RegularFile.h"
-#include "platform/SharedCache.h"
 #include "scene/AssetCache.h"
 
 #include <FreeImage.h>
@@ -17,16 +16,6 @@
 namespace pelk {
 
 namespace {
-
-std::vector<GLuint>& textureRegistry() {
-    static std::vector<GLuint> registry;
-    return registry;
-}
-
-SharedCache<std::string, Texture>& textureCache() {
-    static SharedCache<std::string, Texture> cache;
-    return cache;
-}
 
 void initialiseFreeImage() {
     // Reference counted by the library, and its shared build already does it on load.
@@ -57,12 +46,12 @@ std::uint32_t meanOfFour(std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
 
 }  // namespace
 
-Texture::Texture(const std::string& path) {
+Texture::Texture(const std::string& path, TextureRegistry& textures, AssetCache* files) : registry(textures) {
     texture = GlTexture::create();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, handle());
     // Registered before reading, so an unreadable picture still gets its filter switched.
-    registerTexture(handle());
+    registry.add(handle());
 
     int width = 0;
     int height = 0;
@@ -70,9 +59,9 @@ Texture::Texture(const std::string& path) {
     std::vector<MipmapLevel> ownMipmaps;
     const unsigned char* pixels = nullptr;
     const std::vector<MipmapLevel>* mipmaps = nullptr;
-    if (AssetCache* cache = AssetCache::active()) {
+    if (files) {
         // During setup: the same picture decoded once for every object that names it.
-        const AssetCache::Picture& picture = cache->picture(path);
+        const AssetCache::Picture& picture = files->picture(path);
         width = picture.width;
         height = picture.height;
         pixels = picture.pixels.get();
@@ -98,16 +87,8 @@ Texture::Texture(const std::string& path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
 }
 
-std::shared_ptr<Texture> Texture::shared(const std::string& path) {
-    return textureCache().obtain(path, [&path] { return std::make_unique<Texture>(path); });
-}
-
-Texture::~Texture() {
-    // Drop the name as well, or the filter keys would bind a deleted (or reused) name.
-    std::vector<GLuint>& registry = textureRegistry();
-    const auto found = std::find(registry.begin(), registry.end(), handle());
-    if (found != registry.end()) registry.erase(found);
-}
+// Drop the name as well, or the filter keys would bind a deleted (or reused) name.
+Texture::~Texture() { registry.remove(handle()); }
 
 std::unique_ptr<unsigned char[]> loadImageRGBA(const std::string& path, int& width, int& height) {
     initialiseFreeImage();
@@ -213,14 +194,17 @@ std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned 
     return chain;
 }
 
-void registerTexture(GLuint name) { textureRegistry().push_back(name); }
+void TextureRegistry::add(GLuint name) { names.push_back(name); }
 
-std::vector<GLuint> getTextureHandles() { return textureRegistry(); }
+void TextureRegistry::remove(GLuint name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) names.erase(found);
+}
 
 namespace {
 
-void setFilterOfAllTextures(GLenum parameter, GLint value) {
-    for (GLuint name : getTextureHandles()) {
+void setFilterOfAll(const std::vector<GLuint>& names, GLenum parameter, GLint value) {
+    for (GLuint name : names) {
         glActiveTexture(GL_TEXTURE5);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, parameter, value);
@@ -229,12 +213,12 @@ void setFilterOfAllTextures(GLenum parameter, GLint value) {
 
 }  // namespace
 
-void setMagnificationOfAllTextures(bool nearest) {
-    setFilterOfAllTextures(GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+void TextureRegistry::setMagnification(bool nearest) const {
+    setFilterOfAll(names, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
 }
 
-void setMinificationOfAllTextures(bool nearest) {
-    setFilterOfAllTextures(GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+void TextureRegistry::setMinification(bool nearest) const {
+    setFilterOfAll(names, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
 }
 
 }  // namespace pelk

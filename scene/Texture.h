@@ -9,23 +9,44 @@
 
 namespace pelk {
 
+class AssetCache;
+
+// Every live texture made by Texture, in creation order; the filter keys walk it.
+// One per owner of the textures (the game, a test), kept past the last of them.
+class TextureRegistry {
+public:
+    TextureRegistry() = default;
+    TextureRegistry(const TextureRegistry&) = delete;
+    TextureRegistry& operator=(const TextureRegistry&) = delete;
+
+    void add(GLuint name);
+    void remove(GLuint name);
+    std::vector<GLuint> handles() const { return names; }
+
+    // The filter keys: nearest or linear magnification, nearest or trilinear
+    // minification, for every registered texture. No texture, no GL call.
+    void setMagnification(bool nearest) const;
+    void setMinification(bool nearest) const;
+
+private:
+    std::vector<GLuint> names;
+};
+
 // A mipmapped, trilinear 2D texture from a picture file. A missing or
 // undecodable file gives a registered, empty (0 x 0) texture, silently.
 class Texture {
 public:
-    explicit Texture(const std::string& path);
+    // Registered in registry, which must outlive it. With files (during setup) the
+    // picture is decoded once for every texture of it.
+    Texture(const std::string& path, TextureRegistry& registry, AssetCache* files = nullptr);
     ~Texture();  // drops the GL texture from the registry; its handle deletes it
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // The one live texture of this picture file, made on first demand: every
-    // piece names the same few pictures, and a copy each cost megabytes per piece.
-    // It goes with its last user; the next demand reads the file again.
-    static std::shared_ptr<Texture> shared(const std::string& path);
-
     GLuint handle() const { return texture.get(); }
 
 private:
+    TextureRegistry& registry;
     GlTexture texture;
 };
 
@@ -45,14 +66,5 @@ struct MipmapLevel {
 // level above (an odd side leaves its last row or column out). Empty for a
 // 1 x 1 or an empty picture.
 std::vector<MipmapLevel> buildMipmapChain(int width, int height, const unsigned char* pixels);
-
-// Every live texture made by Texture, in creation order; the filter keys walk it.
-void registerTexture(GLuint name);
-std::vector<GLuint> getTextureHandles();
-
-// The filter keys: nearest or linear magnification, nearest or trilinear
-// minification, for every registered texture. No texture, no GL call.
-void setMagnificationOfAllTextures(bool nearest);
-void setMinificationOfAllTextures(bool nearest);
 
 }  // namespace pelk

@@ -1,6 +1,6 @@
 // The setup-time cache of pictures, meshes and welded arrays: a file is read once
-// while a cache is installed, every object still gets its own copy or GL name,
-// failures are not remembered, and nothing is cached once the cache is gone.
+// by every loader given the cache, every object still gets its own copy or GL name,
+// failures are not remembered, and a loader given none reads the file itself.
 #include "scene/AssetCache.h"
 #include "scene/MeshReader.h"
 #include "scene/NormalMapping.h"
@@ -67,7 +67,10 @@ public:
     void drawDepth() override {}
 };
 
-class AssetCacheTest : public test::GlTest {};
+class AssetCacheTest : public test::GlTest {
+protected:
+    TextureRegistry textures;
+};
 
 TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     Folder folder;
@@ -75,9 +78,9 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     writePicture(path, 200, 10, 10);
     {
         AssetCache cache;
-        Texture first(path);
+        Texture first(path, textures, &cache);
         writePicture(path, 10, 200, 10);  // not read again while the cache lives
-        Texture second(path);
+        Texture second(path, textures, &cache);
         EXPECT_NE(first.handle(), second.handle());
         EXPECT_EQ(levelZero(first.handle()), levelZero(second.handle()));
         EXPECT_EQ(200, levelZero(second.handle())[0]);
@@ -87,8 +90,7 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(1, width);
     }
-    EXPECT_EQ(nullptr, AssetCache::active());
-    Texture later(path);
+    Texture later(path, textures);
     EXPECT_EQ(200, levelZero(later.handle())[1]) << "without a cache every texture reads its file";
 }
 
@@ -102,7 +104,7 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
     {
         AssetCache cache;
         cache.prefetchPictures({red, folder.file("missing.png"), green});
-        Texture fromWorker(red);
+        Texture fromWorker(red, textures, &cache);
         EXPECT_EQ(200, levelZero(fromWorker.handle())[0]);
         GLint width = 0;
         glBindTexture(GL_TEXTURE_2D, fromWorker.handle());
@@ -114,7 +116,6 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
         EXPECT_EQ(nullptr, missing.pixels);
         // green.png is never asked for: the destructor waits for its decode.
     }
-    EXPECT_EQ(nullptr, AssetCache::active());
 }
 
 TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
@@ -129,13 +130,13 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, &cache));
     writeTriangle(obj, 7.0f);
     std::ofstream(stl, std::ios::trunc) << "solid s\nendsolid s\n";
 
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, &cache));
     ASSERT_EQ(6u, positions.size());
     ASSERT_EQ(6u, uvs.size());
     ASSERT_EQ(6u, normals.size());
@@ -152,14 +153,14 @@ TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals));
-    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, &cache));
+    EXPECT_FALSE(scene::readObjMesh(obj, positions, uvs, normals, &cache));
     const std::string output = testing::internal::GetCapturedStdout();
     const std::string message = "Impossible to open the file !\n" + obj;
     EXPECT_EQ(message + message, output);
 
     writeTriangle(obj, 1.0f);
-    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals));
+    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, &cache));
     EXPECT_EQ(3u, positions.size());
 }
 
@@ -170,9 +171,10 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
         std::vector<std::uint16_t> indices;
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
-        void load(const std::string& file) {
+        void load(const std::string& file, AssetCache* files = nullptr) {
             Mesh object;
-            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents);
+            scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents,
+                                        files);
         }
         bool operator==(const Arrays& o) const {
             return indices == o.indices && positions == o.positions && normals == o.normals && uvs == o.uvs &&
@@ -186,9 +188,9 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
 
     AssetCache cache;
     Arrays first;
-    first.load(path);
+    first.load(path, &cache);
     Arrays second;
-    second.load(path);
+    second.load(path, &cache);
     EXPECT_TRUE(first == fresh);
     EXPECT_TRUE(second == fresh);
 }

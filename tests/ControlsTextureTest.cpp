@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGame) {
-    const std::vector<GLuint> handles = getTextureHandles();
+    const std::vector<GLuint> handles = assets.textures().handles();
     ASSERT_FALSE(handles.empty());
     const auto filterOf = [](GLuint name, GLenum parameter) {
         glBindTexture(GL_TEXTURE_2D, name);

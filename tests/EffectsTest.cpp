@@ -6,6 +6,7 @@
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
 #include "platform/WindowSize.h"
+#include "scene/SceneAssets.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
@@ -600,10 +601,12 @@ TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
 class TextRendererTest : public test::GlTest {
 protected:
     void TearDown() override { resetGlState(); }
+
+    SceneAssets assets;
 };
 
 TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
-    TextRenderer text;
+    TextRenderer text(assets);
     EXPECT_NE(text.samplerLocation, -1);
     for (const char* line : {"00:01:02", ""}) {
         SCOPED_TRACE(line);
@@ -625,7 +628,7 @@ TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
 // Six vertices per character: positions advance by size, the cell comes from the
 // signed code (column c mod 16, row c div 16), the quad's top samples the smaller v.
 TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
-    TextRenderer text;
+    TextRenderer text(assets);
     struct Case {
         std::string line;
         int x, y, size;
@@ -676,7 +679,7 @@ TEST_F(TextRendererTest, BuildsSixVerticesPerCharacterFromTheSignedCode) {
 // The HUD's units: an 800 x 600 screen with y up, so x = 10.. and y = 400..595 sit at
 // the top left of whatever window size.
 TEST_F(TextRendererTest, ScreenUnitsPutTheRaceDisplayTopLeft) {
-    TextRenderer text;
+    TextRenderer text(assets);
     // A plain white, opaque font: every cell is a full block.
     const std::vector<unsigned char> white(16 * 16 * 4, 255);
     glBindTexture(GL_TEXTURE_2D, text.fontTexture->handle());
@@ -706,7 +709,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), WindowSize{});
+        renderer = std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), WindowSize{}, assets);
         // As game setup wires it to the controller's F9 switch.
         renderer->blendingSwitch = &particleBlending;
     }
@@ -716,6 +719,7 @@ protected:
     }
 
     bool particleBlending = true;
+    SceneAssets assets;
     std::unique_ptr<scene::ParticleRenderer> renderer;
 };
 

@@ -7,6 +7,7 @@
 #include "game/race/Rotationposition.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/Murble.h"
+#include "scene/SceneAssets.h"
 #include "scene/Texture.h"
 #include "tests/support/StagedGame.h"
 #include "track/Ring.h"
@@ -58,7 +59,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
 }
 
 TEST_F(FrameUpdateTest, TextureFilterKeysSwitchEveryRegisteredTextureOnUnit5) {
-    const std::vector<GLuint> handles = getTextureHandles();
+    const std::vector<GLuint> handles = sceneAssets->textures().handles();
     ASSERT_FALSE(handles.empty());
     // Pieces share their pictures: each live texture once, or a key would flip it twice.
     std::vector<GLuint> distinct = handles;

@@ -15,6 +15,7 @@
 #include "scene/Murble.h"
 #include "scene/MurbleHead.h"
 #include "scene/ShaderProgram.h"
+#include "scene/SceneAssets.h"
 #include "scene/Texture.h"
 #include "scene/ViewFrustum.h"
 #include "tests/support/LookOf.h"
@@ -63,6 +64,7 @@ const PartPointer partPointers[] = {
     {"light", [](const test::GameNames& g) { return static_cast<const void*>(g.light); }},
     {"rotationPosition", [](const test::GameNames& g) { return static_cast<const void*>(g.rotationPosition); }},
     {"viewFrustum", [](const test::GameNames& g) { return static_cast<const void*>(g.viewFrustum); }},
+    {"sceneAssets", [](const test::GameNames& g) { return static_cast<const void*>(g.sceneAssets); }},
 };
 
 struct CourseRecord {
@@ -91,9 +93,14 @@ void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const 
             EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
 }
 
+// The game's live textures in creation order; none without a game (the registry is its own).
+std::vector<GLuint> getTextureHandles(const test::StagedGame* game = nullptr) {
+    return game && game->running() ? game->game().assets().textures().handles() : std::vector<GLuint>{};
+}
+
 // Texture names made since `before` was taken (the registry keeps creation order).
-std::vector<GLuint> texturesSince(const std::vector<GLuint>& before) {
-    const std::vector<GLuint> now = getTextureHandles();
+std::vector<GLuint> texturesSince(const test::StagedGame& game, const std::vector<GLuint>& before) {
+    const std::vector<GLuint> now = getTextureHandles(&game);
     EXPECT_GE(now.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), now.begin())) << "older textures went away";
     return std::vector<GLuint>(now.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), now.size())),
@@ -119,7 +126,7 @@ protected:
         glClearColor(0, 0, 0, 0);
         game = new test::StagedGame();
         if (!game->start(startError)) return;
-        texturesMade = texturesSince(texturesBefore);
+        texturesMade = texturesSince(*game, texturesBefore);
         errorAfterSetup = glGetError();
         depthTestOn = glIsEnabled(GL_DEPTH_TEST);
         blendOn = glIsEnabled(GL_BLEND);
@@ -328,12 +335,13 @@ TEST_F(GameTeardownTest, ReleasesEverythingAndLeavesEmptyLists) {
     const GLuint depthTexture = shadowMap->depthTexture();
     const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer();
     // One per picture file: 19 pieces and 16 rings share three.
-    EXPECT_EQ(texturesSince(texturesBefore).size(), 13u);
+    const std::vector<GLuint> texturesMade = texturesSince(game, texturesBefore);
+    EXPECT_EQ(texturesMade.size(), 13u);
 
     game.teardown();
     glUseProgram(0);  // a program still current is only flagged for deletion
 
-    EXPECT_EQ(getTextureHandles(), texturesBefore) << "textures left behind";
+    for (GLuint texture : texturesMade) EXPECT_FALSE(glIsTexture(texture)) << "texture " << texture << " left behind";
     for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << "program " << program;
     EXPECT_FALSE(glIsTexture(depthTexture));
     EXPECT_FALSE(glIsFramebuffer(sceneFramebuffer));

@@ -1,7 +1,7 @@
 // The normal-mapped programs bend the surface the way the normal map says, whatever
 // the orientation or mirroring of the uv layout (the OBJ reader flips v).
 #include "effects/ShadowMap.h"
-#include "platform/Display.h"
+#include "platform/WindowSize.h"
 #include "scene/MeshBuffers.h"
 #include "scene/MeshToolkit.h"
 #include "scene/NormalMapping.h"
@@ -264,7 +264,7 @@ protected:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
         flat = makeTexture({128, 128, 255, 255});
         program = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
-        shadow = std::make_unique<ShadowMap>(windowSize());
+        shadow = std::make_unique<ShadowMap>(WindowSize{1680, 1050});  // the test window
     }
     void TearDown() override {
         shadow.reset();

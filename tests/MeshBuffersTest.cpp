@@ -1,4 +1,5 @@
 #include "scene/MeshBuffers.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,60 @@ TEST_F(MeshBuffersTest, DestructorAndReuploadReleaseEveryName) {
     }
     for (std::size_t i = 0; i + 1 < second.size(); ++i) EXPECT_FALSE(glIsBuffer(second[i])) << i;
     EXPECT_FALSE(glIsVertexArray(second.back()));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// One live set of buffers per mesh file and program for as long as anyone holds it;
+// an empty one (an unreadable file) is the caller's alone; another owner has its own.
+TEST_F(MeshBuffersTest, SharedBuffersAreOnePerFileAndProgramWhileHeld) {
+    const auto shader = program(kMeshVertex, kShadeFragment);
+    const auto other = program(kMeshVertex, kShadeFragment);
+    SceneAssets assets;
+    int fills = 0;
+    const auto triangle = [&](MeshBuffers& buffers) {
+        ++fills;
+        buffers.upload(shader->programHandle(), positions_, zeros3_, zeros2_, indices_);
+    };
+    const auto nothing = [&](MeshBuffers&) { ++fills; };
+
+    std::shared_ptr<MeshBuffers> first = assets.meshBuffers("a.obj", shader->programHandle(), triangle);
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<MeshBuffers>()> ask;
+        bool same;
+        int fillsAfter;
+    } cases[] = {
+        {"same file and program", [&] { return assets.meshBuffers("a.obj", shader->programHandle(), triangle); },
+         true, 1},
+        {"another program", [&] { return assets.meshBuffers("a.obj", other->programHandle(), triangle); }, false, 2},
+        {"another file", [&] { return assets.meshBuffers("b.obj", shader->programHandle(), triangle); }, false, 3},
+        {"another owner", [&] {
+             SceneAssets theirs;
+             return theirs.meshBuffers("a.obj", shader->programHandle(), triangle);
+         },
+         false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<MeshBuffers> asked = c.ask();
+        EXPECT_EQ(c.same, asked == first);
+        EXPECT_EQ(c.fillsAfter, fills);
+    }
+
+    // An empty fill is not kept: each demand fills (and reports) again.
+    fills = 0;
+    const std::shared_ptr<MeshBuffers> empty = assets.meshBuffers("c.obj", shader->programHandle(), nothing);
+    const std::shared_ptr<MeshBuffers> again = assets.meshBuffers("c.obj", shader->programHandle(), nothing);
+    EXPECT_NE(empty, again);
+    EXPECT_EQ(2, fills);
+
+    // Gone with the last holder; the next demand fills afresh.
+    const GLuint vertexArray = first->vertexArray();
+    first.reset();
+    EXPECT_FALSE(glIsVertexArray(vertexArray));
+    fills = 0;
+    EXPECT_NE(assets.meshBuffers("a.obj", shader->programHandle(), triangle), nullptr);
+    EXPECT_EQ(1, fills);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -107,7 +107,8 @@ TEST_F(MipmapChainTexture, PowerOfTwoLevelsFollowGlGenerateMipmap) {
     ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, path.c_str(), 0));
     FreeImage_Unload(bitmap);
 
-    Texture texture(path);
+    TextureRegistry textures;
+    Texture texture(path, textures);
     test::removeTree(folder);
 
     GLuint reference = 0;

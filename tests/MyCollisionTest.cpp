@@ -1,5 +1,6 @@
 #include "effects/MyCollision.h"
 
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
@@ -20,10 +21,11 @@ protected:
     MarbleStub marble;
     DrawnCourse course;  // the course's rings, as the game hands them to the referee
     RaceRules rules{&marble, &course};
+    SceneAssets assets;
 };
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {
-    const MyCollision fresh(rules, WindowSize{800, 600});
+    const MyCollision fresh(rules, WindowSize{800, 600}, assets);
     EXPECT_EQ(fresh.rules.state, GameState::Start);
     EXPECT_EQ(fresh.rules.course, &course);
     EXPECT_EQ(fresh.rules.marble, &marble);
@@ -37,7 +39,7 @@ TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList
 }
 
 TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
-    MyCollision screens(rules, WindowSize{});  // its pictures are replaced below
+    MyCollision screens(rules, WindowSize{}, assets);  // its pictures are replaced below
     const unsigned char halfBlue[4] = {0, 0, 255, 128};
     for (Texture* texture :
          {screens.startScreenTexture.get(), screens.winScreenTexture.get(), screens.loseScreenTexture.get()}) {
@@ -86,7 +88,7 @@ TEST_F(MyCollisionTest, ScreensClearColourOnlyOnTheStartScreenAndAlwaysDepth) {
 // Setup draws every screen once ahead of time: the window must show nothing of it
 // afterwards beyond one pixel, and the frame's GL state must be as setup left it.
 TEST_F(MyCollisionTest, PreparingTheScreensKeepsTheStateAndTouchesOnePixel) {
-    MyCollision screens(rules, WindowSize{});
+    MyCollision screens(rules, WindowSize{}, assets);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1680, 1050);
     glClearColor(1, 0, 0, 1);

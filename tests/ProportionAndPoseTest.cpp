@@ -88,7 +88,7 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
             from.projection = controls->camera().projection;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             raceFrame->draw(from);
-            return test::readWindow();
+            return test::readWindow({game.width, game.height});
         };
         const std::vector<unsigned char> with = render(marbleAt);
         const std::vector<unsigned char> without = render(marbleAt + glm::vec3(0.0f, -1000.0f, 0.0f));

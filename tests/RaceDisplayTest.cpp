@@ -41,7 +41,7 @@ std::vector<unsigned char> drawAlone(const std::string& text, int y, int x = 10,
     const auto& gaussBlur = test::SharedGameTest::shared().gaussBlur;
     TextRenderer* textRenderer = test::SharedGameTest::shared().textRenderer;
     glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, gaussBlur->width, gaussBlur->height);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     glDrawBuffers(2, both);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -94,6 +94,10 @@ void keepIfFailed(const Picture& picture, const std::string& name) {
     if (test::writePng(path, picture.rgba, picture.width, picture.height)) ADD_FAILURE() << "frame kept in " << path;
 }
 
+// The test window, which the shared game is set up for.
+constexpr int windowWidth = 1680;
+constexpr int windowHeight = 1050;
+
 Picture readWindowPicture() { return {test::readWindow(), windowWidth, windowHeight}; }
 
 // The race frame's sharp picture, before the glow is added.
@@ -866,10 +870,12 @@ public:
         const std::string path = folder + "/" + std::to_string(paths.size()) + ".png";
         paths.push_back(path);
         EXPECT_TRUE(!folder.empty() && test::writePng(path, {r, g, b, 255}, 1, 1)) << path;
-        return std::make_shared<Texture>(path);
+        return std::make_shared<Texture>(path, textures);
     }
 
 private:
+    // Not the game's: these pictures are the test's, listed for no filter key.
+    TextureRegistry textures;
     std::string folder;
     std::vector<std::string> paths;
 };

@@ -7,6 +7,7 @@
 #include "scene/MeshReader.h"
 #include "scene/Murble.h"
 #include "scene/MurbleHead.h"
+#include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
@@ -95,7 +96,7 @@ protected:
         defaultProgram = std::make_unique<pelk::ShaderProgram>("PELK_Zorvel/Shader/default.vert",
                                                                "PELK_Zorvel/Shader/default.frag");
         physics = std::make_unique<pelk::PhysicsWorld>();
-        looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get());
+        looks = std::make_unique<pelk::GlCourseLooks>(normalmap.get(), defaultProgram.get(), assets);
     }
 
     void TearDown() override { removeScratch(); }
@@ -123,6 +124,8 @@ protected:
         return base;
     }
 
+    // First, so that it outlives every object drawn with its textures and buffers.
+    pelk::SceneAssets assets;
     std::unique_ptr<pelk::ShaderProgram> normalmap;
     std::unique_ptr<pelk::ShaderProgram> lampertPhong;
     std::unique_ptr<pelk::ShaderProgram> defaultProgram;
@@ -289,7 +292,7 @@ TEST_F(SceneObjectsTest, RingSpinsInPlaceAndDrawsWithItsMatrix) {
 
 // The lamp is drawn once per piece with the caller's matrix, so it must leave "model" alone.
 TEST_F(SceneObjectsTest, LightDrawKeepsTheCallersMatrix) {
-    Light lamp(glm::mat4(1.0f), defaultProgram.get());
+    Light lamp(glm::mat4(1.0f), defaultProgram.get(), assets);
     EXPECT_FALSE(lamp.indices.empty());
     const GLuint program = defaultProgram->programHandle();
     const glm::mat4 callers = glm::translate(glm::mat4(1.0f), glm::vec3(7, 6, 1));
@@ -336,7 +339,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Murble marble(glm::mat4(1.0f), lampertPhong.get());
+        Murble marble(glm::mat4(1.0f), lampertPhong.get(), assets);
         for (const glm::vec3& p : c.positions) {
             marble.modelMatrix = glm::translate(glm::mat4(1.0f), p);
             marble.update(0.016f);
@@ -346,7 +349,7 @@ TEST_F(SceneObjectsTest, HeadFollowsTheMarbleAndLeansTheWayItMoved) {
 }
 
 TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
-    Murble marble(glm::mat4(1.0f), lampertPhong.get());
+    Murble marble(glm::mat4(1.0f), lampertPhong.get(), assets);
     ASSERT_NE(marble.head, nullptr);
     EXPECT_FALSE(marble.indices.empty());
     EXPECT_FALSE(marble.head->indices.empty());
@@ -364,10 +367,10 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
 
 // The shadow pass binds its own vertex array and program; the depth draws only feed attribute 0.
 TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
-    Murble marble(glm::mat4(1.0f), lampertPhong.get());
+    Murble marble(glm::mat4(1.0f), lampertPhong.get(), assets);
     Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight);
     Ring ring(glm::mat4(1.0f), looks.get());
-    Light lamp(glm::mat4(1.0f), defaultProgram.get());
+    Light lamp(glm::mat4(1.0f), defaultProgram.get(), assets);
     GLuint vertexArray = 0;
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

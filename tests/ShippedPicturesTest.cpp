@@ -3,6 +3,7 @@
 // that zorvel-imagegen re-creates every file byte for byte.
 #include "effects/SkyBox.h"
 #include "effects/TextRenderer.h"
+#include "scene/SceneAssets.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
@@ -429,7 +430,8 @@ TEST_F(ShippedFontOnGl, TextRendererDrawsGlyphsUpright) {
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    TextRenderer text;
+    SceneAssets assets;
+    TextRenderer text(assets);
     text.drawText("A", 100, 100, 200);
     text.drawText("_", 400, 100, 200);
     const std::vector<unsigned char> pixels = target.read();

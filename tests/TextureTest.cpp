@@ -1,3 +1,4 @@
+#include "scene/SceneAssets.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
@@ -150,14 +151,19 @@ protected:
         return value;
     }
 
+    // The test's own textures: nothing of another test's or of a game is listed.
+    std::vector<GLuint> getTextureHandles() { return registry().handles(); }
+    TextureRegistry& registry() { return assets.textures(); }
+
     Pictures pictures;
+    SceneAssets assets;
 };
 
 TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
     const std::string path = pictures.save("alpha.png", FIF_PNG, 32, 6, 4, gradient);
     glActiveTexture(GL_TEXTURE3);
 
-    Texture texture(path);
+    Texture texture(path, registry());
 
     GLint value = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
@@ -194,7 +200,7 @@ TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
     glActiveTexture(GL_TEXTURE2);
     testing::internal::CaptureStdout();
 
-    Texture texture(pictures.dir + "/nowhere.png");
+    Texture texture(pictures.dir + "/nowhere.png", registry());
 
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     EXPECT_NE(0u, texture.handle());
@@ -213,9 +219,9 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
     const std::string path = pictures.save("plain.bmp", FIF_BMP, 24, 3, 2, gradient);
     const std::vector<GLuint> before = getTextureHandles();
 
-    auto first = std::make_unique<Texture>(path);
-    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg");
-    auto third = std::make_unique<Texture>(path);  // same file, its own texture
+    auto first = std::make_unique<Texture>(path, registry());
+    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg", registry());
+    auto third = std::make_unique<Texture>(path, registry());  // same file, its own texture
 
     std::vector<GLuint> expected = before;
     expected.insert(expected.end(), {first->handle(), second->handle(), third->handle()});
@@ -243,13 +249,13 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
 TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser) {
     const std::string path = pictures.save("shared.png", FIF_PNG, 32, 4, 4, gradient);
     const std::vector<GLuint> before = getTextureHandles();
-    const auto listed = [](GLuint name) {
+    const auto listed = [this](GLuint name) {
         const std::vector<GLuint> handles = getTextureHandles();
         return std::count(handles.begin(), handles.end(), name);
     };
 
-    std::shared_ptr<Texture> first = Texture::shared(path);
-    std::shared_ptr<Texture> second = Texture::shared(path);
+    std::shared_ptr<Texture> first = assets.texture(path);
+    std::shared_ptr<Texture> second = assets.texture(path);
     ASSERT_EQ(first, second);
     const GLuint name = first->handle();
     EXPECT_EQ(4, level(name, 0, GL_TEXTURE_WIDTH));
@@ -265,7 +271,7 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
     EXPECT_EQ(before, getTextureHandles());
 
     // The next demand reads the file again into a fresh texture.
-    std::shared_ptr<Texture> again = Texture::shared(path);
+    std::shared_ptr<Texture> again = assets.texture(path);
     EXPECT_EQ(4, level(again->handle(), 0, GL_TEXTURE_WIDTH));
     EXPECT_EQ(1, listed(again->handle()));
     EXPECT_EQ(before.size() + 1, getTextureHandles().size());
@@ -274,28 +280,47 @@ TEST_F(TextureTest, SharedTextureIsOnePerPictureListedOnceAndGoesWithItsLastUser
 // The filter keys reach shared, unshared and unreadable textures alike, each once.
 TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
     const std::string path = pictures.save("filtered.png", FIF_PNG, 32, 4, 4, gradient);
-    std::shared_ptr<Texture> sharedA = Texture::shared(path);
-    std::shared_ptr<Texture> sharedB = Texture::shared(path);
-    std::shared_ptr<Texture> missing = Texture::shared(pictures.dir + "/absent.png");
-    Texture own(path);
+    std::shared_ptr<Texture> sharedA = assets.texture(path);
+    std::shared_ptr<Texture> sharedB = assets.texture(path);
+    std::shared_ptr<Texture> missing = assets.texture(pictures.dir + "/absent.png");
+    Texture own(path, registry());
     EXPECT_EQ(0, level(missing->handle(), 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
     EXPECT_NE(own.handle(), sharedA->handle());
 
     const GLuint names[] = {sharedA->handle(), missing->handle(), own.handle()};
     const struct {
-        void (*set)(bool);
+        void (TextureRegistry::*set)(bool) const;
         GLenum what;
         GLint nearest, smooth;
     } cases[] = {
-        {setMagnificationOfAllTextures, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
-        {setMinificationOfAllTextures, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+        {&TextureRegistry::setMagnification, GL_TEXTURE_MAG_FILTER, GL_NEAREST, GL_LINEAR},
+        {&TextureRegistry::setMinification, GL_TEXTURE_MIN_FILTER, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
     };
     for (const auto& c : cases) {
-        c.set(true);
+        (registry().*c.set)(true);
         for (GLuint name : names) EXPECT_EQ(c.nearest, parameter(name, c.what)) << "texture " << name;
-        c.set(false);
+        (registry().*c.set)(false);
         for (GLuint name : names) EXPECT_EQ(c.smooth, parameter(name, c.what)) << "texture " << name;
     }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+// Two owners (the game and a test, or two games) share nothing: each has its own
+// texture of a file, lists only its own and switches only its own filters.
+TEST_F(TextureTest, EachOwnerKeepsItsOwnTexturesAndFilterSwitch) {
+    const std::string path = pictures.save("owners.png", FIF_PNG, 32, 4, 4, gradient);
+    SceneAssets other;
+    const std::shared_ptr<Texture> mine = assets.texture(path);
+    const std::shared_ptr<Texture> theirs = other.texture(path);
+    ASSERT_NE(mine, theirs);
+    EXPECT_NE(mine->handle(), theirs->handle());
+    EXPECT_EQ(std::vector<GLuint>{mine->handle()}, getTextureHandles());
+    EXPECT_EQ(std::vector<GLuint>{theirs->handle()}, other.textures().handles());
+
+    registry().setMagnification(true);
+    EXPECT_EQ(GL_NEAREST, parameter(mine->handle(), GL_TEXTURE_MAG_FILTER));
+    EXPECT_EQ(GL_LINEAR, parameter(theirs->handle(), GL_TEXTURE_MAG_FILTER));
     glActiveTexture(GL_TEXTURE0);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 }

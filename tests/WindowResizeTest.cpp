@@ -28,6 +28,9 @@ protected:
     void resizeGame(WindowSize size) {
         if (game.running()) game.game().resize(size);
     }
+    void chooseGraphics(const Options& chosen) {
+        if (game.running()) game.game().chooseGraphics(chosen);
+    }
     void TearDown() override {
         // The test window is shared by the whole process: back to its size.
         placeWindow(test::glWindow(), {1680, 1050}, false);
@@ -47,10 +50,16 @@ TEST_F(WindowResizeTest, EveryPartSizedByTheWindowFollowsANewSize) {
         EXPECT_EQ(size.height, placed.height);
         resizeGame(placed);
 
-        EXPECT_EQ(size.width, windowWidth);
-        EXPECT_EQ(size.height, windowHeight);
         EXPECT_EQ(size.width, gaussBlur->width);
         EXPECT_EQ(size.height, gaussBlur->height);
+        // The game keeps the new size: a blur remade for another bloom is made at it.
+        for (const Options::Bloom bloom : {Options::Bloom::Half, Options::Bloom::Full}) {
+            Options chosen;
+            chosen.bloom = bloom;
+            chooseGraphics(chosen);
+            EXPECT_EQ(size.width, gaussBlur->width);
+            EXPECT_EQ(size.height, gaussBlur->height);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
         EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), glCheckFramebufferStatus(GL_FRAMEBUFFER));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

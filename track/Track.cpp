@@ -7,8 +7,8 @@
 
 namespace pelk::scene {
 
-Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* world, std::string path)
-    : SceneObject(model), physics(world), basePath(std::move(path)) {
+Track::Track(const glm::mat4& model, const CourseLooks* courseLooks, PhysicsWorld* world, std::string path)
+    : SceneObject(model), physics(world), looks(courseLooks), basePath(std::move(path)) {
     const std::size_t slash = basePath.rfind('/');
     name = slash == std::string::npos ? basePath : basePath.substr(slash + 1);
 
@@ -20,9 +20,10 @@ Track::Track(const glm::mat4& model, const CourseLooks* looks, PhysicsWorld* wor
 }
 
 void Track::addBody() {
-    bodyIndex = physics->addSharedTrackBody(basePath + ".stl", modelMatrix, [this] {
+    MeshFileCache* files = looks ? looks->setupFiles() : nullptr;
+    bodyIndex = physics->addSharedTrackBody(basePath + ".stl", modelMatrix, [this, files] {
         std::vector<glm::vec3> collisionVertices;
-        loadStlPositions(basePath + ".stl", collisionVertices);
+        loadStlPositions(basePath + ".stl", collisionVertices, files);
         return collisionVertices;
     });
 }

@@ -40,6 +40,8 @@ public:
     float lift = 0.0f;  // drawn only: the body and the course keep the placement
 
 private:
+    // Where its look came from; its collision mesh is read through its setup files.
+    const CourseLooks* looks = nullptr;
     std::string basePath;
 };
 

@@ -43,7 +43,7 @@ private:
 }  // namespace pelk
 
 int main(int, char** argv) {
-    return pelk::runGame(1, argv, false, [](GLFWwindow*) -> std::unique_ptr<pelk::FrameStages> {
+    return pelk::runGame(1, argv, false, [](GLFWwindow*, pelk::WindowSize) -> std::unique_ptr<pelk::FrameStages> {
         return std::make_unique<pelk::ProbeStages>();
     });
 }

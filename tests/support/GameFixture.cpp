@@ -34,7 +34,7 @@ void GameFixture::SetUp() {
 
     normalmap = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/normalmap.vert", "PELK_Zorvel/Shader/normalmap.frag");
     defaults = std::make_unique<ShaderProgram>("PELK_Zorvel/Shader/default.vert", "PELK_Zorvel/Shader/default.frag");
-    looks = std::make_unique<GlCourseLooks>(normalmap.get(), defaults.get());
+    looks = std::make_unique<GlCourseLooks>(normalmap.get(), defaults.get(), assets);
     physics = std::make_unique<PhysicsWorld>();
     physics->createGroundBody();
     physics->createMarbleBody();

@@ -10,6 +10,7 @@
 #include "game/input/Input.h"
 #include "game/race/MarbleStandIn.h"
 #include "physics/PhysicsWorld.h"
+#include "scene/SceneAssets.h"
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
@@ -57,6 +58,8 @@ protected:
     ScriptedInput input;
     ScriptedGamepad gamepad;  // unplugged until a test plugs it in
     MarbleStub marble;
+    // The looks' textures and buffers: the test's own, past every piece and ring.
+    SceneAssets assets;
     std::unique_ptr<ShaderProgram> normalmap;
     std::unique_ptr<ShaderProgram> defaults;
     std::unique_ptr<GlCourseLooks> looks;  // the course drawn by the two programs above

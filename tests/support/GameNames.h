@@ -3,7 +3,6 @@
 // the blur and the ghost through their owner's slot, since the game makes them again.
 #include "app/Game.h"
 #include "render/RaceFrameRenderer.h"
-#include "platform/Display.h"
 
 #include <memory>
 
@@ -41,6 +40,7 @@ struct GameNames {
     scene::Light* light = nullptr;
     Rotationposition* rotationPosition = nullptr;
     ViewFrustum* viewFrustum = nullptr;
+    SceneAssets* sceneAssets = nullptr;
     Slot<ghost::Ghost> raceGhost;
     ShaderProgram* textureProgram = nullptr;
     ShaderProgram* gaussProgram = nullptr;
@@ -67,6 +67,7 @@ inline void GameNames::take(Game& game) {
     light = &game.lamp();
     rotationPosition = &game.lightCircle();
     viewFrustum = &game.frustum();
+    sceneAssets = &game.assets();
     raceGhost = Slot<ghost::Ghost>(game.ghost());
     textureProgram = &game.textureShader();
     gaussProgram = &game.gaussShader();

@@ -1,7 +1,6 @@
 #include "tests/support/StagedGame.h"
 
 #include "app/Game.h"
-#include "platform/Display.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/GlContext.h"
@@ -28,18 +27,14 @@ bool StagedGame::start(std::string& error) {
         return false;
     }
 
-    savedFrameTime = frameTime;
-    windowWidth = width;
-    windowHeight = height;
-
     // What the main loop does before setup; other tests may have changed both.
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, width, height);
     testing::internal::CaptureStdout();
-    built = std::make_unique<Game>(glWindow(), windowSize());
+    built = std::make_unique<Game>(glWindow(), WindowSize{width, height});
     setupOutput = testing::internal::GetCapturedStdout();
     parts.take(*built);
     built->controller().setInput(&input);
@@ -63,17 +58,13 @@ void StagedGame::finish() {
     glUseProgram(0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
-    frameTime = savedFrameTime;
     if (tree) {
         EXPECT_TRUE(tree->leave());
     }
     tree.reset();
 }
 
-void StagedGame::update(double seconds) {
-    frameTime = seconds;
-    built->update(seconds);
-}
+void StagedGame::update(double seconds) { built->update(seconds); }
 
 void StagedGame::frame(double seconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -102,12 +93,12 @@ void SharedGameTest::SetUp() {
     static_cast<GameNames&>(*this) = game->names();
 }
 
-std::vector<unsigned char> readWindow() {
-    std::vector<unsigned char> pixels(static_cast<size_t>(windowWidth) * windowHeight * 4);
+std::vector<unsigned char> readWindow(WindowSize size) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.width) * size.height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 

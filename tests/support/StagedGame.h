@@ -42,7 +42,6 @@ public:
 
 private:
     std::unique_ptr<StagedTree> tree;
-    double savedFrameTime = 0.0;
     std::unique_ptr<Game> built;
     GameNames parts;
 };
@@ -76,8 +75,9 @@ protected:
     static std::string startError;
 };
 
-// The window's back buffer, bottom row first, RGBA.
-std::vector<unsigned char> readWindow();
+// The window's back buffer, bottom row first, RGBA, of a window this size (the test
+// window's unless a test set its game up for another).
+std::vector<unsigned char> readWindow(WindowSize size = WindowSize{});
 // The marble body of physics at rest at p, awake, with no force left on it.
 void parkMarble(PhysicsWorld& physics, const glm::vec3& p);
 // Writes RGBA pixels, bottom row first, as a PNG: for looking at a frame by eye.
