@@ -1,7 +1,6 @@
 #include "app/AuthorGhostJob.h"
 #include "app/CourseGenerationJob.h"
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "game/options/OptionsScreen.h"
 #include "game/options/PlayerOptions.h"
 #include "audio/SoundEvents.h"
@@ -78,40 +77,51 @@ const char* heardAs(GameEventKind kind) {
 }  // namespace
 
 void Game::update(double dt) {
-    lastDt = dt;
+    step(dt);
+    followHud(dt);
+}
+
+void Game::step(double dt) {
     if (followWatching(dt)) return;
     if (followOptions(dt)) return;
     const GameEvents& events = simulation->step(dt);
     followPause(events);
-    passDone("race rules");
-    if (passListener) {
-        for (const GameEvent& event : events) passDone(heardAs(event.kind));
+    passHook.done("race rules");
+    if (passHook.listening()) {
+        for (const GameEvent& event : events) passHook.done(heardAs(event.kind));
     }
     playerOptions->keepCamera(*controls);
     followCourseGeneration(events);
-    passDone("course generation");
+    passHook.done("course generation");
     followDayCourse();
     followSaveAsNew(events);
-    passDone("player courses");
+    passHook.done("player courses");
     followGhost(events);
     followReplay(events, dt);
-    passDone("ghost");
+    passHook.done("ghost");
     followAuthorGhost(events);
-    passDone("author ghost");
+    passHook.done("author ghost");
     followSound(events, dt);
-    passDone("sound");
+    passHook.done("sound");
     // F4, F5: the controller only flips the switches; the textures are the game's to set.
     if (any(events, GameEventKind::TextureFiltersChanged)) {
         sceneAssets->textures().setMagnification(controls->switches().nearestMagnification);
         sceneAssets->textures().setMinification(controls->switches().nearestMinification);
     }
     followView(dt);
-    passDone("trail and camera");
+    passHook.done("trail and camera");
+}
+
+void Game::followHud(double dt) {
+    frame.frameSeconds = dt;
+    frame.paused = racePaused;
+    frame.optionsLines = optionsLines();
+    frame.watchingLabel = watchingLabel();
 }
 
 void Game::followView(double dt) {
-    projectionMatrix = controls->camera().projection;
-    viewMatrix = controls->camera().view;
+    frame.projection = controls->camera().projection;
+    frame.view = controls->camera().view;
     // Paused, the trail stands still with the marble.
     const float trailTime = racePaused ? 0.0f : static_cast<float>(dt);
     particleRenderer->simulate(trailTime, glm::vec3(murble->modelMatrix[3]));
@@ -167,10 +177,8 @@ void Game::followGhost(const GameEvents& events) {
             case GameEventKind::BestTimeReset: raceGhost->forget(); break;
             case GameEventKind::CourseChosen:
                 // Each course of the set has its own best run, beside its track file.
-                pelk::raceGhost = nullptr;
                 raceGhost = std::make_unique<ghost::Ghost>(*console, courseSet->ghostPath(), playerLock.get(),
                                                            fileWrites.get());
-                pelk::raceGhost = raceGhost.get();
                 raceGhost->load(ghost::courseDigest(drawnCourse));
                 break;
             case GameEventKind::RaceStarted:

@@ -1,15 +1,19 @@
 #pragma once
 #include "app/FramePacer.h"
+#include "app/FrameStages.h"
+#include "render/FrameView.h"
 #include "game/input/Action.h"
 #include "game/race/GameEvent.h"
 #include "game/race/RaceRules.h"
 #include "game/input/KeyFrame.h"
 #include "game/options/Options.h"
+#include "platform/PassHook.h"
 #include "platform/WindowSize.h"
 #include "track/DrawnCourse.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GLFWwindow;
@@ -40,6 +44,9 @@ class PlayerOptions;
 class OptionsScreen;
 class FileWriteJob;
 class NewCourseSaver;
+class HudRenderer;
+class EditorOverlay;
+class RaceFrameRenderer;
 namespace coursegen {
 class DayCourseJob;
 }  // namespace coursegen
@@ -66,40 +73,71 @@ class FolderLock;
 }  // namespace platform
 
 // Everything the game builds at setup, owned here and nowhere else. The members are
-// declared in the order they are built: each receives what it uses from those above
-// it, and the destructor releases them in the reverse order. The process-wide names
-// the rest of the game knows these by (Globals.h) are borrowed views of these members,
-// set as each member is built and cleared when the game goes.
-class Game {
+// declared in the order they are built: each is given what it uses from those above it
+// (by reference, or by the slot of one that is made again, the blur and the ghost), and
+// the destructor releases them in the reverse order. The frame loop owns the game and
+// drives it through FrameStages; nothing else in the process reaches it.
+class Game : public FrameStages {
 public:
     // Built for a window of this size.
     Game(GLFWwindow* window, WindowSize size);
-    ~Game();
+    ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Once a frame, after the window's events were polled: the keys and buttons since the
-    // last frame become this frame's, the same for every screen that reads them.
-    const KeyFrame& beginInputFrame();
-    // One frame of simulation and game flow, in every game state: dt in seconds.
-    void update(double dt);
+    KeyFrame beginInputFrame() override;
+    bool optionsOpen() const override;
+    bool mayQuit() override;
+    // In every game state.
+    void update(double dt) override;
+    // The screen of the game's state, or the race frame.
+    void render() override;
+    void pace() override;
+
     // O: the options screen's lines while it is open, else none.
     std::vector<std::string> optionsLines() const;
-    bool optionsOpen() const;
     // "Replay 1x" while a best run is watched, else empty.
     std::string watchingLabel() const;
-    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
-    // options key and the overlay follow it.
-    bool paused() const { return racePaused; }
     // The window took another size: everything sized by it follows (the scene and blur
     // targets, the screens' and the shadow pass's viewport, the cameras, the culling volume).
     void resize(WindowSize size);
-    // After each frame is shown: waits as the frame-rate cap asks.
-    void pace();
-    // The dt the last update was given (the stats line shows its rate).
-    double frameSeconds() const { return lastDt; }
+    // The bloom, the shadows and the frame rate chosen, put into the blur, the shadow
+    // map and the window's swap, as the options screen puts them (the benchmarks and tests
+    // choose them this way).
+    void chooseGraphics(const Options& chosen) { followGraphicsChoice(chosen); }
+    // A benchmark hears each pass of the update and the render by name.
+    void listenToPasses(PassListener listener) { passHook.listen(std::move(listener)); }
+    // What the last update left for the frame to be drawn from.
+    const FrameView& frameView() const { return frame; }
+
+    // The parts, for the benchmarks and tests that look into a real game.
+    Controls& controller() const { return *controls; }
+    scene::Murble& marble() const { return *murble; }
+    MyCollision& referee() const { return *myCollision; }
+    PhysicsWorld& physics() const { return *physicsWorld; }
+    const std::unique_ptr<GaussBlur>& blur() const { return gaussBlur; }
+    ShadowMap& shadows() const { return *shadowMap; }
+    TextRenderer& text() const { return *textRenderer; }
+    SkyBox& sky() const { return *skyBox; }
+    scene::ParticleRenderer& trail() const { return *particleRenderer; }
+    scene::Light& lamp() const { return *light; }
+    Rotationposition& lightCircle() const { return *rotationPosition; }
+    ViewFrustum& frustum() const { return *viewFrustum; }
+    SceneAssets& assets() const { return *sceneAssets; }
+    const std::unique_ptr<ghost::Ghost>& ghost() const { return raceGhost; }
+    RaceFrameRenderer& raceFrame() const { return *raceFrameRenderer; }
+    // The seven shared programs.
+    ShaderProgram& textureShader() const { return *textureProgram; }
+    ShaderProgram& gaussShader() const { return *gaussProgram; }
+    ShaderProgram& colorShader() const { return *colorProgram; }
+    ShaderProgram& defaultShader() const { return *defaultProgram; }
+    ShaderProgram& normalmapShader() const { return *normalmapProgram; }
+    ShaderProgram& lampertPhongShader() const { return *lampertPhongProgram; }
+    ShaderProgram& skyBoxShader() const { return *skyBoxProgram; }
 
 private:
+    // The update but the HUD's values.
+    void step(double dt);
     void followGhost(const GameEvents& events);
     // The race's input, recorded step by step: a new best's replay is kept beside its ghost;
     // R between races watches the course's best run.
@@ -128,7 +166,8 @@ private:
     // The bloom, the shadows and the frame rate chosen, put into the blur, the shadow
     // map and the window's swap, from the first frame and then as the player changes them.
     void followGraphicsChoice(const Options& chosen);
-    friend void chooseGraphics(const Options& chosen);
+    // The HUD's values of the frame, after every kind of update.
+    void followHud(double dt);
 
     // Borrowed from the program: the options screen moves and sizes it.
     GLFWwindow* const window;
@@ -136,12 +175,16 @@ private:
     // What the blur, the screens, the shadow pass and the cameras are sized by: the size
     // built for, then each size resize was given.
     WindowSize windowSize;
-    double lastDt = 0.0;
     // What the game's parts say on the console, workers' lines included; the few said on
     // the error stream.
     std::unique_ptr<platform::ConsoleLog> console;
     std::unique_ptr<platform::ConsoleLog> errorConsole;
+    // Who listens to the passes (a benchmark), and what the frame is drawn from.
+    PassHook passHook;
+    FrameView frame;
     bool followWindow = false;
+    // The race is paused, as the step's Paused and Resumed said: the trail, the ghost, the
+    // options key and the overlay follow it.
     bool racePaused = false;
 
     // The textures and mesh buffers every object of a kind shares, and the registry the
@@ -207,6 +250,11 @@ private:
     } watchedFrom;
     ActionState watchKeys;
     std::unique_ptr<Simulation> simulation;
+    // The renderer: the HUD, the editor's overlay, and the race frame that draws them with
+    // the scene.
+    std::unique_ptr<HudRenderer> hud;
+    std::unique_ptr<EditorOverlay> editorOverlay;
+    std::unique_ptr<RaceFrameRenderer> raceFrameRenderer;
     // K in the editor: a course generated and proven on a worker while the game goes on.
     std::unique_ptr<CourseGenerationJob> courseJob;
     std::unique_ptr<AuthorGhostJob> authorJob;
@@ -216,46 +264,11 @@ private:
     Options::FrameRate frameRate = Options::FrameRate::VSync;  // as the window's swap was left
 };
 
-// Builds the one Game on the window, for a window of this size (see Globals.h for the
-// names it hands out).
-void setupGame(GLFWwindow* window, WindowSize size);
-// What the window shows first: the start picture at once, presented, then setupGame
-// behind it. A start picture that cannot be read is said to log.
-void setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log);
-// The window took another size: the game built by setupGame follows it.
-void resizeGame(WindowSize size);
-// After the frame is shown: the frame-rate cap's wait, if any.
-void paceFrame();
-// The bloom, shadows and frame rate of chosen, as the options screen puts them (the
-// benchmarks and tests choose them this way).
-void chooseGraphics(const Options& chosen);
-// Releases what setupGame built; every handed-out pointer ends null. Harmless twice.
-void teardownGame();
-// The frame loop's one take of the window's input events (none without a game).
-KeyFrame beginInputFrame();
-// One frame of simulation and game flow, in every game state: dt is the time in
-// seconds between the starts of the last two frames.
-void updateFrame(double dt);
-// The dt of the last updateFrame (0 without a game).
-double lastFrameSeconds();
-// Escape: whether the game may end now (in the editor with unsaved edits, the first
-// press only asks).
-bool mayQuit();
-// O: the options screen's lines while it is open (none when it is not or there is no game).
-std::vector<std::string> optionsScreenLines();
-// While a best run is watched, what the race display says of it ("Replay 4x"); else empty.
-std::string replayWatchingLabel();
-// Escape on the options screen closes it and never quits.
-bool optionsScreenOpen();
-// The race is paused: the overlay says what acts (false without a game).
-bool racePausedShown();
-// Draws the current screen or the full race frame; ends with framebuffer 0 bound.
-void renderFrame();
-// The race frame as the game stands, whatever the screen; setup draws it clipped to
-// one pixel so that the first race frame does not pay the driver's first-use costs.
-void drawRaceFrameOnce();
+// What the window shows first: the start picture at once, presented, then the game built
+// behind it for a window of this size. A start picture that cannot be read is said to log.
+std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log);
 
-// The whole program: command line, window, loop, teardown. Returns the exit status.
+// The whole program with the real game. Returns the exit status.
 int runGame(int argc, char** argv, bool fullscreen);
 
 }  // namespace pelk

@@ -7,7 +7,9 @@
 #include "app/PlaceWindow.h"
 #include "app/GlfwGamepadInput.h"
 #include "app/GlfwInput.h"
-#include "app/Globals.h"
+#include "render/EditorOverlay.h"
+#include "render/HudRenderer.h"
+#include "render/RaceFrameRenderer.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundEvents.h"
 #include "effects/GaussBlur.h"
@@ -58,19 +60,9 @@ namespace pelk {
 
 namespace {
 
-// The one game of the process, between setupGame and teardownGame.
-std::unique_ptr<Game> theGame;
-
-// Sets the process-wide name the rest of the game borrows the object by, as it is built.
-template <typename T, typename Name>
-std::unique_ptr<T> handOut(Name*& name, std::unique_ptr<T> object) {
-    name = object.get();
-    return object;
-}
-
-std::unique_ptr<ShaderProgram> loadProgram(ShaderProgram*& name, const char* vertexFile, const char* fragmentFile) {
+std::unique_ptr<ShaderProgram> loadProgram(const char* vertexFile, const char* fragmentFile) {
     const std::string folder = data::shaderFolder;
-    return handOut(name, std::make_unique<ShaderProgram>(folder + vertexFile, folder + fragmentFile));
+    return std::make_unique<ShaderProgram>(folder + vertexFile, folder + fragmentFile);
 }
 
 // The first thing setup does: the window's title and GL state, and the files every
@@ -116,7 +108,7 @@ std::unique_ptr<platform::FolderLock> lockPlayerFolder(platform::Log& log) {
 
 std::unique_ptr<ghost::Ghost> loadGhost(const DrawnCourse& course, platform::Log& log, const platform::FolderLock* lock,
                                         FileWriteJob* writes) {
-    auto best = handOut(pelk::raceGhost, std::make_unique<ghost::Ghost>(log, data::ghostFile, lock, writes));
+    auto best = std::make_unique<ghost::Ghost>(log, data::ghostFile, lock, writes);
     best->load(ghost::courseDigest(course));
     return best;
 }
@@ -129,43 +121,41 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
       windowSize(size),
       console(std::make_unique<platform::ConsoleLog>()),
       errorConsole(std::make_unique<platform::ConsoleLog>(platform::ConsoleLog::Stream::Errors)),
-      sceneAssets(handOut(pelk::sceneAssets, std::make_unique<SceneAssets>(*console))),
+      sceneAssets(std::make_unique<SceneAssets>(*console)),
       setupFiles(beginSetup(gameWindow, *console, *sceneAssets)),
-      gaussBlur(handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console))),
+      gaussBlur(std::make_unique<GaussBlur>(size, *console)),
       // All seven shared programs, in this order; a broken one throws to runGame, which ends the game.
-      textureProgram(loadProgram(pelk::textureProgram, "texture.vert", "texture.frag")),
-      gaussProgram(loadProgram(pelk::gaussProgram, "texture.vert", "gauss.frag")),
-      colorProgram(loadProgram(pelk::colorProgram, "color.vert", "color.frag")),
-      defaultProgram(loadProgram(pelk::defaultProgram, "default.vert", "default.frag")),
-      normalmapProgram(loadProgram(pelk::normalmapProgram, "normalmap.vert", "normalmap.frag")),
-      lampertPhongProgram(loadProgram(pelk::lampertPhongProgram, "lampertPhong.vert", "lampertPhong.frag")),
-      skyBoxProgram(loadProgram(pelk::skyBoxProgram, "SkyBox.vert", "SkyBox.frag")),
-      physicsWorld(handOut(pelk::physicsWorld, makePhysicsWorld())),
-      murble(handOut(pelk::murble, std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets))),
+      textureProgram(loadProgram("texture.vert", "texture.frag")),
+      gaussProgram(loadProgram("texture.vert", "gauss.frag")),
+      colorProgram(loadProgram("color.vert", "color.frag")),
+      defaultProgram(loadProgram("default.vert", "default.frag")),
+      normalmapProgram(loadProgram("normalmap.vert", "normalmap.frag")),
+      lampertPhongProgram(loadProgram("lampertPhong.vert", "lampertPhong.frag")),
+      skyBoxProgram(loadProgram("SkyBox.vert", "SkyBox.frag")),
+      physicsWorld(makePhysicsWorld()),
+      murble(std::make_unique<scene::Murble>(glm::mat4(1.0f), lampertPhongProgram.get(), *sceneAssets)),
       drawnCourse(),
       raceRules(std::make_unique<RaceRules>(murble.get(), &drawnCourse)),
-      myCollision(handOut(pelk::myCollision, std::make_unique<MyCollision>(*raceRules, size, *sceneAssets))),
-      shadowMap(handOut(pelk::shadowMap, std::make_unique<ShadowMap>(size))),
+      myCollision(std::make_unique<MyCollision>(*raceRules, size, *sceneAssets)),
+      shadowMap(std::make_unique<ShadowMap>(size)),
       courseLooks(std::make_unique<GlCourseLooks>(normalmapProgram.get(), defaultProgram.get(), *sceneAssets)),
       playerKeys(std::make_unique<GlfwInput>(window)),
       playerPad(std::make_unique<GlfwGamepadInput>()),
       playerLock(lockPlayerFolder(*console)),
       fileWrites(std::make_unique<FileWriteJob>(*console)),
       courseSet(std::make_unique<CourseSet>(data::trackFolder, *console, playerLock.get())),
-      controls(handOut(pelk::controls,
-                       std::make_unique<Controls>(
-                           ControlsWorld{&drawnCourse, courseLooks.get(), physicsWorld.get(), raceRules.get(),
-                                         data::trackFile, playerKeys.get(), playerPad.get(), playerLock.get(), size,
-                                         courseSet.get()},
-                           *console))),
+      controls(std::make_unique<Controls>(ControlsWorld{&drawnCourse, courseLooks.get(), physicsWorld.get(),
+                                                        raceRules.get(), data::trackFile, playerKeys.get(),
+                                                        playerPad.get(), playerLock.get(), size, courseSet.get()},
+                                          *console)),
       playerOptions(std::make_unique<PlayerOptions>(OptionsFile(OptionsFile::playerPath(data::dataFolder), *console))),
       optionsScreen(std::make_unique<OptionsScreen>(playerKeys.get())),
-      textRenderer(handOut(pelk::textRenderer, std::make_unique<TextRenderer>(*sceneAssets))),
-      skyBox(handOut(pelk::skyBox, std::make_unique<SkyBox>(*console, setupFiles.get()))),
-      particleRenderer(handOut(pelk::particleRenderer, std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *sceneAssets))),
-      light(handOut(pelk::light, std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *sceneAssets))),
-      rotationPosition(handOut(pelk::rotationPosition, std::make_unique<Rotationposition>())),
-      viewFrustum(handOut(pelk::viewFrustum, makeViewFrustum(size))),
+      textRenderer(std::make_unique<TextRenderer>(*sceneAssets)),
+      skyBox(std::make_unique<SkyBox>(*console, setupFiles.get())),
+      particleRenderer(std::make_unique<scene::ParticleRenderer>(glm::mat4(1.0f), size, *sceneAssets)),
+      light(std::make_unique<scene::Light>(glm::mat4(1.0f), defaultProgram.get(), *sceneAssets)),
+      rotationPosition(std::make_unique<Rotationposition>()),
+      viewFrustum(makeViewFrustum(size)),
       // Beyond the objects above: what the marble's contacts sound like, the sound
       // itself and the course's best run.
       marbleContacts(std::make_unique<MarbleContacts>(*physicsWorld)),
@@ -176,12 +166,20 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
                                                       fileWrites.get(), *console)),
       simulation(std::make_unique<Simulation>(controls.get(), physicsWorld.get(), murble.get(), raceRules.get(),
                                               rotationPosition.get())),
+      hud(std::make_unique<HudRenderer>(*textRenderer, *myCollision, *controls, gaussBlur, raceGhost)),
+      editorOverlay(std::make_unique<EditorOverlay>(*colorProgram, *shadowMap, gaussBlur, *controls, *viewFrustum,
+                                                    *hud)),
+      raceFrameRenderer(std::make_unique<RaceFrameRenderer>(
+          RaceFrameRenderer::Programs{*textureProgram, *gaussProgram, *defaultProgram, *normalmapProgram,
+                                      *lampertPhongProgram, *skyBoxProgram},
+          gaussBlur, *shadowMap, *skyBox, *murble, *light, *particleRenderer, *rotationPosition, *viewFrustum,
+          *controls, *myCollision, raceGhost, *hud, *editorOverlay, passHook)),
       courseJob(std::make_unique<CourseGenerationJob>(*console)),
       authorJob(std::make_unique<AuthorGhostJob>(*console)),
       dayJob(std::make_unique<coursegen::DayCourseJob>(*console)),
       newCourseSaver(std::make_unique<NewCourseSaver>(courseSet.get(), *console)) {
     particleRenderer->blendingSwitch = &controls->switches().particleBlending;
-    simulation->namesPhases = true;
+    simulation->passes = &passHook;
     playerOptions->applyTo(*controls);
     followGraphicsChoice(playerOptions->current());
     gameAudio->setVolumes(playerOptions->current().effectsVolume, playerOptions->current().musicVolume);
@@ -200,9 +198,9 @@ Game::Game(GLFWwindow* gameWindow, WindowSize size)
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     textRenderer->drawText("0", 0, 0, 16);
-    viewMatrix = controls->camera().view;
-    projectionMatrix = controls->camera().projection;
-    drawRaceFrameOnce();
+    frame.view = controls->camera().view;
+    frame.projection = controls->camera().projection;
+    raceFrameRenderer->draw(frame);
     glDisable(GL_SCISSOR_TEST);
     if (blending) glEnable(GL_BLEND);
 }
@@ -215,35 +213,13 @@ Game::~Game() {
     authorJob.reset();
     dayJob.reset();
     newCourseSaver.reset();
-    // The borrowed names end with the objects they name.
-    pelk::gaussBlur = nullptr;
-    pelk::textureProgram = nullptr;
-    pelk::gaussProgram = nullptr;
-    pelk::colorProgram = nullptr;
-    pelk::defaultProgram = nullptr;
-    pelk::normalmapProgram = nullptr;
-    pelk::lampertPhongProgram = nullptr;
-    pelk::skyBoxProgram = nullptr;
-    pelk::physicsWorld = nullptr;
-    pelk::murble = nullptr;
-    pelk::myCollision = nullptr;
-    pelk::shadowMap = nullptr;
-    pelk::controls = nullptr;
-    pelk::textRenderer = nullptr;
-    pelk::skyBox = nullptr;
-    pelk::particleRenderer = nullptr;
-    pelk::light = nullptr;
-    pelk::rotationPosition = nullptr;
-    pelk::viewFrustum = nullptr;
-    pelk::raceGhost = nullptr;
-    pelk::sceneAssets = nullptr;
 }
 
 void Game::resize(WindowSize size) {
     windowSize = size;
     const Options::Bloom bloom = gaussBlur->bloom;
     gaussBlur.reset();
-    gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(size, *console, bloom));
+    gaussBlur = std::make_unique<GaussBlur>(size, *console, bloom);
     shadowMap->viewportWidth = size.width;
     shadowMap->viewportHeight = size.height;
     myCollision->viewportWidth = size.width;
@@ -274,7 +250,7 @@ void Game::followWindowChoice(const Options& chosen) {
 void Game::followGraphicsChoice(const Options& chosen) {
     if (chosen.bloom != gaussBlur->bloom) {
         gaussBlur.reset();
-        gaussBlur = handOut(pelk::gaussBlur, std::make_unique<GaussBlur>(windowSize, *console, chosen.bloom));
+        gaussBlur = std::make_unique<GaussBlur>(windowSize, *console, chosen.bloom);
     }
     shadowMap->choose(chosen.shadows);
     // The swap is left to the driver (vsync) until another rate is chosen.
@@ -291,48 +267,14 @@ void Game::pace() {
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-void paceFrame() {
-    if (theGame) theGame->pace();
-}
-
-void chooseGraphics(const Options& chosen) {
-    if (theGame) theGame->followGraphicsChoice(chosen);
-}
-
-void setupGame(GLFWwindow* window, WindowSize size) {
-    theGame.reset();
-    theGame = std::make_unique<Game>(window, size);
-}
-
-void teardownGame() { theGame.reset(); }
-
-void resizeGame(WindowSize size) {
-    if (theGame) theGame->resize(size);
-}
-
 std::vector<std::string> Game::optionsLines() const {
     return optionsScreen->open() ? optionsScreen->lines(playerOptions->current()) : std::vector<std::string>{};
 }
 
 bool Game::optionsOpen() const { return optionsScreen->open(); }
 
-std::vector<std::string> optionsScreenLines() { return theGame ? theGame->optionsLines() : std::vector<std::string>{}; }
+KeyFrame Game::beginInputFrame() { return playerKeys->beginFrame(); }
 
-bool optionsScreenOpen() { return theGame && theGame->optionsOpen(); }
-
-std::string replayWatchingLabel() { return theGame ? theGame->watchingLabel() : std::string(); }
-const KeyFrame& Game::beginInputFrame() { return playerKeys->beginFrame(); }
-
-KeyFrame beginInputFrame() { return theGame ? theGame->beginInputFrame() : KeyFrame{}; }
-
-bool racePausedShown() { return theGame && theGame->paused(); }
-
-void updateFrame(double dt) {
-    if (theGame) theGame->update(dt);
-}
-
-double lastFrameSeconds() { return theGame ? theGame->frameSeconds() : 0.0; }
-
-bool mayQuit() { return !pelk::controls || pelk::controls->editorTools().mayQuit(pelk::controls->ticks()); }
+bool Game::mayQuit() { return controls->editorTools().mayQuit(controls->ticks()); }
 
 }  // namespace pelk

@@ -1,7 +1,6 @@
 // Program entry: command line, window and context, the frame loop, shut-down.
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "app/PlaceWindow.h"
 #include "app/StartSplash.h"
 #include "game/options/OptionsFile.h"
@@ -28,21 +27,37 @@ std::string glfwReason() {
     return std::string(": ") + description;
 }
 
-// Setup behind the start picture, then the frames until Escape or the window closes.
-void playGame(GLFWwindow* window, WindowSize size, platform::Log& console);
+// Setup behind the start picture, then the frames until Escape or the window closes;
+// the game goes before it returns.
+void playGame(GLFWwindow* window, WindowSize size, platform::Log& console, const StagesMaker& makeStages);
 
-}  // namespace
-
-// Beside the frame loop: the loop's own tests stand in for setupGame alone.
-void setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log) {
+// The start picture, presented, then what build makes on the window behind it. A start
+// picture that cannot be read is said to log.
+template <typename Build>
+auto behindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log, const Build& build) {
     // The splash's own texture and program go once the game is built.
     const StartSplash splash(size, log);
     splash.draw();
     glfwSwapBuffers(window);
-    setupGame(window, size);
+    return build(window, size);
+}
+
+}  // namespace
+
+std::unique_ptr<Game> setupGameBehindStartPicture(GLFWwindow* window, WindowSize size, platform::Log& log) {
+    return behindStartPicture(window, size, log, [](GLFWwindow* gameWindow, WindowSize gameSize) {
+        return std::make_unique<Game>(gameWindow, gameSize);
+    });
 }
 
 int runGame(int argc, char** argv, bool fullscreen) {
+    return runGame(argc, argv, fullscreen,
+                   [](GLFWwindow* window, WindowSize size) -> std::unique_ptr<FrameStages> {
+                       return std::make_unique<Game>(window, size);
+                   });
+}
+
+int runGame(int argc, char** argv, bool fullscreen, const StagesMaker& makeStages) {
     const CommandLine line = parseCommandLine(argc, argv);
     // Answered before any window or display is asked for.
     switch (line.ask) {
@@ -112,12 +127,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
     // A program that cannot be built ends the game here, whichever part built it.
     try {
-        playGame(window, size, console);
+        playGame(window, size, console, makeStages);
     } catch (const ShaderFailure& failure) {
         for (const std::string& said : failure.lines()) console.say(said);
         platform::fatalExit(failure.status(), failure.pause());
     }
-    teardownGame();
     // All of ours is released; glfwTerminate unloads the GL driver.
     platform::checkLeaksNow();
     glfwTerminate();
@@ -126,11 +140,11 @@ int runGame(int argc, char** argv, bool fullscreen) {
 
 namespace {
 
-void playGame(GLFWwindow* window, WindowSize size, platform::Log& console) {
+void playGame(GLFWwindow* window, WindowSize size, platform::Log& console, const StagesMaker& makeStages) {
     double previousFrameStart = glfwGetTime();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, size.width, size.height);
-    setupGameBehindStartPicture(window, size, console);
+    std::unique_ptr<FrameStages> game = behindStartPicture(window, size, console, makeStages);
 
     bool escapeWasDown = false;
     double escapeDownSince = 0.0;
@@ -144,26 +158,27 @@ void playGame(GLFWwindow* window, WindowSize size, platform::Log& console) {
         glfwPollEvents();
         // The window's events since the last frame become this frame's keys, which every
         // screen reads alike: a press shorter than a frame is still one press.
-        const KeyFrame keys = beginInputFrame();
+        const KeyFrame keys = game->beginInputFrame();
         // Each press of Escape asks; with unsaved edits in the editor the first press only
         // warns, and a second press or the same one held for a second quits.
         const bool escapeHeld = keys.isHeld(GLFW_KEY_ESCAPE);
         const bool escapePress = keys.pressed(GLFW_KEY_ESCAPE) || (escapeHeld && !escapeWasDown);
         if (escapePress) {
             escapeDownSince = now;
-            escapeClosesOptions = optionsScreenOpen();
+            escapeClosesOptions = game->optionsOpen();
         }
         // A press that closes the options screen never quits, however long it is held.
         const bool escape = !escapeClosesOptions &&
-                            ((escapePress && mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
+                            ((escapePress && game->mayQuit()) || (escapeHeld && now - escapeDownSince >= 1.0));
         escapeWasDown = escapeHeld;
-        updateFrame(dt);
-        renderFrame();
+        game->update(dt);
+        game->render();
         glfwSwapBuffers(window);
-        paceFrame();
+        game->pace();
         if (glGetError() != GL_NO_ERROR) console.say("GL ERROR DETECTED!!!");
         if (escape) break;
     }
+    game.reset();
 }
 
 }  // namespace

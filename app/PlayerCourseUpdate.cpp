@@ -1,6 +1,5 @@
 // The courses beyond the shipped ones: the course of the day and the player's own.
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "coursegen/DayCourse.h"
 #include "coursegen/DayCourseJob.h"
 #include "effects/MyCollision.h"

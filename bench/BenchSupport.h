@@ -50,7 +50,7 @@ inline GLFWwindow* openHiddenWindow(int width, int height) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    // What the main loop sets before setupGame.
+    // What the main loop sets before it builds the game.
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, width, height);
     return window;

@@ -8,7 +8,6 @@
 //
 //   bench_CourseScaleBench [runs]     (default 3 per size; DISPLAY must name an X server)
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "platform/DataPaths.h"
 #include "track/PieceKinds.h"
@@ -65,7 +64,8 @@ Figures setUp(GLFWwindow* window) {
     Figures figures;
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
-    pelk::setupGame(window, pelk::bench::gameSize);
+    // Never released: the child's end takes it with everything else.
+    static_cast<void>(new pelk::Game(window, pelk::bench::gameSize));
     glFinish();
     figures.setupMs = pelk::bench::nowMilliseconds() - start;
     figures.residentKb = residentKilobytes();

@@ -1,5 +1,5 @@
-// The race frame against its floor. The race frame is renderFrame() in the
-// Playing state of the real game (setupGame with the shipped course, chase
+// The race frame against its floor. The race frame is the game's render in the
+// Playing state of the real game (built with the shipped course, chase
 // camera on the marble at the start, a trail of about 480 sparks); the floor is
 // the full-screen work every race frame must do whatever it shows: the shadow
 // map's 2048 x 2048 clear, the scene target's clears, the three blur passes and
@@ -19,7 +19,7 @@
 // With ZORVEL_FRAME_SHOT=file.png it also saves the race frame it timed, so a
 // change to a shader or a pass can be compared pixel for pixel.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "render/FrameView.h"
 #include "bench/BenchSupport.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,24 +53,25 @@ constexpr int kHeight = 1050;
 constexpr float kSixtyHertz = 1.0f / 60.0f;
 
 // The main loop's clear, then the passes that cover every pixel, with no scene.
-void floorFrame(bool wholeWindow) {
+void floorFrame(pelk::Game& game, bool wholeWindow) {
     static const std::vector<pelk::scene::SceneObject*> noCasters;
+    const auto& gaussBlur = game.blur();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::shadowMap->renderDepthPass(noCasters);
-    pelk::gaussBlur->clearScene();
+    game.shadows().renderDepthPass(noCasters);
+    gaussBlur->clearScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    pelk::gaussBlur->glowTiles.begin(pelk::viewMatrix, pelk::projectionMatrix);  // nothing glows
-    pelk::gaussBlur->shadeEverywhere = wholeWindow;
-    pelk::gaussBlur->blur(*pelk::gaussProgram);
-    pelk::gaussBlur->shadeEverywhere = false;
+    gaussBlur->glowTiles.begin(game.frameView().view, game.frameView().projection);  // nothing glows
+    gaussBlur->shadeEverywhere = wholeWindow;
+    gaussBlur->blur(game.gaussShader());
+    gaussBlur->shadeEverywhere = false;
     glEnable(GL_BLEND);
-    pelk::gaussBlur->composite(*pelk::textureProgram);
+    gaussBlur->composite(game.textureShader());
 }
 
 // The main loop's clear and the frame render.
-void raceFrame() {
+void raceFrame(pelk::Game& game) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::renderFrame();
+    game.render();
 }
 
 struct Samples {
@@ -102,12 +104,13 @@ double passCpuStart = 0.0;
 
 std::vector<double> glowShare;
 
-void timePass(const char* pass) {
+void timePass(const pelk::Game& game, const char* pass) {
+    const auto& gaussBlur = game.blur();
     if (std::string(pass) == "particles")
-        glowShare.push_back(static_cast<double>(pelk::gaussBlur->glowTiles.markedTiles(0) +
-                                                pelk::gaussBlur->glowTiles.markedTiles(1) +
-                                                pelk::gaussBlur->glowTiles.markedTiles(2)) /
-                            (3 * pelk::gaussBlur->glowTiles.tileCount()));
+        glowShare.push_back(static_cast<double>(gaussBlur->glowTiles.markedTiles(0) +
+                                                gaussBlur->glowTiles.markedTiles(1) +
+                                                gaussBlur->glowTiles.markedTiles(2)) /
+                            (3 * gaussBlur->glowTiles.tileCount()));
     glFinish();
     const double now = nowMilliseconds();
     const double cpuNow = pelk::bench::cpuMilliseconds();
@@ -118,16 +121,16 @@ void timePass(const char* pass) {
     passCpuStart = cpuNow;
 }
 
-void passBreakdown(int frames) {
-    pelk::passListener = timePass;
+void passBreakdown(pelk::Game& game, int frames) {
+    game.listenToPasses([&game](const char* pass) { timePass(game, pass); });
     for (int i = 0; i < frames; ++i) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
         passStart = nowMilliseconds();
         passCpuStart = pelk::bench::cpuMilliseconds();
-        pelk::renderFrame();
+        game.render();
     }
-    pelk::passListener = nullptr;
+    game.listenToPasses(nullptr);
     std::printf("race frame by pass, median ms (each pass waited for):");
     for (const std::string& pass : passOrder)
         std::printf(" %s %.2f", pass.c_str(), pelk::bench::quantile(passTimes[pass], 0.5));
@@ -138,9 +141,9 @@ void passBreakdown(int frames) {
 }
 
 // The window's pixels after one race frame, as a PNG.
-void saveRaceFrame(const char* path) {
+void saveRaceFrame(pelk::Game& game, const char* path) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::renderFrame();
+    game.render();
     glFinish();
     std::vector<unsigned char> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -157,7 +160,8 @@ void saveRaceFrame(const char* path) {
 // against the defaults', in wall time and in the cpu time of all the driver's threads
 // (on a machine of few cores that is the frame's time). With ZORVEL_FRAME_SHOT_DIR set,
 // each setting's race frame is saved there as graphics-<bloom>-<shadows>.png.
-void graphicsSettings(int frames) {
+void graphicsSettings(pelk::Game& game, int frames) {
+    const auto frame = [&game] { raceFrame(game); };
     struct Setting {
         const char* bloom;
         const char* shadows;
@@ -178,11 +182,11 @@ void graphicsSettings(int frames) {
         pelk::Options chosen;
         chosen.bloom = setting.bloomValue;
         chosen.shadows = setting.shadowValue;
-        pelk::chooseGraphics(chosen);
+        game.chooseGraphics(chosen);
         Samples samples;
-        for (int i = 0; i < 5; ++i) timed(raceFrame, samples);
+        for (int i = 0; i < 5; ++i) timed(frame, samples);
         samples = Samples();
-        for (int i = 0; i < frames; ++i) timed(raceFrame, samples);
+        for (int i = 0; i < frames; ++i) timed(frame, samples);
         const double wall = pelk::bench::quantile(samples.wall, 0.5);
         const double cpu = pelk::bench::quantile(samples.cpu, 0.5);
         if (setting.bloomValue == B::Full && setting.shadowValue == S::Full) {
@@ -195,10 +199,10 @@ void graphicsSettings(int frames) {
         if (shotFolder) {
             const std::string path =
                 std::string(shotFolder) + "/graphics-" + setting.bloom + "-" + setting.shadows + ".png";
-            saveRaceFrame(path.c_str());
+            saveRaceFrame(game, path.c_str());
         }
     }
-    pelk::chooseGraphics(pelk::Options{});
+    game.chooseGraphics(pelk::Options{});
 }
 
 }  // namespace
@@ -212,30 +216,31 @@ int main(int argc, char** argv) {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window, {kWidth, kHeight});
+        auto game = std::make_unique<pelk::Game>(window, pelk::WindowSize{kWidth, kHeight});
+        pelk::Controls* const controls = &game->controller();
         pelk::bench::StillInput input(kWidth / 2, kHeight / 2);
-        pelk::controls->setInput(&input);
+        controls->setInput(&input);
         if (farPieces > 0) {
-            pelk::Course course = pelk::controls->course();
+            pelk::Course course = controls->course();
             for (int i = 0; i < farPieces; ++i) {
                 const glm::vec3 at(400.0f + 14.0f * static_cast<float>(i % 20), 30.0f,
                                    400.0f + 14.0f * static_cast<float>(i / 20));
                 course.pieces.push_back({static_cast<pelk::PieceKind>(i % pelk::pieceKindCount),
                                          glm::translate(glm::mat4(1.0f), at)});
             }
-            pelk::controls->replaceCourse(course);
+            controls->replaceCourse(course);
             std::printf("the shipped course and %d pieces far out of view (%zu pieces)\n", farPieces,
                         course.pieces.size());
         }
 
         // Enter: the marble at the start, the camera behind it.
-        pelk::controls->startRace(true);
-        pelk::updateFrame(kSixtyHertz);
+        controls->startRace(true);
+        game->update(kSixtyHertz);
         // The trail after eight seconds at 60 frames per second: its full length.
-        const glm::vec3 marble(pelk::murble->modelMatrix[3]);
-        for (int i = 0; i < 480; ++i) pelk::particleRenderer->simulate(kSixtyHertz, marble);
+        const glm::vec3 marble(game->marble().modelMatrix[3]);
+        for (int i = 0; i < 480; ++i) game->trail().simulate(kSixtyHertz, marble);
 
-        if (pelk::myCollision->rules.state != pelk::GameState::Playing) {
+        if (game->referee().rules.state != pelk::GameState::Playing) {
             std::fprintf(stderr, "the race did not start\n");
             status = 1;
         } else {
@@ -243,10 +248,11 @@ int main(int argc, char** argv) {
             Samples race;
             Samples floor;
             Samples wholeFloor;
-            const auto fixedWork = [] { floorFrame(false); };
-            const auto wholeWindowWork = [] { floorFrame(true); };
+            const auto raceWork = [&game] { raceFrame(*game); };
+            const auto fixedWork = [&game] { floorFrame(*game, false); };
+            const auto wholeWindowWork = [&game] { floorFrame(*game, true); };
             for (int i = 0; i < 10; ++i) {
-                timed(raceFrame, race);
+                timed(raceWork, race);
                 timed(fixedWork, floor);
                 timed(wholeWindowWork, wholeFloor);
             }
@@ -255,7 +261,7 @@ int main(int argc, char** argv) {
             wholeFloor = Samples();
             const double loadBefore = pelk::bench::loadAverage();
             for (int i = 0; i < frames; ++i) {
-                timed(raceFrame, race);
+                timed(raceWork, race);
                 timed(fixedWork, floor);
                 timed(wholeWindowWork, wholeFloor);
             }
@@ -280,12 +286,12 @@ int main(int argc, char** argv) {
             const double wholeMedian = quantile(wholeFloor.wall, 0.5);
             std::printf("floor blurring the whole window %.2f ms (cpu %.2f ms); race frame / that floor %.2f\n",
                         wholeMedian, quantile(wholeFloor.cpu, 0.5), raceMedian / wholeMedian);
-            passBreakdown(std::max(10, frames / 4));
-            if (const char* shot = std::getenv("ZORVEL_FRAME_SHOT")) saveRaceFrame(shot);
-            graphicsSettings(std::max(10, frames / 2));
+            passBreakdown(*game, std::max(10, frames / 4));
+            if (const char* shot = std::getenv("ZORVEL_FRAME_SHOT")) saveRaceFrame(*game, shot);
+            graphicsSettings(*game, std::max(10, frames / 2));
         }
-        pelk::controls->setInput(nullptr);
-        pelk::teardownGame();
+        controls->setInput(nullptr);
+        game.reset();
     }
     glfwTerminate();
     return status;

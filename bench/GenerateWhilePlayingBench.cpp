@@ -2,7 +2,6 @@
 // generated and proven, against the same frames without. The longest frame while
 // proving is what a player would feel as a hitch.
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -35,11 +35,11 @@ public:
 
 // One pass of the main loop's body, timed in milliseconds. dt: the last frame's
 // length, the update's dt as in the main loop; this frame's length on return.
-double frame(double& dt) {
+double frame(pelk::Game& game, double& dt) {
     const auto start = std::chrono::steady_clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    pelk::updateFrame(dt);
-    pelk::renderFrame();
+    game.update(dt);
+    game.render();
     glFinish();
     dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return dt * 1000.0;
@@ -61,11 +61,13 @@ int main() {
     {
         pelk::bench::StagedDirectory stage;
         if (!stage.ok()) return 1;
-        pelk::setupGame(window, {kWidth, kHeight});
+        auto game = std::make_unique<pelk::Game>(window, pelk::WindowSize{kWidth, kHeight});
+        pelk::Controls* const controls = &game->controller();
+        const auto frame = [&game](double& frameDt) { return ::frame(*game, frameDt); };
         HeldKeys keys;
-        pelk::controls->setInput(&keys);
+        controls->setInput(&keys);
         double dt = 1.0 / 60.0;
-        pelk::controls->startRace(true);
+        controls->startRace(true);
         for (int i = 0; i < 10; ++i) frame(dt);
         keys.held = {GLFW_KEY_E};
         frame(dt);
@@ -92,8 +94,8 @@ int main() {
         report("while a course is proven", proving);
         std::printf("course proven after %.2f s of play\n", seconds);
         if (printed.str().find("Generated course") == std::string::npos) status = 1;
-        pelk::controls->setInput(nullptr);
-        pelk::teardownGame();
+        controls->setInput(nullptr);
+        game.reset();
     }
     glfwTerminate();
     return status;

@@ -21,7 +21,6 @@
 #include "bench/SessionBench.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "bench/BenchSupport.h"
 #include "effects/MyCollision.h"
 #include "game/autopilot/Autopilot.h"
@@ -36,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -73,7 +73,13 @@ void SessionBench::ScriptKeys::getCursorPos(double& x, double& y) {
     y = kHeight / 2.0;
 }
 
-SessionBench::SessionBench(GLFWwindow* gameWindow, Frames counts) : window(gameWindow), frames(counts) {}
+SessionBench::SessionBench(GLFWwindow* gameWindow, Game& session, Frames counts)
+    : window(gameWindow),
+      game(session),
+      controls(&session.controller()),
+      myCollision(&session.referee()),
+      physicsWorld(&session.physics()),
+      frames(counts) {}
 
 std::map<std::string, std::filesystem::file_time_type> SessionBench::trackFolderStamps() const {
     std::map<std::string, std::filesystem::file_time_type> found;
@@ -102,9 +108,9 @@ void SessionBench::frame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const double cleared = nowMilliseconds();
     // A steady 60 Hz frame.
-    updateFrame(1.0 / 60.0);
+    game.update(1.0 / 60.0);
     const double updated = nowMilliseconds();
-    renderFrame();
+    game.render();
     glFinish();
     const double rendered = nowMilliseconds();
     glfwSwapBuffers(window);
@@ -161,7 +167,7 @@ bool SessionBench::run() {
     frameThread = std::this_thread::get_id();
     controls->setInput(&keys);
     stamps = trackFolderStamps();
-    passListener = heard;
+    game.listenToPasses(heard);
 
     std::ostringstream printed;
     std::streambuf* console = std::cout.rdbuf(printed.rdbuf());
@@ -208,7 +214,7 @@ bool SessionBench::run() {
 
     std::cout.rdbuf(console);
     std::printf("%s", printed.str().c_str());
-    passListener = nullptr;
+    game.listenToPasses(nullptr);
     controls->setInput(nullptr);
     return ok;
 }
@@ -293,11 +299,10 @@ int main(int argc, char** argv) {
         if (!stage.ok()) return 1;
         // What the start picture says goes to standard output, as in the game.
         pelk::platform::ConsoleLog console;
-        pelk::setupGameBehindStartPicture(window, size, console);
-        pelk::bench::SessionBench session(window, frames);
+        const std::unique_ptr<pelk::Game> game = pelk::setupGameBehindStartPicture(window, size, console);
+        pelk::bench::SessionBench session(window, *game, frames);
         if (!session.run()) status = 1;
         session.report();
-        pelk::teardownGame();
     }
     glfwTerminate();
     return status;

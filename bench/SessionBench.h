@@ -13,6 +13,13 @@
 
 struct GLFWwindow;
 
+namespace pelk {
+class Controls;
+class Game;
+class MyCollision;
+class PhysicsWorld;
+}  // namespace pelk
+
 namespace pelk::bench {
 
 class SessionBench {
@@ -24,7 +31,8 @@ public:
         int editor = 180;   // editor frames around K, besides those waiting for the course
     };
 
-    SessionBench(GLFWwindow* window, Frames frames);
+    // Plays game, shown in window.
+    SessionBench(GLFWwindow* window, Game& game, Frames frames);
     // Plays the session; false when it did not go as scripted (said on stderr).
     bool run();
     void report() const;
@@ -62,6 +70,10 @@ private:
     std::map<std::string, std::filesystem::file_time_type> trackFolderStamps() const;
 
     GLFWwindow* window;
+    Game& game;
+    Controls* const controls;
+    MyCollision* const myCollision;
+    PhysicsWorld* const physicsWorld;
     Frames frames;
     ScriptKeys keys;
     int tick = 0;

@@ -1,7 +1,7 @@
 // Game setup with the shipped course: the start picture presented (what the game shows
-// before it builds the rest, StartSplash), then setupGame() from its first GL call to
+// before it builds the rest, StartSplash), then the Game from its first GL call to
 // its last object, glFinish included. The window and its context are made
-// beforehand and are not part of the figure; teardownGame() follows untimed.
+// beforehand and are not part of the figure; its release follows untimed.
 //
 // The game sets up once per process, and the driver's first use of a feature
 // (llvmpipe compiles its blit and clear shaders on demand) lands in that one
@@ -10,13 +10,13 @@
 //
 //   bench_SetupBench [runs]     (default 7; DISPLAY must name an X server)
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "app/StartSplash.h"
 #include "bench/BenchSupport.h"
 #include "platform/ConsoleLog.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,11 +37,11 @@ void timedSetup(GLFWwindow* window, double& wall, double& cpu) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::setupGame(window, pelk::bench::gameSize);
+    auto game = std::make_unique<pelk::Game>(window, pelk::bench::gameSize);
     glFinish();
     wall = pelk::bench::nowMilliseconds() - start;
     cpu = pelk::bench::cpuMilliseconds() - cpuStart;
-    pelk::teardownGame();
+    game.reset();
     glFinish();
 }
 

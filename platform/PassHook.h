@@ -1,13 +1,24 @@
 #pragma once
-// A benchmark's window into the race frame: the frame render names each pass
-// as it finishes (the frame update too, each phase and each event it handled). Nobody listens in the game, so a pass costs one null test.
+// A benchmark's window into the frame: the frame render names each pass as it finishes
+// (the frame update too, each phase and each event it handled). Whoever wants to listen
+// gives the game its listener; nobody listens in the game, so a pass costs one test.
+#include <functional>
+#include <utility>
+
 namespace pelk {
 
-using PassListener = void (*)(const char* pass);
-inline PassListener passListener = nullptr;
+using PassListener = std::function<void(const char* pass)>;
 
-inline void passDone(const char* pass) {
-    if (passListener) passListener(pass);
-}
+class PassHook {
+public:
+    void listen(PassListener heard) { listener = std::move(heard); }
+    bool listening() const { return static_cast<bool>(listener); }
+    void done(const char* pass) const {
+        if (listener) listener(pass);
+    }
+
+private:
+    PassListener listener;
+};
 
 }  // namespace pelk

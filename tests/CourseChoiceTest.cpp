@@ -2,7 +2,7 @@
 // course, Enter races it, B wins it; its track file and its record change and nothing of
 // the first course's does. The screens about the choice draw without a GL error.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "game/courses/BestTimes.h"
 #include "game/Controls.h"

@@ -2,7 +2,7 @@
 // on, and replaces the old one when it is proven.
 #include "app/CourseGenerationJob.h"
 
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "coursegen/CourseGenerator.h"
 #include "coursegen/CourseProver.h"
 #include "game/Controls.h"

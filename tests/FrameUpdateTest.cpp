@@ -1,7 +1,7 @@
 // The frame update simulates on every screen: the physics and the circling light run on
 // the start, win and lose screens as in a race; rings are taken in a race only.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "game/Controls.h"
 #include "game/race/Rotationposition.h"
@@ -40,7 +40,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
         myCollision->rules.state = screen.state;
 
         // A marble in the air falls: of half a second, a frame races a quarter, 15 sub-steps of 1/60 s.
-        test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));
+        test::parkMarble(*physicsWorld, glm::vec3(60.0f, 100.0f, 60.0f));
         const float angle = rotationPosition->angle;
         game->update(0.5);
         EXPECT_NEAR(physicsWorld->marbleBody->getLinearVelocity().y(), -10.0 * 15 / 60.0, 1e-3);
@@ -49,7 +49,7 @@ TEST_F(FrameUpdateTest, PhysicsRingsAndLightRunOnEveryScreen) {
 
         // A marble at ring 1 takes it in a race; on the other screens it rolls on and takes none.
         myCollision->rules.collectedRings.clear();
-        test::parkMarble(glm::vec3(controls->drawn().rings[1]->modelMatrix[3]));
+        test::parkMarble(*physicsWorld, glm::vec3(controls->drawn().rings[1]->modelMatrix[3]));
         game->update(1.0 / 60.0);
         EXPECT_EQ(myCollision->rules.collectedRings,
                   screen.state == GameState::Playing ? std::vector<int>{1} : std::vector<int>{});

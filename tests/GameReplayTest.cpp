@@ -1,7 +1,7 @@
 // The real game records the race being played: a new best's replay lands beside its
 // ghost, and racing it again without a window gives what the game showed, to the bit.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/Controls.h"
@@ -32,14 +32,19 @@ namespace {
 // What the parts under test say goes to standard output, as in the game.
 pelk::platform::ConsoleLog testConsole;
 
-class GameReplayTest : public test::GlTest {
+class GameReplayTest : public test::GlTest, protected test::GameNames {
 protected:
     void SetUp() override {
         test::GlTest::SetUp();
         std::string error;
         ASSERT_TRUE(game.start(error)) << error;
+        static_cast<test::GameNames&>(*this) = game.names();
     }
     void TearDown() override { game.finish(); }
+
+    std::string replayWatchingLabel() const { return game.game().watchingLabel(); }
+    // As the frame loop ends the game: every file written.
+    void teardownGame() { game.teardown(); }
 
     // The start screen a while, then Enter and the autopilot's steering, frames uneven,
     // until the race is won.

@@ -1,7 +1,7 @@
-// setupGame()/teardownGame() for real on the test window in a private copy of the
+// The game built and released for real on the test window in a private copy of the
 // data tree, and the real program ending inside setup when a shader file is missing.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "game/race/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -38,33 +38,33 @@
 namespace pelk {
 namespace {
 
-struct GlobalPointer {
+struct PartPointer {
     const char* name;
-    const void* (*get)();
+    const void* (*get)(const test::GameNames& game);
 };
 
-// Every object pointer setup fills, in its order.
-const GlobalPointer globalPointers[] = {
-    {"gaussBlur", [] { return static_cast<const void*>(gaussBlur); }},
-    {"textureProgram", [] { return static_cast<const void*>(textureProgram); }},
-    {"gaussProgram", [] { return static_cast<const void*>(gaussProgram); }},
-    {"colorProgram", [] { return static_cast<const void*>(colorProgram); }},
-    {"defaultProgram", [] { return static_cast<const void*>(defaultProgram); }},
-    {"normalmapProgram", [] { return static_cast<const void*>(normalmapProgram); }},
-    {"lampertPhongProgram", [] { return static_cast<const void*>(lampertPhongProgram); }},
-    {"skyBoxProgram", [] { return static_cast<const void*>(skyBoxProgram); }},
-    {"physicsWorld", [] { return static_cast<const void*>(physicsWorld); }},
-    {"murble", [] { return static_cast<const void*>(murble); }},
-    {"myCollision", [] { return static_cast<const void*>(myCollision); }},
-    {"shadowMap", [] { return static_cast<const void*>(shadowMap); }},
-    {"controls", [] { return static_cast<const void*>(controls); }},
-    {"textRenderer", [] { return static_cast<const void*>(textRenderer); }},
-    {"skyBox", [] { return static_cast<const void*>(skyBox); }},
-    {"particleRenderer", [] { return static_cast<const void*>(particleRenderer); }},
-    {"light", [] { return static_cast<const void*>(light); }},
-    {"rotationPosition", [] { return static_cast<const void*>(rotationPosition); }},
-    {"viewFrustum", [] { return static_cast<const void*>(viewFrustum); }},
-    {"sceneAssets", [] { return static_cast<const void*>(sceneAssets); }},
+// Every part setup builds, in its order.
+const PartPointer partPointers[] = {
+    {"gaussBlur", [](const test::GameNames& g) { return static_cast<const void*>(g.gaussBlur.get()); }},
+    {"textureProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.textureProgram); }},
+    {"gaussProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.gaussProgram); }},
+    {"colorProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.colorProgram); }},
+    {"defaultProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.defaultProgram); }},
+    {"normalmapProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.normalmapProgram); }},
+    {"lampertPhongProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.lampertPhongProgram); }},
+    {"skyBoxProgram", [](const test::GameNames& g) { return static_cast<const void*>(g.skyBoxProgram); }},
+    {"physicsWorld", [](const test::GameNames& g) { return static_cast<const void*>(g.physicsWorld); }},
+    {"murble", [](const test::GameNames& g) { return static_cast<const void*>(g.murble); }},
+    {"myCollision", [](const test::GameNames& g) { return static_cast<const void*>(g.myCollision); }},
+    {"shadowMap", [](const test::GameNames& g) { return static_cast<const void*>(g.shadowMap); }},
+    {"controls", [](const test::GameNames& g) { return static_cast<const void*>(g.controls); }},
+    {"textRenderer", [](const test::GameNames& g) { return static_cast<const void*>(g.textRenderer); }},
+    {"skyBox", [](const test::GameNames& g) { return static_cast<const void*>(g.skyBox); }},
+    {"particleRenderer", [](const test::GameNames& g) { return static_cast<const void*>(g.particleRenderer); }},
+    {"light", [](const test::GameNames& g) { return static_cast<const void*>(g.light); }},
+    {"rotationPosition", [](const test::GameNames& g) { return static_cast<const void*>(g.rotationPosition); }},
+    {"viewFrustum", [](const test::GameNames& g) { return static_cast<const void*>(g.viewFrustum); }},
+    {"sceneAssets", [](const test::GameNames& g) { return static_cast<const void*>(g.sceneAssets); }},
 };
 
 struct CourseRecord {
@@ -94,13 +94,13 @@ void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected, const 
 }
 
 // The game's live textures in creation order; none without a game (the registry is its own).
-std::vector<GLuint> getTextureHandles() {
-    return sceneAssets ? sceneAssets->textures().handles() : std::vector<GLuint>{};
+std::vector<GLuint> getTextureHandles(const test::StagedGame* game = nullptr) {
+    return game && game->running() ? game->game().assets().textures().handles() : std::vector<GLuint>{};
 }
 
 // Texture names made since `before` was taken (the registry keeps creation order).
-std::vector<GLuint> texturesSince(const std::vector<GLuint>& before) {
-    const std::vector<GLuint> now = getTextureHandles();
+std::vector<GLuint> texturesSince(const test::StagedGame& game, const std::vector<GLuint>& before) {
+    const std::vector<GLuint> now = getTextureHandles(&game);
     EXPECT_GE(now.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), now.begin())) << "older textures went away";
     return std::vector<GLuint>(now.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), now.size())),
@@ -109,7 +109,7 @@ std::vector<GLuint> texturesSince(const std::vector<GLuint>& before) {
 
 // ---------------------------------------------------------------- after setup
 
-class GameSetupTest : public test::GlTest {
+class GameSetupTest : public test::GlTest, protected test::GameNames {
 protected:
     static void SetUpTestSuite() {
         std::string error;
@@ -126,7 +126,7 @@ protected:
         glClearColor(0, 0, 0, 0);
         game = new test::StagedGame();
         if (!game->start(startError)) return;
-        texturesMade = texturesSince(texturesBefore);
+        texturesMade = texturesSince(*game, texturesBefore);
         errorAfterSetup = glGetError();
         depthTestOn = glIsEnabled(GL_DEPTH_TEST);
         blendOn = glIsEnabled(GL_BLEND);
@@ -147,6 +147,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         ASSERT_TRUE(startError.empty()) << startError;
+        static_cast<test::GameNames&>(*this) = game->names();
     }
 
     static test::StagedGame* game;
@@ -175,13 +176,13 @@ GLint GameSetupTest::viewportAfterSetup[4] = {};
 GLint GameSetupTest::framebufferAfterSetup = -1;
 unsigned char GameSetupTest::windowAfterSetup[std::size(GameSetupTest::windowProbes)][4] = {};
 
-TEST_F(GameSetupTest, EveryPointerIsSetAndEachObjectFindsTheOnesBuiltBeforeIt) {
+TEST_F(GameSetupTest, EveryPartIsBuiltAndEachObjectFindsTheOnesBuiltBeforeIt) {
     std::set<const void*> distinct;
-    for (const GlobalPointer& pointer : globalPointers) {
-        EXPECT_NE(pointer.get(), nullptr) << pointer.name;
-        distinct.insert(pointer.get());
+    for (const PartPointer& pointer : partPointers) {
+        EXPECT_NE(pointer.get(*this), nullptr) << pointer.name;
+        distinct.insert(pointer.get(*this));
     }
-    EXPECT_EQ(distinct.size(), std::size(globalPointers));
+    EXPECT_EQ(distinct.size(), std::size(partPointers));
     EXPECT_EQ(errorAfterSetup, static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(depthTestOn);
     EXPECT_TRUE(blendOn);
@@ -314,7 +315,9 @@ TEST_F(GameSetupTest, ObjectsAreBuiltInOrderAsTheTextureRegistryShows) {
 
 // ---------------------------------------------------------------- teardown
 
-TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
+class GameTeardownTest : public ::testing::Test, protected test::GameNames {};
+
+TEST_F(GameTeardownTest, ReleasesEverythingAndLeavesEmptyLists) {
     std::string error;
     ASSERT_TRUE(test::ensureGlContext(&error)) << error;
     const std::vector<GLuint> texturesBefore = getTextureHandles();
@@ -324,6 +327,7 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
         game.finish();
         FAIL() << error;
     }
+    static_cast<test::GameNames&>(*this) = game.names();
     const std::vector<GLuint> programs = {textureProgram->programHandle(),      gaussProgram->programHandle(),
                                           colorProgram->programHandle(),        defaultProgram->programHandle(),
                                           normalmapProgram->programHandle(),    lampertPhongProgram->programHandle(),
@@ -331,20 +335,19 @@ TEST(GameTeardownTest, ReleasesEverythingAndLeavesNullPointersAndEmptyLists) {
     const GLuint depthTexture = shadowMap->depthTexture();
     const GLuint sceneFramebuffer = gaussBlur->sceneFramebuffer();
     // One per picture file: 19 pieces and 16 rings share three.
-    const std::vector<GLuint> texturesMade = texturesSince(texturesBefore);
+    const std::vector<GLuint> texturesMade = texturesSince(game, texturesBefore);
     EXPECT_EQ(texturesMade.size(), 13u);
 
-    teardownGame();
+    game.teardown();
     glUseProgram(0);  // a program still current is only flagged for deletion
 
-    for (const GlobalPointer& pointer : globalPointers) EXPECT_EQ(pointer.get(), nullptr) << pointer.name;
     for (GLuint texture : texturesMade) EXPECT_FALSE(glIsTexture(texture)) << "texture " << texture << " left behind";
     for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << "program " << program;
     EXPECT_FALSE(glIsTexture(depthTexture));
     EXPECT_FALSE(glIsFramebuffer(sceneFramebuffer));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    teardownGame();  // once more: every step skips its null pointer
+    game.teardown();  // once more: nothing is left to release
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     game.finish();
 }

@@ -3,7 +3,7 @@
 // picture (and stays opaque), the shadows off only ever brighten, and a new window size
 // keeps what was chosen. The defaults' own pixels are the race-frame tests'.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/GaussBlur.h"
 #include "effects/ShadowMap.h"
 #include "game/Controls.h"
@@ -33,7 +33,10 @@ Pixels textureImage(GLuint texture, int width, int height) {
     return rgba;
 }
 
-Pixels scenePicture() { return textureImage(gaussBlur->sceneTexture(), gaussBlur->width, gaussBlur->height); }
+Pixels scenePicture() {
+    const auto& gaussBlur = test::SharedGameTest::shared().gaussBlur;
+    return textureImage(gaussBlur->sceneTexture(), gaussBlur->width, gaussBlur->height);
+}
 
 // Pixels where b's colour is above a's by more than by in some channel.
 int brighter(const Pixels& a, const Pixels& b, int by) {

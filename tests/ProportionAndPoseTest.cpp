@@ -1,7 +1,7 @@
 // What the player sees in the right shape and place: a sphere is round at every window
 // shape, and the head sits on the marble however long the frame.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/ParticleRenderer.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
@@ -22,8 +22,13 @@
 namespace pelk {
 namespace {
 
-class ProportionAndPoseTest : public test::GlTest {
+class ProportionAndPoseTest : public test::GlTest, protected test::GameNames {
 protected:
+    bool start(std::string& error) {
+        if (!game.start(error)) return false;
+        static_cast<test::GameNames&>(*this) = game.names();
+        return true;
+    }
     void TearDown() override {
         game.finish();
         GlTest::TearDown();
@@ -64,7 +69,7 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
         game.width = shape.width;
         game.height = shape.height;
         std::string error;
-        ASSERT_TRUE(game.start(error)) << error;
+        ASSERT_TRUE(start(error)) << error;
         game.input.held = {GLFW_KEY_ENTER};
         game.update(1.0 / 60.0);
         game.input.held.clear();
@@ -78,10 +83,11 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
             murble->modelMatrix = glm::translate(glm::mat4(1.0f), marble);
             // The head would stand on top of the sphere: out of the picture with it.
             murble->head->modelMatrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -1000.0f, 0.0f));
-            viewMatrix = glm::lookAt(eye, marbleAt, glm::vec3(0.0f, 1.0f, 0.0f));
-            projectionMatrix = controls->camera().projection;
+            FrameView from = *frameView;
+            from.view = glm::lookAt(eye, marbleAt, glm::vec3(0.0f, 1.0f, 0.0f));
+            from.projection = controls->camera().projection;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            renderFrame();
+            raceFrame->draw(from);
             return test::readWindow({game.width, game.height});
         };
         const std::vector<unsigned char> with = render(marbleAt);
@@ -97,7 +103,7 @@ TEST_F(ProportionAndPoseTest, TheMarbleIsRoundAtEveryWindowShape) {
 // A long frame at speed: the head is posed from the same pose the marble is drawn at.
 TEST_F(ProportionAndPoseTest, TheHeadSitsOnTheMarbleAfterALongFrameAtSpeed) {
     std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
+    ASSERT_TRUE(start(error)) << error;
     game.input.held = {GLFW_KEY_ENTER};
     game.update(1.0 / 60.0);
     game.input.held.clear();

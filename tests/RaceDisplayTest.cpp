@@ -2,10 +2,10 @@
 // drawn again alone on a cleared target, and the frame must show the same glyph pixels
 // at the same place (a line left out, moved or with other text does not).
 #include "app/Game.h"
-#include "app/RaceResultLines.h"
-#include "app/TextFit.h"
+#include "render/RaceResultLines.h"
+#include "render/TextFit.h"
 #include "game/courses/CourseSet.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"
@@ -27,6 +27,7 @@ namespace {
 
 // The scene target's first colour image, RGBA, bottom row first.
 std::vector<unsigned char> readSceneTexture() {
+    const auto& gaussBlur = test::SharedGameTest::shared().gaussBlur;
     std::vector<unsigned char> rgba(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gaussBlur->sceneTexture());
@@ -35,8 +36,10 @@ std::vector<unsigned char> readSceneTexture() {
     return rgba;
 }
 
-// One line alone, as drawRaceDisplay would draw it, on the cleared scene target.
+// One line alone, as the race display would draw it, on the cleared scene target.
 std::vector<unsigned char> drawAlone(const std::string& text, int y, int x = 10, int size = 20) {
+    const auto& gaussBlur = test::SharedGameTest::shared().gaussBlur;
+    TextRenderer* textRenderer = test::SharedGameTest::shared().textRenderer;
     glBindFramebuffer(GL_FRAMEBUFFER, gaussBlur->sceneFramebuffer());
     glViewport(0, 0, gaussBlur->width, gaussBlur->height);
     const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
@@ -63,6 +66,7 @@ double shareShown(const std::vector<unsigned char>& frame, const std::vector<uns
 }
 
 void parkMarbleFarFromTheRings(float height = 100.0f) {
+    PhysicsWorld* physicsWorld = test::SharedGameTest::shared().physicsWorld;
     btTransform pose;
     pose.setIdentity();
     pose.setOrigin(btVector3(60, height, 60));
@@ -94,13 +98,13 @@ TEST_F(RaceDisplayTest, ShowsTheRaceLinesAndWithStatisticsTheTwoMore) {
         myCollision->rules.bestTime = 5000.0;
         myCollision->rules.collectedRings = {2, 7, 15};
         parkMarbleFarFromTheRings();
-        culledCount = 37;
+        raceFrame->culledCount = 37;
 
         game->frame(0.25);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         ASSERT_EQ(myCollision->rules.state, GameState::Playing);
         // The three taken rings were not drawn: this frame's count, for the next frame's line.
-        EXPECT_EQ(culledCount, 3);
+        EXPECT_EQ(raceFrame->culledCount, 3);
         const std::vector<unsigned char> frame = readSceneTexture();
 
         std::vector<Line> lines = race;

@@ -1,9 +1,9 @@
-// The real frame: updateFrame()/renderFrame() after setupGame() on the test
+// The real frame: the game's update and render after it is built on the test
 // window, driven through scripted input and simulated clocks. A race frame takes
 // about half a second with the software renderer, so each test renders only a few.
 #include "app/Game.h"
-#include "app/Globals.h"
-#include "app/RaceResultLines.h"
+#include "tests/support/GameNames.h"
+#include "render/RaceResultLines.h"
 #include "game/race/Rotationposition.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -106,6 +106,7 @@ Picture readWindowPicture() { return {test::readWindow(), windowWidth, windowHei
 
 // The race frame's sharp picture, before the glow is added.
 Picture readScenePicture() {
+    const auto& gaussBlur = test::SharedGameTest::shared().gaussBlur;
     Picture picture{std::vector<unsigned char>(static_cast<size_t>(gaussBlur->width) * gaussBlur->height * 4),
                     gaussBlur->width, gaussBlur->height};
     glActiveTexture(GL_TEXTURE0);
@@ -121,7 +122,8 @@ bool black(const unsigned char* p) { return p[0] < 4 && p[1] < 4 && p[2] < 4; }
 
 // Window pixel of a world point under this frame's camera.
 glm::vec2 project(const glm::vec3& world) {
-    const glm::vec4 clip = projectionMatrix * viewMatrix * glm::vec4(world, 1.0f);
+    const FrameView& frame = *test::SharedGameTest::shared().frameView;
+    const glm::vec4 clip = frame.projection * frame.view * glm::vec4(world, 1.0f);
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * windowWidth, (ndc.y * 0.5f + 0.5f) * windowHeight};
 }
@@ -143,6 +145,7 @@ GLuint triangles(const scene::MeshBuffers& mesh) { return static_cast<GLuint>(me
 // The triangles the frame sends for a mesh: none when its whole bounding sphere, as the
 // model matrix places and scales it, lies outside the view (whatever F8 says).
 GLuint sentTriangles(const scene::MeshBuffers& mesh, const glm::mat4& model) {
+    const ViewFrustum* viewFrustum = test::SharedGameTest::shared().viewFrustum;
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
     const bool outOfSight = viewFrustum->testSphere(glm::vec3(model[3]), mesh.radius * scale) == Outside;
@@ -151,6 +154,7 @@ GLuint sentTriangles(const scene::MeshBuffers& mesh, const glm::mat4& model) {
 
 // A piece's lamp, where the frame draws it this frame.
 glm::mat4 lampOf(const scene::SceneObject& piece) {
+    const Rotationposition* rotationPosition = test::SharedGameTest::shared().rotationPosition;
     glm::mat4 lamp = piece.modelMatrix;
     lamp[3] += glm::vec4(rotationPosition->x, 6.0f, rotationPosition->z, 0.0f);
     return lamp;
@@ -158,6 +162,7 @@ glm::mat4 lampOf(const scene::SceneObject& piece) {
 
 // The first track surface straight below (x, top, z), ignoring the marble; the piece's body index.
 bool surfaceBelow(float x, float top, float z, glm::vec3& hit, int& piece) {
+    PhysicsWorld* physicsWorld = test::SharedGameTest::shared().physicsWorld;
     const btVector3 from(x, top, z), to(x, top - 20.0f, z);
     btCollisionWorld::AllHitsRayResultCallback ray(from, to);
     physicsWorld->dynamicsWorld->rayTest(from, to, ray);
@@ -193,6 +198,7 @@ public:
     }
 
 private:
+    Controls* const controls = test::SharedGameTest::shared().controls;
     glm::mat4 piece;
 };
 
@@ -300,7 +306,7 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         myCollision->rules.state = screen.state;
         const glm::mat4 marker(2.0f);
         shadowMap->depthBiasVP = marker;
-        culledCount = -7;
+        raceFrame->culledCount = -7;
         // The picture's two triangles, and two for each character of the course's lines.
         std::size_t characters = 0;
         std::size_t band = 0;
@@ -319,7 +325,7 @@ TEST_F(RaceFrameTest, ScreensDrawOnlyTheirPicture) {
         }
         EXPECT_EQ(primitivesOf([this] { render(); }), 2u + band + 2u * characters);
         EXPECT_EQ(shadowMap->depthBiasVP, marker);
-        EXPECT_EQ(culledCount, -7);
+        EXPECT_EQ(raceFrame->culledCount, -7);
         EXPECT_EQ(glInt(GL_DRAW_FRAMEBUFFER_BINDING), 0);
     }
     myCollision->rules.state = GameState::Playing;
@@ -460,7 +466,7 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     // The blur shades the whole window, so a ring's glow changes no count.
     gaussBlur->shadeEverywhere = true;
     const GLuint allRings = primitivesOf([this] { render(); });
-    EXPECT_EQ(culledCount, 0);
+    EXPECT_EQ(raceFrame->culledCount, 0);
 
     // Two rings in sight from the start (one out of sight would send nothing either way).
     std::vector<int> inSight;
@@ -474,7 +480,7 @@ TEST_F(RaceFrameTest, WithCullingOffOnlyCollectedRingsAreSkipped) {
     ASSERT_EQ(inSight.size(), 2u);
     myCollision->rules.collectedRings = inSight;
     const GLuint twoCollected = primitivesOf([this] { render(); });
-    EXPECT_EQ(culledCount, 2);
+    EXPECT_EQ(raceFrame->culledCount, 2);
     EXPECT_EQ(allRings - twoCollected, collected);
     gaussBlur->shadeEverywhere = false;
 }
@@ -522,10 +528,10 @@ TEST_F(RaceFrameTest, CullingSkipsRejectedPiecesWithTheirLampsAndRejectedRings) 
 
         controls->switches().frustumCulling = false;
         const GLuint everything = primitivesOf([this] { render(); });
-        EXPECT_EQ(culledCount, 0);
+        EXPECT_EQ(raceFrame->culledCount, 0);
         controls->switches().frustumCulling = true;
         const GLuint culled = primitivesOf([this] { render(); });
-        EXPECT_EQ(culledCount, outside);
+        EXPECT_EQ(raceFrame->culledCount, outside);
         EXPECT_EQ(everything - culled, skipped);
         controls->switches().frustumCulling = false;
     }
@@ -647,7 +653,7 @@ TEST_F(RaceFrameTest, PiecesOutOfSightSendNothingWhateverTheCullingSwitch) {
         update();
         particleRenderer->pool.particleCount = 0;  // the trail is random; so is the glow it adds
         primitives[i] = primitivesOf([this] { render(); });
-        EXPECT_EQ(culledCount, 0);
+        EXPECT_EQ(raceFrame->culledCount, 0);
     }
     EXPECT_EQ(controls->drawn().pieces.size(), shipped.pieces.size() + 40);
     EXPECT_EQ(primitives[1], primitives[0]);
@@ -717,9 +723,9 @@ TEST_F(RaceFrameTest, ARingCastsAVisibleHaloBeyondItsEdge) {
 // a ring close by, and with the marble filling the view.
 TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
     static int shadedTiles = -1;
-    passListener = [](const char* pass) {
+    game->game().listenToPasses([&](const char* pass) {
         if (std::string(pass) == "particles") shadedTiles = gaussBlur->glowTiles.markedTiles(GlowTiles::passes - 1);
-    };
+    });
     const glm::vec3 ring(controls->drawn().rings[0]->modelMatrix[3]);
     const glm::vec3 marble(murble->modelMatrix[3]);
     const struct {
@@ -772,7 +778,7 @@ TEST_F(RaceFrameTest, BlurringOnlyNearTheGlowGivesTheSameFrameToTheBit) {
         EXPECT_EQ(std::count(changed.begin(), changed.end(), true), 0);
         keepIfFailed(tiled, "tiled-blur");
     }
-    passListener = nullptr;
+    game->game().listenToPasses(nullptr);
 }
 
 // The tiles are grown by the blur's reach: a glowing block blurred over the
@@ -968,7 +974,7 @@ TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
         const glm::vec2 c = project(spark.position);
         // Half the sprite's width in pixels at its distance along the view axis.
         const float depth = glm::dot(spark.position - eye, forward);
-        const int half = static_cast<int>(0.5f * size * projectionMatrix[1][1] * 0.5f * windowHeight / depth);
+        const int half = static_cast<int>(0.5f * size * frameView->projection[1][1] * 0.5f * windowHeight / depth);
         ASSERT_GT(half, 6);
         const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
         // The inner half of the square: brighter in red and blue, not in green.
@@ -990,6 +996,26 @@ TEST_F(RaceFrameTest, TrailSparksShowFacingTheCameraEvenBehindTheMarble) {
 
 // ---------------------------------------------------------------- frame update
 
+// A benchmark given to the game hears every phase of the update, the simulation's own
+// included, and every pass of the race frame, in order; once it lets go, nothing more.
+TEST_F(RaceFrameTest, AListenerGivenToTheGameHearsEachPassOfTheFrameInOrder) {
+    frame();
+    std::vector<std::string> heard;
+    game->game().listenToPasses([&heard](const char* pass) {
+        if (std::string(pass).rfind("event ", 0) != 0) heard.emplace_back(pass);
+    });
+    frame();
+    game->game().listenToPasses(nullptr);
+    const std::vector<std::string> passes = {
+        "controls", "physics", "race rules", "course generation", "player courses", "ghost", "author ghost",
+        "sound", "trail and camera", "shadow", "clear", "text", "marble", "rings", "pieces", "sky", "particles",
+        "blur", "composite"};
+    EXPECT_EQ(heard, passes);
+    heard.clear();
+    frame();
+    EXPECT_TRUE(heard.empty()) << heard.size() << " passes heard after letting go";
+}
+
 TEST_F(RaceFrameTest, UpdatePublishesTheControllersCameraAndPlacesTheFrustumUpright) {
     const struct {
         const char* name;
@@ -1000,11 +1026,13 @@ TEST_F(RaceFrameTest, UpdatePublishesTheControllersCameraAndPlacesTheFrustumUpri
         std::unique_ptr<EditorCamera> camera;
         if (c.editor) camera = std::make_unique<EditorCamera>(glm::vec3(3.0f, 70.0f, 40.0f), 2.5f, -0.7f);
         for (int i = 0; i < 2; ++i) {
-            viewMatrix = glm::mat4(5.0f);
-            projectionMatrix = glm::mat4(7.0f);
+            // Marked beforehand, so that only the update can have put the camera there.
+            FrameView& drawnFrom = const_cast<FrameView&>(*frameView);
+            drawnFrom.view = glm::mat4(5.0f);
+            drawnFrom.projection = glm::mat4(7.0f);
             game->update(1.0 / 60.0);
-            EXPECT_EQ(viewMatrix, controls->camera().view);
-            EXPECT_EQ(projectionMatrix, controls->camera().projection);
+            EXPECT_EQ(frameView->view, controls->camera().view);
+            EXPECT_EQ(frameView->projection, controls->camera().projection);
             EXPECT_EQ(viewFrustum->cameraPosition, controls->camera().eye);
             const glm::vec3 back = glm::normalize(controls->camera().eye - controls->camera().center);
             EXPECT_NEAR(glm::length(viewFrustum->axisZ - back), 0.0f, 1e-5f);
@@ -1028,7 +1056,7 @@ TEST_F(RaceFrameTest, TheCirclingLightTurnsOnceInEighteenSecondsOnARadiusOfFour)
         {"one turn in 18 s", 36, 0.5, 360.0f, 4.0f, 0.0f},
         {"one and a half turns, never wrapped", 54, 0.5, 540.0f, -4.0f, 0.0f},
     };
-    test::parkMarble(glm::vec3(60.0f, 100.0f, 60.0f));  // far from the rings: the race goes on
+    test::parkMarble(*physicsWorld, glm::vec3(60.0f, 100.0f, 60.0f));  // far from the rings: the race goes on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         rotationPosition->angle = 0.0f;
@@ -1050,7 +1078,7 @@ TEST_F(RaceFrameTest, ASlowFrameAdvancesTheSimulationByAQuarterSecondAtMost) {
     for (const auto& frame : frames) {
         SCOPED_TRACE(std::to_string(frame.seconds) + " s frame");
         const glm::vec3 start(60.0f, 100.0f, 60.0f);
-        test::parkMarble(start);
+        test::parkMarble(*physicsWorld, start);
         game->update(frame.seconds);
 
         const double step = 1.0 / 60.0;

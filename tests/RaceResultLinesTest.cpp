@@ -1,5 +1,5 @@
 // The win and lose screens' lines and the band behind them.
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 #include "game/courses/BestTimes.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // smallest and the largest size the options offer; wrapping and shrinking keep every word.
 // The race clock on screen stands still while paused.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "app/PlaceWindow.h"
-#include "app/TextFit.h"
+#include "render/TextFit.h"
 #include "effects/MyCollision.h"
 #include "effects/TextRenderer.h"
 #include "game/Controls.h"
@@ -109,25 +109,25 @@ TEST_F(ScreenText, EveryLineOfEveryScreenFitsTheSmallestAndLargestWindow) {
         const char* name;
         std::function<void()> set;
     } screens[] = {
-        {"start", [] { myCollision->rules.state = GameState::Start; }},
-        {"course list", [] { tap(GLFW_KEY_L); }},
-        {"keys", [] { tap(GLFW_KEY_H); }},
-        {"race", [] { controls->startRace(true); }},
-        {"fall notice", [] { controls->respawning().showFall(true); }},
-        {"pause", [] { tap(GLFW_KEY_P); }},
-        {"editor", [] {
+        {"start", [this] { myCollision->rules.state = GameState::Start; }},
+        {"course list", [this] { tap(GLFW_KEY_L); }},
+        {"keys", [this] { tap(GLFW_KEY_H); }},
+        {"race", [this] { controls->startRace(true); }},
+        {"fall notice", [this] { controls->respawning().showFall(true); }},
+        {"pause", [this] { tap(GLFW_KEY_P); }},
+        {"editor", [this] {
              tap(GLFW_KEY_P);
              controls->respawning().showFall(false);
              tap(GLFW_KEY_E);
          }},
-        {"win", [] {
+        {"win", [this] {
              tap(GLFW_KEY_E);
              myCollision->rules.state = GameState::Won;
              myCollision->rules.hasResult = true;
              myCollision->rules.resultTime = 35130.0;
              myCollision->rules.resultBestBefore = 31000.0;
          }},
-        {"lose", [] { myCollision->rules.state = GameState::Lost; }},
+        {"lose", [this] { myCollision->rules.state = GameState::Lost; }},
     };
     for (const WindowSize size : {WindowSize{1024, 640}, WindowSize{2560, 1600}}) {
         const WindowSize placed = placeWindow(test::glWindow(), size, false);

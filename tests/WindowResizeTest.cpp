@@ -1,7 +1,7 @@
 // The options screen changes the window's size while the game runs: every part sized by
 // the window must follow, or the picture is cut, stretched or drawn into the wrong place.
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "tests/support/GameNames.h"
 #include "app/PlaceWindow.h"
 #include "effects/GaussBlur.h"
 #include "effects/MyCollision.h"
@@ -17,8 +17,20 @@
 namespace pelk {
 namespace {
 
-class WindowResizeTest : public test::GlTest {
+class WindowResizeTest : public test::GlTest, protected test::GameNames {
 protected:
+    bool start(std::string& error) {
+        if (!game.start(error)) return false;
+        static_cast<test::GameNames&>(*this) = game.names();
+        return true;
+    }
+    // As the options screen resizes the game's window.
+    void resizeGame(WindowSize size) {
+        if (game.running()) game.game().resize(size);
+    }
+    void chooseGraphics(const Options& chosen) {
+        if (game.running()) game.game().chooseGraphics(chosen);
+    }
     void TearDown() override {
         // The test window is shared by the whole process: back to its size.
         placeWindow(test::glWindow(), {1680, 1050}, false);
@@ -30,7 +42,7 @@ protected:
 
 TEST_F(WindowResizeTest, EveryPartSizedByTheWindowFollowsANewSize) {
     std::string error;
-    ASSERT_TRUE(game.start(error)) << error;
+    ASSERT_TRUE(start(error)) << error;
     for (const WindowSize size : {WindowSize{1024, 640}, WindowSize{800, 600}, WindowSize{1680, 1050}}) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         const WindowSize placed = placeWindow(test::glWindow(), size, false);

@@ -49,7 +49,7 @@ const GameEvents& Simulation::step(double dt) {
     // What the world covers this frame; the rest of a longer frame is lost to the race too.
     const double simulated = std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, longestFrame);
     controls->update(dt);
-    if (namesPhases) passDone("controls");
+    if (passes) passes->done("controls");
     // The controller's own events first: a race it starts is reported by the referee.
     controls->takeEvents(events);
     referee->takeEvents(events);
@@ -89,7 +89,7 @@ const GameEvents& Simulation::step(double dt) {
         marble->modelMatrix = physics->getMarbleModelMatrix();
         if (piece + 1 < pieces && !controls->editor().editMode) referee->checkRace();
     }
-    if (namesPhases) passDone("physics");
+    if (passes) passes->done("physics");
     // The head is posed from the pose the render draws, or it would trail the marble by
     // a frame's travel.
     marble->update(static_cast<float>(simulated));

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/race/FallWatch.h"
 #include "game/race/GameEvent.h"
+#include "platform/PassHook.h"
 
 #include <vector>
 
@@ -43,9 +44,9 @@ public:
     scene::SceneObject* marble;
     RaceRules* referee;
     Rotationposition* lightCircle;  // may be null
-    // The game's own step names its phases to a listening benchmark (PassHook); the
-    // autopilot's races on workers never do.
-    bool namesPhases = false;
+    // The game's own step names its phases to a listening benchmark; the autopilot's
+    // races on workers have no hook.
+    const PassHook* passes = nullptr;
 
 private:
     GameEvents events;

@@ -45,7 +45,9 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         // Its program writes the autopilot's run as a replay.
         {"coursegen", {"platform", "scene", "physics", "track", "game", "replay"}},
         {"effects", {"platform", "scene", "physics", "track", "game"}},
-        {"app", {"platform", "scene", "physics", "track", "game", "ghost", "replay", "audio", "coursegen", "effects"}},
+        {"render", {"platform", "scene", "physics", "track", "game", "ghost", "effects"}},
+        {"app",
+         {"platform", "scene", "physics", "track", "game", "ghost", "replay", "audio", "coursegen", "effects", "render"}},
     };
     return table;
 }
@@ -125,8 +127,7 @@ const std::map<std::string, std::set<std::string>>& allowedRoomIncludes() {
 
 // Only the controller lives in the root of game/; everything else goes into a room.
 const std::set<std::string>& filesAllowedInGameRoot() {
-    static const std::set<std::string> files = {"Controls.h", "Controls.cpp", "ControlsWorld.h", "GameGlobals.h",
-                                                "GameGlobals.cpp"};
+    static const std::set<std::string> files = {"Controls.h", "Controls.cpp", "ControlsWorld.h"};
     return files;
 }
 

@@ -1,6 +1,5 @@
 #include "tests/support/GameFixture.h"
 
-#include "app/Globals.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/DataPaths.h"

@@ -1,7 +1,6 @@
 #include "tests/support/StagedGame.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "game/Controls.h"
 #include "physics/PhysicsWorld.h"
 #include "tests/support/GlContext.h"
@@ -14,7 +13,7 @@ namespace pelk::test {
 
 bool StagedGame::start(std::string& error) {
     if (!ensureGlContext(&error)) return false;
-    if (controls || murble || gaussBlur || physicsWorld) {
+    if (built) {
         error = "another test left game objects behind";
         return false;
     }
@@ -35,16 +34,20 @@ bool StagedGame::start(std::string& error) {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glViewport(0, 0, width, height);
     testing::internal::CaptureStdout();
-    setupGame(glWindow(), {width, height});
+    built = std::make_unique<Game>(glWindow(), WindowSize{width, height});
     setupOutput = testing::internal::GetCapturedStdout();
-    running = true;
-    controls->setInput(&input);
+    parts.take(*built);
+    built->controller().setInput(&input);
     return true;
 }
 
+void StagedGame::teardown() {
+    built.reset();
+    parts = GameNames();
+}
+
 void StagedGame::finish() {
-    if (running) teardownGame();
-    running = false;
+    teardown();
     // Later tests share the window: undo what setup and the frames switched on.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1680, 1050);
@@ -61,12 +64,12 @@ void StagedGame::finish() {
     tree.reset();
 }
 
-void StagedGame::update(double seconds) { updateFrame(seconds); }
+void StagedGame::update(double seconds) { built->update(seconds); }
 
 void StagedGame::frame(double seconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     update(seconds);
-    renderFrame();
+    built->render();
 }
 
 StagedGame* SharedGameTest::game = nullptr;
@@ -87,6 +90,7 @@ void SharedGameTest::TearDownTestSuite() {
 void SharedGameTest::SetUp() {
     GlTest::SetUp();
     ASSERT_TRUE(startError.empty()) << startError;
+    static_cast<GameNames&>(*this) = game->names();
 }
 
 std::vector<unsigned char> readWindow(WindowSize size) {
@@ -116,8 +120,8 @@ bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     return saved;
 }
 
-void parkMarble(const glm::vec3& p) {
-    btRigidBody* body = physicsWorld->marbleBody;
+void parkMarble(PhysicsWorld& physics, const glm::vec3& p) {
+    btRigidBody* body = physics.marbleBody;
     btTransform pose;
     pose.setIdentity();
     pose.setOrigin(btVector3(p.x, p.y, p.z));

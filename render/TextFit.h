@@ -4,7 +4,7 @@
 // at its spaces (the rest indented as it began) and a word wider than the room is cut
 // with "..". Too many lines for the room down to the bottom, their size shrinks until
 // they fit. No GL: the render draws what this lays out.
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/TextFit.h"
+#include "render/TextFit.h"
 
 #include <algorithm>
 

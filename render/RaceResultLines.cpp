@@ -1,4 +1,4 @@
-#include "app/RaceResultLines.h"
+#include "render/RaceResultLines.h"
 
 #include "game/courses/BestTimes.h"
 #include "game/race/RaceRules.h"

@@ -1,8 +1,0 @@
-#include "game/GameGlobals.h"
-
-namespace pelk {
-
-Controls* controls = nullptr;
-Rotationposition* rotationPosition = nullptr;
-
-}  // namespace pelk

@@ -1,7 +1,0 @@
-#include "ghost/GhostGlobals.h"
-
-namespace pelk {
-
-ghost::Ghost* raceGhost = nullptr;
-
-}  // namespace pelk

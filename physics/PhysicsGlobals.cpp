@@ -1,7 +1,0 @@
-#include "physics/PhysicsGlobals.h"
-
-namespace pelk {
-
-PhysicsWorld* physicsWorld = nullptr;
-
-}  // namespace pelk
