@@ -2,6 +2,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 
 #include <FreeImage.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -217,6 +219,26 @@ TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(GL_TEXTURE0, active);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+}
+
+// What cannot be read is said to the log of the assets the texture came from, once, and
+// not to the console; a missing picture stays silent there too.
+TEST_F(TextureTest, UnreadablePictureIsSaidToItsAssetsLogAndAMissingOneIsNot) {
+    const std::string folder = pictures.dir + "/folder.png";  // there, but not a file
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    platform::CollectingLog said;
+    SceneAssets own(said);
+    testing::internal::CaptureStdout();
+
+    const std::shared_ptr<Texture> unreadable = own.texture(folder);
+    const std::shared_ptr<Texture> again = own.texture(folder);
+    const std::shared_ptr<Texture> missing = own.texture(pictures.dir + "/nowhere.png");
+
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    const std::vector<std::string> lines = said.lines();
+    ASSERT_EQ(1u, lines.size()) << said.text();
+    EXPECT_EQ(0u, lines[0].rfind("Picture " + folder + " not used: ", 0)) << lines[0];
+    EXPECT_EQ(0, level(unreadable->handle(), 0, GL_TEXTURE_WIDTH));
 }
 
 TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedTextures) {
