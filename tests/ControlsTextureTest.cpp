@@ -8,23 +8,12 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace pelk {
 namespace {
 
-class ControlsTest : public test::GameFixture {
-protected:
-    // Pressed for one update, then released for one: a one-shot key acts once per press,
-    // so the controller must see the release before the same key can act again.
-    void tap(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
-        input.held.insert(keys);
-        update(milliseconds);
-        for (int key : keys) input.held.erase(key);
-        update(0);
-    }
-};
+using ControlsTest = test::GameFixture;
 
 TEST_F(ControlsTest, TextureFilterKeysFlipTheirSwitchAndLeaveTheTexturesToTheGame) {
     const std::vector<GLuint> handles = assets.textures().handles();

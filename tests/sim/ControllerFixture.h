@@ -1,18 +1,9 @@
 #pragma once
-// The game's controller as the game builds it, without GL or a window: a physics world
-// with ground and marble, the referee, the course file PELK_Zorvel/Tracks/1.track in a
-// folder of the test's own (the working folder while the test runs, the shipped pieces
-// beside it), scripted keys, cursor and gamepad, and the frame times the test gives.
-// The controller is given the fixture's own drawn course, looks, physics and window size:
-// no process-wide value is set.
-#include "game/Controls.h"
-#include "game/race/MarbleStandIn.h"
-#include "game/race/RaceRules.h"
-#include "physics/PhysicsWorld.h"
-#include "platform/ConsoleLog.h"
+// The controller rig in a folder of the test's own (the working folder while the test
+// runs, the shipped pieces beside it, the course file PELK_Zorvel/Tracks/1.track), with
+// looks that draw nothing: no GL, no window.
 #include "scene/SceneObject.h"
-#include "tests/support/ScriptedGamepad.h"
-#include "tests/support/ScriptedInput.h"
+#include "tests/support/ControllerRig.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/CourseLooks.h"
 #include "track/DrawnCourse.h"
@@ -46,40 +37,14 @@ public:
     mutable int ringsAsked = 0;
 };
 
-class ControllerFixture : public TempFolderTest {
+class ControllerFixture : public TempFolderTest, protected ControllerRig {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The course written to PELK_Zorvel/Tracks/1.track before the controller is built:
-    // a straight and two rings, best time 5 s.
-    static const char* const courseText;
-
-    // One controller update of that frame time, the world a sub-step on since the last.
-    void update(std::uint32_t milliseconds = 17);
-    std::string trackPath() const;
     std::string readTrackText() const;
-    // Deletes every piece and ring and their bodies.
-    void clearCourse();
-    // A new controller for a window of this size, on the course file as it is now.
-    void buildControls(WindowSize size);
 
-    std::string constructionOutput;  // what the controller printed while loading
-
-    ScriptedInput input;
-    ScriptedGamepad gamepad;  // unplugged until a test plugs it in
-    MarbleStandIn marble;
-    // What the controller says goes to standard output, as in the game.
-    platform::ConsoleLog console;
-    std::unique_ptr<scene::CourseLooks> looks;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<RaceRules> rules;  // the race's rules, fresh for every test
-    RaceRules* referee = nullptr;
-    // The course this test's controller fills.
-    DrawnCourse drawn;
-    // The window the controller and referee are built for.
-    const WindowSize window{1680, 1050};
-    std::unique_ptr<Controls> controls;
+    std::unique_ptr<scene::CourseLooks> looks;  // NoCourseLooks, made in SetUp
 
 private:
     std::string previousFolder;  // the working folder before SetUp, gone back to after

@@ -37,15 +37,6 @@ glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 class ControlsTest : public test::ControllerFixture {
 protected:
-    // One update with the keys held, then all released.
-    // Pressed for one update, then released for one: a one-shot key acts once per press,
-    // so the controller must see the release before the same key can act again.
-    void tap(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
-        input.held.insert(keys);
-        update(milliseconds);
-        for (int key : keys) input.held.erase(key);
-        update(0);
-    }
     // Pressed for one update and released without another: what that update did is
     // what the test sees.
     void pressOnce(std::initializer_list<int> keys, std::uint32_t milliseconds = 200) {
