@@ -9,7 +9,7 @@
 #include "effects/ParticleRenderer.h"
 #include "game/Controls.h"
 #include "game/courses/CourseSet.h"
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
 #include "replay/BestReplay.h"

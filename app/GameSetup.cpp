@@ -24,7 +24,7 @@
 #include "game/options/OptionsScreen.h"
 #include "game/options/PlayerOptions.h"
 #include "game/race/Rotationposition.h"
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 #include "ghost/CourseDigest.h"
 #include "ghost/Ghost.h"
 #include "replay/BestReplay.h"

@@ -14,7 +14,7 @@
 #include "game/input/PlayerActions.h"
 #include "game/race/PauseState.h"
 #include "game/race/Respawn.h"
-#include "game/race/RaceFlow.h"
+#include "game/RaceFlow.h"
 #include "game/editor/TrackEditor.h"
 #include "track/Course.h"
 

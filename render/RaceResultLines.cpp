@@ -1,6 +1,6 @@
 #include "render/RaceResultLines.h"
 
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "game/race/RaceRules.h"
 #include "ghost/GhostSplit.h"
 

@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "tests/support/GameNames.h"
 #include "effects/MyCollision.h"
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "game/Controls.h"
 #include "game/courses/CourseRecords.h"
 #include "game/courses/CourseSet.h"

@@ -1,6 +1,6 @@
 // The win and lose screens' lines and the band behind them.
 #include "render/RaceResultLines.h"
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 
 #include <gtest/gtest.h>
 

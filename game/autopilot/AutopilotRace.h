@@ -4,7 +4,7 @@
 #include "game/race/HandsOff.h"
 #include "game/race/MarbleStandIn.h"
 #include "game/race/RaceRules.h"
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Log.h"
 #include "track/DrawnCourse.h"

@@ -3,7 +3,7 @@
 #include "game/input/ActionPresses.h"
 #include "game/ControlsWorld.h"
 #include "game/courses/CourseSet.h"
-#include "game/race/RaceFlow.h"
+#include "game/RaceFlow.h"
 #include "game/race/RaceRules.h"
 #include "game/editor/TrackEditor.h"
 

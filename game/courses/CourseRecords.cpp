@@ -1,6 +1,6 @@
 #include "game/courses/CourseRecords.h"
 
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "platform/FolderLock.h"
 #include "platform/Log.h"
 #include "platform/RegularFile.h"

@@ -1,6 +1,6 @@
 #include "game/courses/CourseSet.h"
 
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "game/race/RaceRules.h"
 
 #include <algorithm>

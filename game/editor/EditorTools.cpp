@@ -4,7 +4,7 @@
 #include "game/camera/ChaseCamera.h"
 #include "game/race/LiveCourse.h"
 #include "game/editor/PieceJoint.h"
-#include "game/race/RaceFlow.h"
+#include "game/RaceFlow.h"
 #include "game/editor/TrackEditor.h"
 #include "game/editor/ViewPick.h"
 #include "track/CourseEdit.h"

@@ -105,29 +105,32 @@ bool includedRoom(const std::string& line, std::string& room) {
 }
 
 // Each room of game/ and the rooms it may include besides itself; "" is the root of
-// game/, the controller that ties the rooms together, which may include them all.
-// The rooms are one library: the edges that point back up are the ones still to untie.
+// game/: the controller, the race flow that hands the screens to one another and the
+// update step, which tie the rooms together and may include them all. The rooms are one
+// library: the edges that point back up are the ones still to untie.
 const std::map<std::string, std::set<std::string>>& allowedRoomIncludes() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"", {"race", "camera", "input", "options", "courses", "editor", "autopilot"}},
         {"input", {}},
         {"camera", {"input"}},
-        // Back up: the race flow reads the controller's world, keeps best times and hands
-        // over to the track editor; the simulation step drives the controller.
-        {"race", {"input", "camera", "courses", "editor", ""}},
+        {"race", {"input", "camera"}},
         // Back up: the player's options are applied to the controller.
         {"options", {"input", ""}},
         {"autopilot", {"input", "race", ""}},  // back up: it races a controller of its own
-        {"editor", {"input", "camera", "race", "autopilot"}},
-        // Back up: the picker reads the controller's world.
+        // Back up: the editor's tools save, load and leave through the race flow.
+        {"editor", {"input", "camera", "race", "autopilot", ""}},
+        // Back up: the picker reads the controller's world and hands the course to the race flow.
         {"courses", {"input", "race", "editor", ""}},
     };
     return table;
 }
 
-// Only the controller lives in the root of game/; everything else goes into a room.
+// Only the controller and what ties the rooms together live in the root of game/;
+// everything else goes into a room.
 const std::set<std::string>& filesAllowedInGameRoot() {
-    static const std::set<std::string> files = {"Controls.h", "Controls.cpp", "ControlsWorld.h"};
+    static const std::set<std::string> files = {"Controls.h",  "Controls.cpp",  "ControlsWorld.h",
+                                                "RaceFlow.h",  "RaceFlow.cpp",  "Simulation.h",
+                                                "Simulation.cpp"};
     return files;
 }
 

@@ -2,7 +2,7 @@
 // the same race in coarser frames, a frame too long to simulate is not counted against the
 // player, and nothing but the steps moves it.
 #include "game/autopilot/AutopilotRace.h"
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"

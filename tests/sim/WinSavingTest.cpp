@@ -1,9 +1,9 @@
 // Saving follows what the step reports: a finish with a new best saves the track and the
 // course's record once, B's win screen saves the track as it is and is no record, and
 // off a race no ring is taken.
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "game/courses/CourseSet.h"
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 #include "tests/sim/EditorWorld.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"

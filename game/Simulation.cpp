@@ -1,4 +1,4 @@
-#include "game/race/Simulation.h"
+#include "game/Simulation.h"
 
 #include "game/Controls.h"
 #include "game/race/RaceRules.h"

@@ -1,7 +1,7 @@
-#include "game/race/RaceFlow.h"
+#include "game/RaceFlow.h"
 
 #include "game/input/ActionPresses.h"
-#include "game/courses/BestTimes.h"
+#include "game/race/BestTimes.h"
 #include "game/ControlsWorld.h"
 #include "game/race/LiveCourse.h"
 #include "game/race/RaceRules.h"
