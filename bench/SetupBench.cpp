@@ -12,7 +12,7 @@
 #include "app/Game.h"
 #include "app/StartSplash.h"
 #include "bench/BenchSupport.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +20,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 struct RunTimes {
     double firstPicture = 0.0;
@@ -50,7 +47,7 @@ void timedStart(GLFWwindow* window, RunTimes& times) {
     glFinish();
     const double start = pelk::bench::nowMilliseconds();
     const double cpuStart = pelk::bench::cpuMilliseconds();
-    pelk::StartSplash splash(pelk::bench::gameSize, testConsole);
+    pelk::StartSplash splash(pelk::bench::gameSize, pelk::testConsole());
     splash.draw();
     glfwSwapBuffers(window);
     glFinish();

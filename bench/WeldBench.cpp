@@ -2,7 +2,7 @@
 // first-match scan it replaces, on an unindexed UV sphere as an OBJ export
 // gives it (six corners per quad, each vertex shared by up to six corners).
 #include "scene/MeshToolkit.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 struct Mesh {
     std::vector<glm::vec3> positions, normals, tangents, bitangents;
@@ -65,7 +62,7 @@ void BM_WeldHashed(benchmark::State& state) {
         std::vector<glm::vec2> uvs;
         const bool ok =
             pelk::scene::buildWeldedIndex(in.positions, in.uvs, in.normals, in.tangents, in.bitangents, indices,
-                                          positions, uvs, normals, tangents, bitangents, testConsole);
+                                          positions, uvs, normals, tangents, bitangents, pelk::testConsole());
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(indices.data());
         vertices = positions.size();

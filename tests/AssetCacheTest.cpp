@@ -9,7 +9,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -21,9 +21,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class Folder {
 public:
@@ -82,10 +79,10 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
     const std::string path = folder.file("picture.png");
     writePicture(path, 200, 10, 10);
     {
-        AssetCache cache(testConsole);
-        Texture first(path, textures, testConsole, &cache);
+        AssetCache cache(pelk::testConsole());
+        Texture first(path, textures, pelk::testConsole(), &cache);
         writePicture(path, 10, 200, 10);  // not read again while the cache lives
-        Texture second(path, textures, testConsole, &cache);
+        Texture second(path, textures, pelk::testConsole(), &cache);
         EXPECT_NE(first.handle(), second.handle());
         EXPECT_EQ(levelZero(first.handle()), levelZero(second.handle()));
         EXPECT_EQ(200, levelZero(second.handle())[0]);
@@ -95,7 +92,7 @@ TEST_F(AssetCacheTest, TexturesOfOneFileShareOneDecodeButNotTheirGlNames) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
         EXPECT_EQ(1, width);
     }
-    Texture later(path, textures, testConsole);
+    Texture later(path, textures, pelk::testConsole());
     EXPECT_EQ(200, levelZero(later.handle())[1]) << "without a cache every texture reads its file";
 }
 
@@ -107,9 +104,9 @@ TEST_F(AssetCacheTest, PrefetchedPicturesAreTheFilesAsNamedAndUnaskedOnesAreWait
     writePicture(red, 200, 10, 10);
     writePicture(green, 10, 200, 10);
     {
-        AssetCache cache(testConsole);
+        AssetCache cache(pelk::testConsole());
         cache.prefetchPictures({red, folder.file("missing.png"), green});
-        Texture fromWorker(red, textures, testConsole, &cache);
+        Texture fromWorker(red, textures, pelk::testConsole(), &cache);
         EXPECT_EQ(200, levelZero(fromWorker.handle())[0]);
         GLint width = 0;
         glBindTexture(GL_TEXTURE_2D, fromWorker.handle());
@@ -130,18 +127,18 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
     writeTriangle(obj, 0.5f);
     std::ofstream(stl) << "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0.5 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                           "endloop\nendfacet\nendsolid s\n";
-    AssetCache cache(testConsole);
+    AssetCache cache(pelk::testConsole());
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole, &cache));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, pelk::testConsole(), &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, pelk::testConsole(), &cache));
     writeTriangle(obj, 7.0f);
     std::ofstream(stl, std::ios::trunc) << "solid s\nendsolid s\n";
 
-    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
-    ASSERT_TRUE(scene::readStlPositions(stl, collision, testConsole, &cache));
+    ASSERT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, pelk::testConsole(), &cache));
+    ASSERT_TRUE(scene::readStlPositions(stl, collision, pelk::testConsole(), &cache));
     ASSERT_EQ(6u, positions.size());
     ASSERT_EQ(6u, uvs.size());
     ASSERT_EQ(6u, normals.size());
@@ -153,7 +150,7 @@ TEST_F(AssetCacheTest, MeshFilesAreParsedOnceAndAppendedToWhatTheCallerHas) {
 TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     Folder folder;
     const std::string obj = folder.file("late.obj");
-    AssetCache cache(testConsole);
+    AssetCache cache(pelk::testConsole());
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec3> normals;
@@ -164,7 +161,7 @@ TEST_F(AssetCacheTest, FailedReadsAreNotRememberedAndReportedEveryTime) {
     EXPECT_EQ(message + message, said.text());
 
     writeTriangle(obj, 1.0f);
-    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, testConsole, &cache));
+    EXPECT_TRUE(scene::readObjMesh(obj, positions, uvs, normals, pelk::testConsole(), &cache));
     EXPECT_EQ(3u, positions.size());
 }
 
@@ -178,7 +175,7 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
         void load(const std::string& file, AssetCache* files = nullptr) {
             Mesh object;
             scene::loadNormalMappedMesh(object, file, indices, positions, uvs, normals, tangents, bitangents,
-                                        testConsole, files);
+                                        pelk::testConsole(), files);
         }
         bool operator==(const Arrays& o) const {
             return indices == o.indices && positions == o.positions && normals == o.normals && uvs == o.uvs &&
@@ -190,7 +187,7 @@ TEST_F(AssetCacheTest, WeldedArraysFromTheCacheEqualAFreshWeld) {
     ASSERT_FALSE(fresh.indices.empty()) << "tests run in the staged data tree";
     ASSERT_LT(fresh.positions.size(), fresh.indices.size()) << "nothing was welded";
 
-    AssetCache cache(testConsole);
+    AssetCache cache(pelk::testConsole());
     Arrays first;
     first.load(path, &cache);
     Arrays second;

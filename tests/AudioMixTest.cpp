@@ -7,6 +7,7 @@
 #include "audio/SoundTuning.h"
 #include "tests/support/Process.h"
 #include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,6 @@
 namespace pelk {
 namespace {
 
-// What the sound says goes to standard output, as in the game, where the tests capture it.
-pelk::platform::ConsoleLog testConsole;
-
 using audio::Screen;
 
 const int kRate = 44100;
@@ -41,7 +39,7 @@ protected:
         std::unique_ptr<audio::AudioDevice> device = audio::AudioDevice::openLoopback(kRate);
         ASSERT_NE(nullptr, device) << "OpenAL Soft without ALC_SOFT_loopback";
         testing::internal::CaptureStdout();
-        sound = std::make_unique<audio::OpenALSound>(std::move(device), folder, testConsole);
+        sound = std::make_unique<audio::OpenALSound>(std::move(device), folder, pelk::testConsole());
         messages = testing::internal::GetCapturedStdout();
     }
 
@@ -279,7 +277,7 @@ TEST(GameAudio, WithoutADeviceRunsSilentlyAndSaysSoInOneLine) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     pelk::platform::ConsoleLog errors(pelk::platform::ConsoleLog::Stream::Errors);
-    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio(testConsole, errors);
+    std::unique_ptr<audio::SoundEvents> sound = audio::openGameAudio(pelk::testConsole(), errors);
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_NE(nullptr, sound);

@@ -6,7 +6,7 @@
 #include "ghost/Ghost.h"
 #include "tests/support/HeldRaces.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 constexpr std::uint64_t kDigest = 0x5eed1234abcdULL;
 
@@ -37,14 +34,14 @@ std::optional<ghost::GhostRun> waitFor(AuthorGhostJob& job) {
 
 TEST(AuthorGhost, ReplaysTheAutopilotsRacePoseForPose) {
     const Course course = shippedCourse();
-    const std::optional<ghost::GhostRun> run = AuthorGhostJob::record(course, kDigest, testConsole);
+    const std::optional<ghost::GhostRun> run = AuthorGhostJob::record(course, kDigest, pelk::testConsole());
     ASSERT_TRUE(run.has_value()) << "the autopilot wins the shipped course";
     EXPECT_EQ(run->courseDigest, kDigest);
     EXPECT_TRUE(run->problem().empty()) << run->problem();
 
     // The same race again (the simulation is deterministic): at every frame of it the
     // ghost stands where the marble stands.
-    AutopilotRace race(course, testConsole);
+    AutopilotRace race(course, pelk::testConsole());
     int compared = 0;
     float worst = 0.0f;
     std::vector<std::uint32_t> ringTimes(course.rings.size(), ghost::GhostRun::kNoTime);
@@ -76,21 +73,21 @@ TEST(AuthorGhost, NoRunFromARaceNotWonOrStopped) {
     glm::mat4 sky(1.0f);
     sky[3] = glm::vec4(0.0f, 500.0f, 0.0f, 1.0f);
     unwinnable.rings.push_back(sky);
-    EXPECT_FALSE(AuthorGhostJob::record(unwinnable, kDigest, testConsole).has_value());
+    EXPECT_FALSE(AuthorGhostJob::record(unwinnable, kDigest, pelk::testConsole()).has_value());
 
     const std::atomic<bool> stop{true};
-    EXPECT_FALSE(AuthorGhostJob::record(shippedCourse(), kDigest, testConsole, &stop).has_value());
+    EXPECT_FALSE(AuthorGhostJob::record(shippedCourse(), kDigest, pelk::testConsole(), &stop).has_value());
 }
 
 TEST(AuthorGhost, JobHandsOutTheRecordedRunOncePerRequest) {
     const Course course = shippedCourse();
-    AuthorGhostJob job(testConsole);
+    AuthorGhostJob job(pelk::testConsole());
     EXPECT_EQ(job.requested(), 0u);
     job.start(course, kDigest);
     EXPECT_EQ(job.requested(), kDigest);
     const std::optional<ghost::GhostRun> run = waitFor(job);
     ASSERT_TRUE(run.has_value());
-    const std::optional<ghost::GhostRun> direct = AuthorGhostJob::record(course, kDigest, testConsole);
+    const std::optional<ghost::GhostRun> direct = AuthorGhostJob::record(course, kDigest, pelk::testConsole());
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(run->finishTime, direct->finishTime);
     EXPECT_EQ(run->samples.size(), direct->samples.size());
@@ -112,7 +109,7 @@ TEST(AuthorGhost, JobHandsOutTheRecordedRunOncePerRequest) {
 // race ends at the frame it was left at, far short of the won race.
 TEST(AuthorGhost, AnotherCourseOrLeavingMidRaceStopsTheRace) {
     const Course course = shippedCourse();
-    const AutopilotResult won = AutopilotRace(course, testConsole).run();
+    const AutopilotResult won = AutopilotRace(course, pelk::testConsole()).run();
     ASSERT_EQ(won.state, GameState::Won);
     ASSERT_GT(won.frames, 2 * test::HeldRaces::heldFrame);
 
@@ -132,9 +129,9 @@ TEST(AuthorGhost, AnotherCourseOrLeavingMidRaceStopsTheRace) {
 }
 
 TEST(AuthorGhost, ShownOnlyOnTheCourseItWasRecordedOn) {
-    const std::optional<ghost::GhostRun> run = AuthorGhostJob::record(shippedCourse(), kDigest, testConsole);
+    const std::optional<ghost::GhostRun> run = AuthorGhostJob::record(shippedCourse(), kDigest, pelk::testConsole());
     ASSERT_TRUE(run.has_value());
-    ghost::Ghost ghost(testConsole, "/nonexistent/zorvel-author-test.ghost");
+    ghost::Ghost ghost(pelk::testConsole(), "/nonexistent/zorvel-author-test.ghost");
     ghost.load(kDigest);
     glm::mat4 pose(1.0f);
     EXPECT_FALSE(ghost.authorModelMatrix(100, pose)) << "none before it is handed over";

@@ -14,7 +14,7 @@
 #include "track/Course.h"
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -27,9 +27,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,7 +91,7 @@ TEST_F(CourseChoice, RightEnterAndAFinishRaceTheSecondCourseAndOnlyItsRecordsCha
     TrackFileData saved;
     ASSERT_TRUE(readTrackFile(second, saved));
     EXPECT_EQ(Course::fromTrack(saved), secondCourse);
-    CourseRecords kept(records, testConsole);
+    CourseRecords kept(records, pelk::testConsole());
     kept.load();
     const Medal medal = Medals(courses.courses().courses[1].authorMs).earned(secondCourse.bestTime);
     EXPECT_EQ(kept.find(courses.courses().courses[1].file),

@@ -5,7 +5,7 @@
 #include "coursegen/CourseProver.h"
 #include "tests/support/Process.h"
 #include "track/PieceKinds.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 namespace fs = std::filesystem;
 using pelk::coursegen::CourseGenerator;
@@ -73,17 +70,17 @@ TEST(CourseDifficulty, RingsLeaveTheCentreLineExceptOnTheLastPieceBeforeTheOpenE
 TEST(CourseDifficulty, TheProverTurnsDownCoursesAMarbleLeftAloneFinishes) {
     const std::optional<GeneratedCourse> plain = CourseGenerator(1, CourseGenerator::defaultPieces).candidate(0);
     ASSERT_TRUE(plain.has_value());
-    ASSERT_TRUE(pelk::coursegen::autopilotProver(testConsole)(*plain).has_value());
-    EXPECT_TRUE(pelk::coursegen::handsOffFinishes(*plain, testConsole));
-    EXPECT_FALSE(pelk::coursegen::playerNeededProver(testConsole)(*plain).has_value());
+    ASSERT_TRUE(pelk::coursegen::autopilotProver(pelk::testConsole())(*plain).has_value());
+    EXPECT_TRUE(pelk::coursegen::handsOffFinishes(*plain, pelk::testConsole()));
+    EXPECT_FALSE(pelk::coursegen::playerNeededProver(pelk::testConsole())(*plain).has_value());
 
     const CourseGenerator generator(5, 20, 5);
     const std::optional<ProvenCourse> proven = pelk::coursegen::findProvenCourse(
-        generator, pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver(testConsole));
+        generator, pelk::coursegen::defaultCandidateLimit, pelk::coursegen::playerNeededProver(pelk::testConsole()));
     ASSERT_TRUE(proven.has_value());
-    EXPECT_FALSE(pelk::coursegen::handsOffFinishes(proven->course, testConsole));
+    EXPECT_FALSE(pelk::coursegen::handsOffFinishes(proven->course, pelk::testConsole()));
     EXPECT_LE(proven->raceTime, pelk::coursegen::maxMillisecondsPerPiece * 20);
-    EXPECT_EQ(pelk::coursegen::autopilotProver(testConsole)(proven->course), std::optional<double>(proven->raceTime));
+    EXPECT_EQ(pelk::coursegen::autopilotProver(pelk::testConsole())(proven->course), std::optional<double>(proven->raceTime));
 }
 
 class CourseToolRun : public ::testing::Test {
@@ -128,7 +125,7 @@ TEST_F(CourseToolRun, DifficultyIsAnOptionFromOneToTheMost) {
     EXPECT_NE(std::string::npos, good.output.find("seed 5, pieces 20, difficulty 5")) << good.output;
     const std::optional<ProvenCourse> proven =
         pelk::coursegen::findProvenCourse(CourseGenerator(5, 20, 5), pelk::coursegen::defaultCandidateLimit,
-                                          pelk::coursegen::playerNeededProver(testConsole));
+                                          pelk::coursegen::playerNeededProver(pelk::testConsole()));
     ASSERT_TRUE(proven.has_value());
     EXPECT_EQ(proven->course.toTrackText(proven->bestTime), readAll(dir + "/x.track"));
 }

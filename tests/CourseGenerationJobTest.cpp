@@ -10,7 +10,7 @@
 #include "tests/support/HeldRaces.h"
 #include "tests/support/StagedGame.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -22,9 +22,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 // A generated course as the game loads it.
 Course loaded(const coursegen::GeneratedCourse& course, double bestTime) {
@@ -38,11 +35,11 @@ TEST(CourseGenerationJob, ProvesTheSameCourseAsTheSearchAndRefusesASecondStartMe
     const int pieces = coursegen::CourseGenerator::minPieces;
     const auto expected =
         coursegen::findProvenCourse(coursegen::CourseGenerator(seed, pieces), coursegen::defaultCandidateLimit,
-                                    coursegen::autopilotProver(testConsole));
+                                    coursegen::autopilotProver(pelk::testConsole()));
     ASSERT_TRUE(expected.has_value());
     const Course expectedCourse = loaded(expected->course, expected->bestTime);
 
-    CourseGenerationJob job(testConsole);
+    CourseGenerationJob job(pelk::testConsole());
     ASSERT_TRUE(job.start(seed, pieces));
     EXPECT_FALSE(job.start(seed + 1, pieces)) << "a second request while one runs is ignored";
     job.wait();

@@ -7,7 +7,7 @@
 #include "tests/support/ShippedCourse.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -32,9 +32,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using pelk::PieceKind;
 using pelk::TrackFileData;
@@ -69,7 +66,7 @@ const std::vector<glm::vec3>& collisionCorners(const std::string& keyword) {
     auto found = meshes.find(keyword);
     if (found == meshes.end()) {
         std::vector<glm::vec3> corners;
-        pelk::scene::readStlPositions(pelk::test::meshPath(keyword, ".stl"), corners, testConsole);
+        pelk::scene::readStlPositions(pelk::test::meshPath(keyword, ".stl"), corners, pelk::testConsole());
         found = meshes.emplace(keyword, std::move(corners)).first;
     }
     return found->second;
@@ -244,7 +241,7 @@ TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const CourseGenerator generator(seed, CourseGenerator::defaultPieces);
         const auto proven = pelk::coursegen::findProvenCourse(generator, pelk::coursegen::defaultCandidateLimit,
-                                                              pelk::coursegen::autopilotProver(testConsole));
+                                                              pelk::coursegen::autopilotProver(pelk::testConsole()));
         ASSERT_TRUE(proven.has_value()) << "seed " << seed << ": no candidate won";
         expectPlayable(parse(proven->course.toTrackText(proven->bestTime)), CourseGenerator::defaultPieces,
                        "seed " + std::to_string(seed));
@@ -262,9 +259,9 @@ TEST(CourseGenerator, TwentySeedsGivePlayableCoursesTheAutopilotWins) {
 TEST(CourseProver, TheAutopilotProverRejectsACourseItCannotWin) {
     std::optional<GeneratedCourse> course = generate(3, CourseGenerator::minPieces);
     ASSERT_TRUE(course.has_value());
-    ASSERT_TRUE(pelk::coursegen::autopilotProver(testConsole)(*course).has_value()) << "the whole course is won";
+    ASSERT_TRUE(pelk::coursegen::autopilotProver(pelk::testConsole())(*course).has_value()) << "the whole course is won";
     course->pieces.resize(2);  // the rings further on hang in the air
-    EXPECT_FALSE(pelk::coursegen::autopilotProver(testConsole)(*course).has_value());
+    EXPECT_FALSE(pelk::coursegen::autopilotProver(pelk::testConsole())(*course).has_value());
 }
 
 TEST(CourseGenerator, LongestCoursesStayPlayable) {

@@ -2,7 +2,7 @@
 // need of each, and that zorvel-imagegen re-creates each byte for byte.
 #include "scene/Texture.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 struct Icon {
     std::string path;
@@ -40,7 +37,7 @@ TEST(DesktopIcon, EachIsASquareOfItsSizeOnAClearBackground) {
     for (const Icon& icon : kIcons) {
         SCOPED_TRACE(icon.path);
         int width = 0, height = 0;
-        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(icon.path, width, height, testConsole);
+        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(icon.path, width, height, pelk::testConsole());
         ASSERT_NE(pixels, nullptr);
         // The size the icon theme folder (hicolor/SIZExSIZE) promises.
         EXPECT_EQ(width, icon.size);

@@ -12,7 +12,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <FreeImage.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,9 +25,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 GLint glInt(GLenum name) {
     GLint value = 0;
@@ -314,7 +311,7 @@ protected:
 };
 
 TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
-    GaussBlur blur(size, testConsole);
+    GaussBlur blur(size, pelk::testConsole());
     EXPECT_EQ(blur.width, size.width);
     EXPECT_EQ(blur.height, size.height);
     for (GLuint texture : {blur.sceneTexture(), blur.blurSourceTexture(), blur.pingPongTexture(0), blur.pingPongTexture(1)}) {
@@ -341,7 +338,7 @@ TEST_F(GaussBlurTest, TargetsAreWindowSizedAndTheSceneTargetHasTwoOutputs) {
 }
 
 TEST_F(GaussBlurTest, BlurAndCompositeLeaveTheDocumentedState) {
-    GaussBlur blur(size, testConsole);
+    GaussBlur blur(size, pelk::testConsole());
     blur.blur(*gauss);
     EXPECT_FALSE(blur.horizontal);
     EXPECT_EQ(glInt(GL_FRAMEBUFFER_BINDING), 0);
@@ -379,7 +376,7 @@ void writeGlowSquare(const GaussBlur& blur, int x, int y, int half) {
 // A bright square written to the glow output spreads in the blur, and the composite
 // adds it to the picture only where it spread.
 TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
-    GaussBlur blur(size, testConsole);
+    GaussBlur blur(size, pelk::testConsole());
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
 
@@ -422,7 +419,7 @@ TEST_F(GaussBlurTest, GlowSpreadsAndIsAddedToThePicture) {
 // Two horizontal passes and one vertical: a single glowing texel spreads further
 // across than up and down, and the spread is smooth (no texel skipped).
 TEST_F(GaussBlurTest, ADotSpreadsFurtherAcrossThanUpAndDown) {
-    GaussBlur blur(size, testConsole);
+    GaussBlur blur(size, pelk::testConsole());
     const int w = blur.width, h = blur.height;
     const int cx = w / 2, cy = h / 2;
     writeGlowSquare(blur, cx, cy, 1);
@@ -501,7 +498,7 @@ protected:
 const glm::u8vec3 kFaceColours[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
 
 TEST_F(SkyBoxTest, ShippedFacesMakeACompleteCubeMap) {
-    SkyBox sky(testConsole);
+    SkyBox sky(pelk::testConsole());
     ASSERT_NE(sky.cubeTexture(), 0u);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky.cubeTexture());
     GLint firstWidth = 0;
@@ -526,7 +523,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 4, kFaceColours[face]));
     paths[3] = folder + "/missing.png";
 
-    const GlTexture cube = SkyBox::loadCubeMap(paths, testConsole);
+    const GlTexture cube = SkyBox::loadCubeMap(paths, pelk::testConsole());
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube.get());
     for (int face = 0; face < 6; ++face) {
         GLint width = 0;
@@ -551,7 +548,7 @@ TEST_F(SkyBoxTest, PicturesGoToTheFacesInListOrder) {
 TEST_F(SkyBoxTest, DrawShowsTheFaceInViewFromInside) {
     std::vector<std::string> paths;
     for (int face = 0; face < 6; ++face) paths.push_back(writeFace("face" + std::to_string(face) + ".png", 8, kFaceColours[face]));
-    SkyBox sky(paths, testConsole);
+    SkyBox sky(paths, pelk::testConsole());
     ShaderProgram program("PELK_Zorvel/Shader/SkyBox.vert", "PELK_Zorvel/Shader/SkyBox.frag");
 
     struct Case {
@@ -606,7 +603,7 @@ class TextRendererTest : public test::GlTest {
 protected:
     void TearDown() override { resetGlState(); }
 
-    SceneAssets assets{testConsole};
+    SceneAssets assets{pelk::testConsole()};
 };
 
 TEST_F(TextRendererTest, DrawLeavesBlendingOffWithTheAlphaFunction) {
@@ -723,7 +720,7 @@ protected:
     }
 
     bool particleBlending = true;
-    SceneAssets assets{testConsole};
+    SceneAssets assets{pelk::testConsole()};
     std::unique_ptr<scene::ParticleRenderer> renderer;
 };
 

@@ -15,7 +15,7 @@
 #include "tests/support/StagedGame.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -28,9 +28,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class GameReplayTest : public test::GlTest, protected test::GameNames {
 protected:
@@ -96,7 +93,7 @@ TEST_F(GameReplayTest, ANewBestsReplayIsKeptBesideItsGhostAndRacesTheSameRace) {
     teardownGame();  // every file written
 
     ASSERT_TRUE(std::filesystem::exists("PELK_Zorvel/Tracks/1.ghost"));
-    replay::ReplayPlayer player(course, testConsole);
+    replay::ReplayPlayer player(course, pelk::testConsole());
     replay::ReplayRun run;
     std::string why;
     ASSERT_TRUE(replay::readReplayFile(replayPath, player.courseDigest(), run, why)) << why;

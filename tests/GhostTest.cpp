@@ -6,7 +6,7 @@
 #include "ghost/GhostRun.h"
 #include "ghost/GhostSplit.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -26,9 +26,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using pelk::ghost::GhostRecorder;
 using pelk::ghost::GhostRun;
@@ -88,7 +85,7 @@ protected:
     // Reads the file, returning what it printed.
     std::string readPrinting(GhostRun& out, bool& ok, std::uint64_t digest = kCourse) {
         testing::internal::CaptureStdout();
-        ok = pelk::ghost::readGhostFile(path, digest, out, testConsole);
+        ok = pelk::ghost::readGhostFile(path, digest, out, pelk::testConsole());
         return testing::internal::GetCapturedStdout();
     }
 
@@ -470,7 +467,7 @@ TEST(GhostSplit, ShownForTwoSecondsAfterThePickup) {
 // --- the game's view ----------------------------------------------------------
 
 TEST_F(GhostFolder, GameFlowWritesEachNewBestOnceAndReplaysIt) {
-    pelk::ghost::Ghost ghost(testConsole, path);
+    pelk::ghost::Ghost ghost(pelk::testConsole(), path);
     ghost.load(kCourse);
     EXPECT_FALSE(ghost.hasGhost());
 
@@ -509,7 +506,7 @@ TEST_F(GhostFolder, GameFlowWritesEachNewBestOnceAndReplaysIt) {
     EXPECT_EQ(std::filesystem::last_write_time(path), written - std::chrono::hours(1));
 
     // A fresh start reads it back; an edited course drops it.
-    pelk::ghost::Ghost again(testConsole, path);
+    pelk::ghost::Ghost again(pelk::testConsole(), path);
     again.load(kCourse);
     ASSERT_TRUE(again.hasGhost());
     expectSameRun(again.bestRun(), ghost.bestRun());
@@ -519,7 +516,7 @@ TEST_F(GhostFolder, GameFlowWritesEachNewBestOnceAndReplaysIt) {
 }
 
 TEST_F(GhostFolder, FailedSaveSaysSoOnceAndStillReplaysTheRun) {
-    pelk::ghost::Ghost ghost(testConsole, folder + "/missing/1.ghost");
+    pelk::ghost::Ghost ghost(pelk::testConsole(), folder + "/missing/1.ghost");
     ghost.startRace(kCourse, 0);
     ghost.recordFrame(0, glm::mat4(1.0f));
     testing::internal::CaptureStdout();

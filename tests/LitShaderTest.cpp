@@ -8,7 +8,7 @@
 #include "scene/SceneObject.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -24,9 +24,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
 
 GLuint makeTexture(const glm::u8vec4& texel) {
     GLuint texture = 0;
@@ -60,7 +57,7 @@ public:
         std::vector<glm::vec3> positions(corners, corners + 6), normals(6, glm::vec3(0, 1, 0)), tangents, bitangents;
         std::vector<glm::vec2> uvs;
         for (const glm::vec3& p : positions) uvs.emplace_back(0.5f + 0.5f * glm::dot(p, uAxis), 0.5f + 0.5f * glm::dot(p, vAxis));
-        scene::buildTangentFrames(positions, uvs, normals, tangents, bitangents, testConsole);
+        scene::buildTangentFrames(positions, uvs, normals, tangents, bitangents, pelk::testConsole());
 
         glGenVertexArrays(1, &vertexArray);
         glBindVertexArray(vertexArray);
@@ -205,7 +202,7 @@ public:
         std::vector<glm::vec3> positions, normals, tangents, bitangents;
         std::vector<glm::vec2> uvs;
         scene::buildNormalMappedArrays(corners, cornerUvs, cornerNormals, indices, positions, uvs, normals, tangents,
-                                       bitangents, testConsole);
+                                       bitangents, pelk::testConsole());
         mesh.upload(program, positions, normals, uvs, tangents, bitangents, indices);
     }
     void update(float) override {}

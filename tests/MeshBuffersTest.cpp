@@ -1,9 +1,9 @@
-#include "platform/ConsoleLog.h"
 #include "scene/MeshBuffers.h"
 #include "scene/SceneAssets.h"
 #include "scene/ShaderProgram.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -18,9 +18,6 @@
 
 namespace pelk::scene {
 namespace {
-
-// The assets' readers say to standard output, as in the game.
-platform::ConsoleLog testConsole;
 
 // Every attribute feeds the colour, so none is optimised away; with zero
 // normals, uvs and frames the colour is (1, 0.5, 0.25).
@@ -322,7 +319,7 @@ TEST_F(MeshBuffersTest, DestructorAndReuploadReleaseEveryName) {
 TEST_F(MeshBuffersTest, SharedBuffersAreOnePerFileAndProgramWhileHeld) {
     const auto shader = program(kMeshVertex, kShadeFragment);
     const auto other = program(kMeshVertex, kShadeFragment);
-    SceneAssets assets{testConsole};
+    SceneAssets assets{pelk::testConsole()};
     int fills = 0;
     const auto triangle = [&](MeshBuffers& buffers) {
         ++fills;
@@ -342,7 +339,7 @@ TEST_F(MeshBuffersTest, SharedBuffersAreOnePerFileAndProgramWhileHeld) {
         {"another program", [&] { return assets.meshBuffers("a.obj", other->programHandle(), triangle); }, false, 2},
         {"another file", [&] { return assets.meshBuffers("b.obj", shader->programHandle(), triangle); }, false, 3},
         {"another owner", [&] {
-             SceneAssets theirs{testConsole};
+             SceneAssets theirs{pelk::testConsole()};
              return theirs.meshBuffers("a.obj", shader->programHandle(), triangle);
          },
          false, 4},

@@ -4,7 +4,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -16,9 +16,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 // Every channel of every texel different, so a swapped channel, row or column shows.
 std::vector<unsigned char> pattern(int width, int height) {
@@ -112,7 +109,7 @@ TEST_F(MipmapChainTexture, PowerOfTwoLevelsFollowGlGenerateMipmap) {
     FreeImage_Unload(bitmap);
 
     TextureRegistry textures;
-    Texture texture(path, textures, testConsole);
+    Texture texture(path, textures, pelk::testConsole());
     test::removeTree(folder);
 
     GLuint reference = 0;

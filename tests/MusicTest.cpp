@@ -10,7 +10,7 @@
 #include "audio/OpenALSound.h"
 #include "audio/SoundTuning.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,6 @@
 
 namespace pelk {
 namespace {
-
-// What the sound says goes to standard output, as in the game, where the tests capture it.
-pelk::platform::ConsoleLog testConsole;
 
 using audio::Screen;
 
@@ -122,7 +119,7 @@ protected:
         ASSERT_NE(nullptr, device) << "OpenAL Soft without ALC_SOFT_loopback";
         testing::internal::CaptureStdout();
         sound =
-            std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", testConsole, musicFolder);
+            std::make_unique<audio::OpenALSound>(std::move(device), "PELK_Zorvel/Sounds/", pelk::testConsole(), musicFolder);
         messages = testing::internal::GetCapturedStdout();
     }
 

@@ -4,7 +4,7 @@
 #include "scene/ShaderProgram.h"
 #include "scene/Texture.h"
 #include "tests/support/GameFixture.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 using test::MarbleStub;
 
 // The screens over a race's rules; the rules themselves are tested without GL.
@@ -25,7 +22,7 @@ protected:
     MarbleStub marble;
     DrawnCourse course;  // the course's rings, as the game hands them to the referee
     RaceRules rules{&marble, &course};
-    SceneAssets assets{testConsole};
+    SceneAssets assets{pelk::testConsole()};
 };
 
 TEST_F(MyCollisionTest, StartsInStartStateWithTheWindowSizeAndTheCoursesRingList) {

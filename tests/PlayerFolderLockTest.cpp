@@ -10,7 +10,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/StagedTree.h"
 #include "tests/support/WindowWatch.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -92,7 +89,7 @@ TEST_F(LockFolder, WhileAnotherHoldsTheFolderNeitherTrackNorGhostIsWritten) {
         return ghost.finishRace(1000, glm::mat4(1.0f), true);
     };
     {
-        ghost::Ghost second(testConsole, at("1.ghost"), &refused);
+        ghost::Ghost second(pelk::testConsole(), at("1.ghost"), &refused);
         EXPECT_TRUE(fs::exists(inFlight)) << "the second game removed the holder's save in flight";
         EXPECT_TRUE(raceToANewBest(second)) << "not saving on purpose is no failure";
         EXPECT_EQ(slurp(at("1.ghost")), "the holder's ghost");
@@ -100,13 +97,13 @@ TEST_F(LockFolder, WhileAnotherHoldsTheFolderNeitherTrackNorGhostIsWritten) {
         second.forget();
         EXPECT_EQ(slurp(at("1.ghost")), "the holder's ghost");
     }
-    TrackSaveGuard track(testConsole);
+    TrackSaveGuard track(pelk::testConsole());
     track.setLock(&refused);
     EXPECT_FALSE(track.mayWrite());
     EXPECT_FALSE(track.maySave(at("1.track"), true, 0)) << "not even the player's explicit save";
 
     // The holder itself writes as ever.
-    ghost::Ghost first(testConsole, at("1.ghost"), &holder);
+    ghost::Ghost first(pelk::testConsole(), at("1.ghost"), &holder);
     EXPECT_FALSE(fs::exists(inFlight));
     EXPECT_TRUE(raceToANewBest(first));
     EXPECT_NE(slurp(at("1.ghost")), "the holder's ghost");

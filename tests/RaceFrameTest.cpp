@@ -24,7 +24,7 @@
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -43,9 +43,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 GLint glInt(GLenum name) {
     GLint value = 0;
@@ -874,7 +871,7 @@ public:
         const std::string path = folder + "/" + std::to_string(paths.size()) + ".png";
         paths.push_back(path);
         EXPECT_TRUE(!folder.empty() && test::writePng(path, {r, g, b, 255}, 1, 1)) << path;
-        return std::make_shared<Texture>(path, textures, testConsole);
+        return std::make_shared<Texture>(path, textures, pelk::testConsole());
     }
 
 private:

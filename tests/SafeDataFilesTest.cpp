@@ -6,7 +6,7 @@
 #include "ghost/GhostFile.h"
 #include "tests/support/TempFolderTest.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -25,9 +25,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using DataFolder = test::TempFolderTest;
 
@@ -63,7 +60,7 @@ TEST_F(SpecialDataFile, AFifoOrDeviceInPlaceOfAGhostOrSoundIsRefusedWithoutBlock
             ghost::GhostRun run;
             std::string line;
             const std::string said =
-                printedBy([&] { line = ghost::readGhostFile(path, 1, run, testConsole) ? "read" : ""; });
+                printedBy([&] { line = ghost::readGhostFile(path, 1, run, pelk::testConsole()) ? "read" : ""; });
             std::cerr << said;
             return line.empty() && said.rfind("Ghost " + path + " not used: ", 0) == 0 &&
                    said.find("not a regular file") != std::string::npos && said.find('\n') == said.size() - 1;
@@ -79,7 +76,7 @@ TEST_F(SpecialDataFile, AFifoOrDeviceInPlaceOfAGhostOrSoundIsRefusedWithoutBlock
 
 TEST_F(SpecialDataFile, ANewBestIsNotSavedOntoADeviceAndSaysWhy) {
     ASSERT_EQ(symlink("/dev/null", at("1.ghost").c_str()), 0);
-    ghost::Ghost ghost(testConsole, at("1.ghost"));
+    ghost::Ghost ghost(pelk::testConsole(), at("1.ghost"));
     ghost.startRace(7, 0);
     for (std::uint32_t t = 0; t < 1000; t += 100) ghost.recordFrame(t, glm::mat4(1.0f));
     bool written = true;

@@ -15,7 +15,7 @@
 #include "track/PieceKinds.h"
 #include "track/Ring.h"
 #include "track/Track.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,9 +29,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using pelk::scene::Light;
 using pelk::scene::Murble;
@@ -129,7 +126,7 @@ protected:
     }
 
     // First, so that it outlives every object drawn with its textures and buffers.
-    pelk::SceneAssets assets{testConsole};
+    pelk::SceneAssets assets{pelk::testConsole()};
     std::unique_ptr<pelk::ShaderProgram> normalmap;
     std::unique_ptr<pelk::ShaderProgram> lampertPhong;
     std::unique_ptr<pelk::ShaderProgram> defaultProgram;
@@ -140,10 +137,10 @@ protected:
 
 TEST_F(SceneObjectsTest, ShippedStraightBuildsAPieceWithItsBody) {
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(pelk::scene::readStlPositions(std::string(kStraight) + ".stl", collision, testConsole));
+    ASSERT_TRUE(pelk::scene::readStlPositions(std::string(kStraight) + ".stl", collision, pelk::testConsole()));
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, -3.0f));
 
-    Track piece(place, looks.get(), physics.get(), kStraight, testConsole);
+    Track piece(place, looks.get(), physics.get(), kStraight, pelk::testConsole());
     EXPECT_EQ(piece.getName(), "straight");
     EXPECT_EQ(piece.bodyIndex, 0);
     ASSERT_EQ(physics->trackBodies.size(), 1u);
@@ -165,8 +162,8 @@ TEST_F(SceneObjectsTest, PiecesOfOneKindShareWhatTheyDrawButGetTheirOwnBodiesInO
     const glm::mat4 first = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 0.0f));
     const glm::mat4 second = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 2.0f, -20.0f)),
                                          glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-    Track a(first, looks.get(), physics.get(), kStraight, testConsole);
-    Track b(second, looks.get(), physics.get(), kStraight, testConsole);
+    Track a(first, looks.get(), physics.get(), kStraight, pelk::testConsole());
+    Track b(second, looks.get(), physics.get(), kStraight, pelk::testConsole());
     EXPECT_EQ(a.bodyIndex, 0);
     EXPECT_EQ(b.bodyIndex, 1);
     ASSERT_EQ(physics->trackBodies.size(), 2u);
@@ -192,7 +189,7 @@ TEST_F(SceneObjectsTest, LooksOutliveTheCourseThatUsedThem) {
     std::shared_ptr<pelk::scene::MeshBuffers> firstMesh;
     std::shared_ptr<pelk::Texture> firstPicture;
     {
-        Track dropped(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
+        Track dropped(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, pelk::testConsole());
         firstMesh = pelk::test::lookOf(dropped)->mesh;
         firstPicture = pelk::test::lookOf(dropped)->diffuseTexture;
     }
@@ -201,7 +198,7 @@ TEST_F(SceneObjectsTest, LooksOutliveTheCourseThatUsedThem) {
     EXPECT_EQ(keptAndOurs, 2) << "only the test's copy holds the mesh: the next course would read it again";
     firstMesh.reset();
     firstPicture.reset();
-    Track next(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
+    Track next(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, pelk::testConsole());
     EXPECT_EQ(pelk::test::lookOf(next)->mesh.get(), meshAddress);
 
     looks->prepareEveryKind();
@@ -230,7 +227,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .obj");
         const std::string base = partialStraight(false, true);
-        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, testConsole);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, pelk::testConsole());
         EXPECT_EQ(piece.getName(), "straight");
         EXPECT_EQ(piece.bodyIndex, 0);
         EXPECT_GT(triangleCount(physics->trackBodies[0]), 0);
@@ -242,7 +239,7 @@ TEST_F(SceneObjectsTest, MissingMeshFilesStillGiveAPieceWithItsBody) {
     {
         SCOPED_TRACE("no .stl");
         const std::string base = partialStraight(true, false);
-        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, testConsole);
+        Track piece(glm::mat4(1.0f), looks.get(), physics.get(), base, pelk::testConsole());
         EXPECT_EQ(piece.bodyIndex, 1);
         EXPECT_EQ(triangleCount(physics->trackBodies[1]), 0);
         EXPECT_GT(pelk::test::lookOf(piece)->mesh->indexCount, 0);
@@ -261,7 +258,7 @@ TEST_F(SceneObjectsTest, PieceDrawSetsItsOwnUniforms) {
     const Case cases[] = {{{5, 0, -3}, 0, 0, {5, 6, -3}}, {{5, 0, -3}, 1.5f, -2, {6.5f, 6, -5}}, {{-1, 4, 2}, 0, 0, {-1, 10, 2}}};
     for (const Case& c : cases) {
         const glm::mat4 place = glm::scale(glm::translate(glm::mat4(1.0f), c.at), glm::vec3(2.0f));
-        Track piece(place, looks.get(), physics.get(), kStraight, testConsole);
+        Track piece(place, looks.get(), physics.get(), kStraight, pelk::testConsole());
         ASSERT_NE(piece.look, nullptr);
         piece.look->draw(piece.modelMatrix, c.at + glm::vec3(c.offsetX, 6.0f, c.offsetZ));
         const GLuint program = normalmap->programHandle();
@@ -372,7 +369,7 @@ TEST_F(SceneObjectsTest, MarbleDrawsItselfThenItsHeadEachLitFromAbove) {
 // The shadow pass binds its own vertex array and program; the depth draws only feed attribute 0.
 TEST_F(SceneObjectsTest, DepthDrawsRaiseNoGlError) {
     Murble marble(glm::mat4(1.0f), lampertPhong.get(), assets);
-    Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, testConsole);
+    Track piece(glm::mat4(1.0f), looks.get(), physics.get(), kStraight, pelk::testConsole());
     Ring ring(glm::mat4(1.0f), looks.get());
     Light lamp(glm::mat4(1.0f), defaultProgram.get(), assets);
     GLuint vertexArray = 0;

@@ -3,7 +3,7 @@
 #include "scene/MeshReader.h"
 #include "scene/MeshToolkit.h"
 #include "tests/support/ShippedCourse.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <gtest/gtest.h>
@@ -23,9 +23,6 @@ using pelk::test::ShippedCourse;
 
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 struct Mesh {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec2> uvs;
@@ -34,7 +31,7 @@ struct Mesh {
 
 Mesh readObj(const std::string& name) {
     Mesh mesh;
-    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals, testConsole))
+    EXPECT_TRUE(pelk::scene::readObjMesh(meshPath(name, ".obj"), mesh.positions, mesh.uvs, mesh.normals, pelk::testConsole()))
         << name;
     return mesh;
 }
@@ -51,9 +48,9 @@ std::size_t weldedVertexCount(const Mesh& mesh, bool& fits) {
     std::vector<glm::vec3> tangents, bitangents, outPositions, outNormals, outTangents, outBitangents;
     std::vector<glm::vec2> outUvs;
     std::vector<std::uint16_t> indices;
-    pelk::scene::buildTangentFrames(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents, testConsole);
+    pelk::scene::buildTangentFrames(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents, pelk::testConsole());
     fits = pelk::scene::buildWeldedIndex(mesh.positions, mesh.uvs, mesh.normals, tangents, bitangents, indices,
-                                         outPositions, outUvs, outNormals, outTangents, outBitangents, testConsole);
+                                         outPositions, outUvs, outNormals, outTangents, outBitangents, pelk::testConsole());
     return outPositions.size();
 }
 
@@ -112,7 +109,7 @@ class ShippedPiece : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedPiece, CollisionMeshCoversTheDrawnPiece) {
     const std::string name = GetParam();
     std::vector<glm::vec3> collision;
-    ASSERT_TRUE(pelk::scene::readStlPositions(meshPath(name, ".stl"), collision, testConsole));
+    ASSERT_TRUE(pelk::scene::readStlPositions(meshPath(name, ".stl"), collision, pelk::testConsole()));
     ASSERT_GT(collision.size(), 0u);
     EXPECT_EQ(0u, collision.size() % 3);
     const Mesh drawn = readObj(name);

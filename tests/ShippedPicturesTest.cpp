@@ -7,7 +7,7 @@
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -26,9 +26,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 const std::string kTextures = "PELK_Zorvel/Textures/";
 
@@ -56,7 +53,7 @@ struct Picture {
     int width = 0, height = 0;
     std::unique_ptr<unsigned char[]> pixels;
 
-    explicit Picture(const std::string& path) { pixels = loadImageRGBA(path, width, height, testConsole); }
+    explicit Picture(const std::string& path) { pixels = loadImageRGBA(path, width, height, pelk::testConsole()); }
     const unsigned char* at(int x, int y) const { return pixels.get() + (static_cast<size_t>(y) * width + x) * 4; }
     glm::vec4 texel(int x, int y) const {
         const unsigned char* p = at(x, y);
@@ -273,7 +270,7 @@ struct Target {
 TEST_F(ShippedSkyOnGl, DriverSamplesTheCubeAsTheSeamCheckDoes) {
     std::vector<std::string> paths;
     for (const char* face : kSkyFaces) paths.push_back(kTextures + face);
-    const GlTexture cube = SkyBox::loadCubeMap(paths, testConsole);
+    const GlTexture cube = SkyBox::loadCubeMap(paths, pelk::testConsole());
     ASSERT_NE(cube.get(), 0u);
 
     // Directions inside every face, off its centre in both s and t so a flipped
@@ -434,7 +431,7 @@ TEST_F(ShippedFontOnGl, TextRendererDrawsGlyphsUpright) {
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    SceneAssets assets(testConsole);
+    SceneAssets assets(pelk::testConsole());
     TextRenderer text(assets);
     text.drawText("A", 100, 100, 200);
     text.drawText("_", 400, 100, 200);

@@ -4,15 +4,12 @@
 #include "platform/DataPaths.h"
 #include "scene/Texture.h"
 #include "tests/support/GlContext.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class StartSplashTest : public pelk::test::GlTest {};
 
@@ -20,7 +17,7 @@ TEST_F(StartSplashTest, ShowsTheStartPictureOverTheWholeWindow) {
     int width = 0;
     int height = 0;
     const auto expected =
-        pelk::loadImageRGBA(std::string(pelk::data::textureFolder) + "Startscreen.png", width, height, testConsole);
+        pelk::loadImageRGBA(std::string(pelk::data::textureFolder) + "Startscreen.png", width, height, pelk::testConsole());
     ASSERT_TRUE(expected);
     ASSERT_EQ(1680, width);
     ASSERT_EQ(1050, height);
@@ -30,7 +27,7 @@ TEST_F(StartSplashTest, ShowsTheStartPictureOverTheWholeWindow) {
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0, 0, 0, 0);
     {
-        const pelk::StartSplash splash(pelk::WindowSize{width, height}, testConsole);
+        const pelk::StartSplash splash(pelk::WindowSize{width, height}, pelk::testConsole());
         splash.draw();
         glFinish();
     }

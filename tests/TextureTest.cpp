@@ -3,7 +3,7 @@
 #include "tests/support/GlContext.h"
 #include "tests/support/Process.h"
 #include "platform/CollectingLog.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 struct Rgba {
     int r, g, b, a;
@@ -105,7 +102,7 @@ TEST(LoadImageRgba, DeliversPackedRgbaRowsBottomRowFirst) {
         SCOPED_TRACE(c.name);
         const std::string path = pictures.save(c.name, c.format, c.bpp, c.width, c.height, c.colour, c.flags);
         int width = -1, height = -1;
-        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height, testConsole);
+        const std::unique_ptr<unsigned char[]> pixels = loadImageRGBA(path, width, height, pelk::testConsole());
         ASSERT_EQ(c.width, width);
         ASSERT_EQ(c.height, height);
         ASSERT_TRUE(pixels);
@@ -136,7 +133,7 @@ TEST(LoadImageRgba, UnreadableFilesGiveNothingAndZeroSize) {
     std::ofstream(truncated, std::ios::binary) << "BM\x10";
     for (const std::string& path : {pictures.dir + "/missing.png", text, truncated}) {
         int width = 7, height = 7;
-        EXPECT_FALSE(loadImageRGBA(path, width, height, testConsole)) << path;
+        EXPECT_FALSE(loadImageRGBA(path, width, height, pelk::testConsole())) << path;
         EXPECT_EQ(0, width) << path;
         EXPECT_EQ(0, height) << path;
     }
@@ -162,14 +159,14 @@ protected:
     TextureRegistry& registry() { return assets.textures(); }
 
     Pictures pictures;
-    SceneAssets assets{testConsole};
+    SceneAssets assets{pelk::testConsole()};
 };
 
 TEST_F(TextureTest, UploadsMipmappedTrilinearRgbaAndLeavesUnitZeroActive) {
     const std::string path = pictures.save("alpha.png", FIF_PNG, 32, 6, 4, gradient);
     glActiveTexture(GL_TEXTURE3);
 
-    Texture texture(path, registry(), testConsole);
+    Texture texture(path, registry(), pelk::testConsole());
 
     GLint value = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
@@ -206,7 +203,7 @@ TEST_F(TextureTest, MissingPictureGivesRegisteredEmptyTextureSilently) {
     glActiveTexture(GL_TEXTURE2);
     testing::internal::CaptureStdout();
 
-    Texture texture(pictures.dir + "/nowhere.png", registry(), testConsole);
+    Texture texture(pictures.dir + "/nowhere.png", registry(), pelk::testConsole());
 
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     EXPECT_NE(0u, texture.handle());
@@ -245,9 +242,9 @@ TEST_F(TextureTest, RegistryKeepsCreationOrderHandsOutCopiesAndForgetsDestroyedT
     const std::string path = pictures.save("plain.bmp", FIF_BMP, 24, 3, 2, gradient);
     const std::vector<GLuint> before = getTextureHandles();
 
-    auto first = std::make_unique<Texture>(path, registry(), testConsole);
-    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg", registry(), testConsole);
-    auto third = std::make_unique<Texture>(path, registry(), testConsole);  // same file, its own texture
+    auto first = std::make_unique<Texture>(path, registry(), pelk::testConsole());
+    auto second = std::make_unique<Texture>(pictures.dir + "/missing.jpg", registry(), pelk::testConsole());
+    auto third = std::make_unique<Texture>(path, registry(), pelk::testConsole());  // same file, its own texture
 
     std::vector<GLuint> expected = before;
     expected.insert(expected.end(), {first->handle(), second->handle(), third->handle()});
@@ -309,7 +306,7 @@ TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
     std::shared_ptr<Texture> sharedA = assets.texture(path);
     std::shared_ptr<Texture> sharedB = assets.texture(path);
     std::shared_ptr<Texture> missing = assets.texture(pictures.dir + "/absent.png");
-    Texture own(path, registry(), testConsole);
+    Texture own(path, registry(), pelk::testConsole());
     EXPECT_EQ(0, level(missing->handle(), 0, GL_TEXTURE_WIDTH)) << "an unreadable picture gives an empty texture";
     EXPECT_NE(own.handle(), sharedA->handle());
 
@@ -336,7 +333,7 @@ TEST_F(TextureTest, FilterSwitchReachesEveryLiveTextureSharedOrNot) {
 // texture of a file, lists only its own and switches only its own filters.
 TEST_F(TextureTest, EachOwnerKeepsItsOwnTexturesAndFilterSwitch) {
     const std::string path = pictures.save("owners.png", FIF_PNG, 32, 4, 4, gradient);
-    SceneAssets other{testConsole};
+    SceneAssets other{pelk::testConsole()};
     const std::shared_ptr<Texture> mine = assets.texture(path);
     const std::shared_ptr<Texture> theirs = other.texture(path);
     ASSERT_NE(mine, theirs);

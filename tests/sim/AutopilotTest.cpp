@@ -6,7 +6,7 @@
 #include "track/Course.h"
 #include "track/Ring.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,6 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 TrackFileData shippedCourse() {
     TrackFileData course;
     EXPECT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", course));
@@ -35,7 +32,7 @@ TrackFileData shippedCourse() {
 
 TEST(AutopilotTest, TheShippedCourseCanBeWon) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(Course::fromTrack(course), testConsole);
+    AutopilotRace race(Course::fromTrack(course), pelk::testConsole());
     ASSERT_FALSE(race.drawn.rings.empty()) << "the shipped course has no rings";
     const std::size_t ringCount = race.drawn.rings.size();
     std::vector<float> closest(ringCount, std::numeric_limits<float>::max());
@@ -78,7 +75,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
     std::vector<glm::vec3> first;
     std::vector<glm::vec3> second;
     for (std::vector<glm::vec3>* path : {&first, &second}) {
-        AutopilotRace race(Course::fromTrack(course), testConsole);
+        AutopilotRace race(Course::fromTrack(course), pelk::testConsole());
         race.run(60 * 10, [path](const AutopilotRace& r) { path->push_back(glm::vec3(r.marble.modelMatrix[3])); });
     }
     ASSERT_EQ(first.size(), second.size());
@@ -89,7 +86,7 @@ TEST(AutopilotTest, RacesAreDeterministic) {
 // A private race leaves the game's own course and clock alone.
 TEST(AutopilotTest, APrivateRaceTouchesNoProcessWideState) {
     const TrackFileData course = shippedCourse();
-    AutopilotRace race(Course::fromTrack(course), testConsole);
+    AutopilotRace race(Course::fromTrack(course), pelk::testConsole());
     race.run(60);
     EXPECT_FALSE(race.drawn.pieces.empty());
     EXPECT_EQ(&race.controls.drawn(), &race.drawn);

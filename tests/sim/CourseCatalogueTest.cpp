@@ -8,7 +8,7 @@
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
 #include "platform/CollectingLog.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 std::string shippedTracks() { return std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks"; }
 
@@ -139,7 +136,7 @@ TEST(CourseCatalogue, TheShippedSetReadsWithoutProblemsAndStartsWithTheFirstCour
 TEST(CourseCatalogue, TheFirstCoursesAuthorTimeIsTheAutopilotsTime) {
     TrackFileData file;
     ASSERT_TRUE(readTrackFile(shippedTracks() + "/1.track", file));
-    AutopilotRace race(Course::fromTrack(file), testConsole);
+    AutopilotRace race(Course::fromTrack(file), pelk::testConsole());
     const AutopilotResult result = race.run();
     ASSERT_EQ(result.state, GameState::Won);
     EXPECT_EQ(result.raceMilliseconds, CourseCatalogue::firstAuthorMs);

@@ -10,7 +10,7 @@
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,11 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 // A newcomer's game on the folder: course 1 chosen, no record, stepped by hand with
 // scripted actions.
 struct NewcomerGame {
     explicit NewcomerGame(const std::string& folder)
-        : courses(folder, testConsole), world(folder + "/1.track", &courses) {
+        : courses(folder, pelk::testConsole()), world(folder + "/1.track", &courses) {
         world.controls->setActionSource(&keys);
     }
 
@@ -103,7 +100,7 @@ TEST_F(FirstFinish, ANewcomersFirstFinishEarnsTheMedalItsTimeIsWorthWonOrLost) {
         EXPECT_EQ(slurp(at(CourseSet::recordsName)), c.records);
         EXPECT_EQ(game.courses.medalLine(true, c.raceMs), c.medalLine);
         // The next game reads it back.
-        EXPECT_EQ(CourseSet(folder, testConsole).record(), game.courses.record());
+        EXPECT_EQ(CourseSet(folder, pelk::testConsole()).record(), game.courses.record());
     }
 }
 

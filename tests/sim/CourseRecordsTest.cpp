@@ -6,7 +6,7 @@
 #include "platform/FolderLock.h"
 #include "tests/support/TempFolderTest.h"
 #include "platform/CollectingLog.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,9 +29,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class Records : public test::TempFolderTest {
 protected:
@@ -133,7 +130,7 @@ TEST_F(Records, BrokenLinesAreSkippedSaidOnceAndKeptWhenAnotherCourseIsSaved) {
 }
 
 TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
-    CourseRecords records(at("records"), testConsole);
+    CourseRecords records(at("records"), pelk::testConsole());
     records.load();
     const struct {
         double time;
@@ -155,7 +152,7 @@ TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecordAndTheMedalNeverGoesDown) {
             EXPECT_FALSE(std::filesystem::exists(at("records")));
         } else {
             EXPECT_EQ(records.find("2.track"), s.after) << s.time;
-            CourseRecords reread(at("records"), testConsole);
+            CourseRecords reread(at("records"), pelk::testConsole());
             reread.load();
             EXPECT_EQ(reread.find("2.track"), s.after) << s.time;
         }
@@ -179,7 +176,7 @@ TEST_F(Records, WhileAnotherGameHoldsTheFolderNothingIsWritten) {
     ASSERT_TRUE(other.held());
     platform::FolderLock mine(folder);
     ASSERT_TRUE(mine.takenByAnother());
-    CourseRecords records(at("records"), testConsole, &mine);
+    CourseRecords records(at("records"), pelk::testConsole(), &mine);
     records.load();
     EXPECT_TRUE(records.offer("1.track", 19000.0, Medal::Author));
     EXPECT_EQ(slurp(at("records")), "zorvel-records 1\n1.track 20000 gold\n");
@@ -201,7 +198,7 @@ TEST_F(Records, ASaveKilledMidwayLeavesTheOldFileOrTheNewOne) {
         if (child == 0) {
             close(saves[0]);
             fcntl(saves[1], F_SETFL, O_NONBLOCK);
-            CourseRecords records(at("records"), testConsole);
+            CourseRecords records(at("records"), pelk::testConsole());
             records.load();
             for (std::uint32_t ms = records.find("2.track")->bestMs - 1; ms > 0; --ms) {
                 if (records.offer("2.track", ms, Medal::None)) {
@@ -242,7 +239,7 @@ TEST_F(Records, LeftoversOfKilledSavesFromBeforeThisRunGoAtLoad) {
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(at(".records.AbC123"), old);
     std::filesystem::last_write_time(at(".other.AbC123"), old);
-    CourseRecords records(at("records"), testConsole);
+    CourseRecords records(at("records"), pelk::testConsole());
     records.load();
     EXPECT_FALSE(std::filesystem::exists(at(".records.AbC123")));
     EXPECT_TRUE(std::filesystem::exists(at(".other.AbC123")));
@@ -260,7 +257,7 @@ protected:
 };
 
 TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
-    CourseSet courses(folder, testConsole);
+    CourseSet courses(folder, pelk::testConsole());
     EXPECT_EQ(courses.chosenCourse().file, "1.track");
     // 40000 ms: gold 44000, silver 50000, bronze 60000.
     EXPECT_EQ(courses.startLines(), (std::vector<std::string>{"Meadow Run", "1 / 3", "No record yet",
@@ -289,7 +286,7 @@ TEST_F(CourseSetFolder, TheScreensSayTheChosenCourseItsNumberRecordAndMedals) {
                                                               "  3 Third  --",
                                                               "    A 00:30:00 G 00:33:00 S 00:37:50 B 00:45:00"}));
     // Only the chosen course's record is there, and it reads back in a new game.
-    CourseSet next(folder, testConsole);
+    CourseSet next(folder, pelk::testConsole());
     next.step(1);
     EXPECT_EQ(next.record(), (CourseRecord{19000, Medal::Author}));
     next.step(1);

@@ -7,7 +7,7 @@
 #include "track/Course.h"
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -28,9 +28,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using coursegen::CourseGenerator;
 
@@ -147,7 +144,7 @@ TEST_P(ShippedCourseSet, ChainedInBoundsWonInItsAuthorTimeAndNotByAMarbleLeftAlo
         }
     }
 
-    AutopilotRace race(course, testConsole);
+    AutopilotRace race(course, pelk::testConsole());
     const AutopilotResult won = race.run(raceFrames);
     ASSERT_EQ(GameState::Won, won.state) << "the autopilot took " << won.collectedRings.size() << " of "
                                          << course.rings.size() << " rings (grounded " << won.grounded
@@ -157,7 +154,7 @@ TEST_P(ShippedCourseSet, ChainedInBoundsWonInItsAuthorTimeAndNotByAMarbleLeftAlo
     EXPECT_GT(data.bestTime, static_cast<double>(won.raceMilliseconds)) << "the course's par cannot be beaten";
 
     if (line.file == "1.track") return;  // the hand-built course is raced as it is
-    AutopilotRace alone(course, testConsole, RaceDriver::HandsOff);
+    AutopilotRace alone(course, pelk::testConsole(), RaceDriver::HandsOff);
     const AutopilotResult unsteered = alone.run(raceFrames);
     EXPECT_NE(GameState::Won, unsteered.state) << "a marble nobody steers took all " << course.rings.size()
                                                << " rings in " << unsteered.raceMilliseconds << " ms";

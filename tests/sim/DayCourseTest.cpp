@@ -6,7 +6,7 @@
 #include "tests/sim/EditorWorld.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -24,9 +24,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using coursegen::CivilDate;
 using coursegen::DayCourse;
@@ -75,12 +72,12 @@ class DayCourseFolder : public test::TempFolderTest {};
 // while it holds the day's course.
 TEST_F(DayCourseFolder, TheSameDateGivesTheSameCourseTheJobHandsItOutOnceAndItsFileIsKept) {
     const CivilDate today{2026, 12, 14}, tomorrow{2026, 12, 15};
-    const std::optional<ProvenCourse> direct = DayCourse::make(today, coursegen::playerNeededProver(testConsole));
+    const std::optional<ProvenCourse> direct = DayCourse::make(today, coursegen::playerNeededProver(pelk::testConsole()));
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(direct->course.seed, DayCourse::seedOf(today));
     EXPECT_EQ(direct->course.pieces.size(), static_cast<std::size_t>(DayCourse::pieces));
 
-    DayCourseJob job(testConsole);
+    DayCourseJob job(pelk::testConsole());
     ASSERT_TRUE(job.start(today));
     EXPECT_FALSE(job.start(tomorrow)) << "a second start while one runs is refused";
     job.wait();
@@ -92,7 +89,7 @@ TEST_F(DayCourseFolder, TheSameDateGivesTheSameCourseTheJobHandsItOutOnceAndItsF
     EXPECT_DOUBLE_EQ(outcome->course->raceTime, direct->raceTime);
     EXPECT_FALSE(job.take().has_value()) << "the course is handed out once";
 
-    const std::optional<ProvenCourse> next = DayCourse::make(tomorrow, coursegen::playerNeededProver(testConsole));
+    const std::optional<ProvenCourse> next = DayCourse::make(tomorrow, coursegen::playerNeededProver(pelk::testConsole()));
     ASSERT_TRUE(next.has_value());
     EXPECT_NE(bytesOf(*next), bytesOf(*direct));
 
@@ -117,7 +114,7 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     std::ofstream(at("records")) << yesterday;
     const CivilDate today{2026, 12, 14};
 
-    CourseSet courses(folder, testConsole);
+    CourseSet courses(folder, pelk::testConsole());
     courses.offerDay(DayCourse::fileName, DayCourse::name(today), DayCourse::recordKey(today));
     ASSERT_EQ(courses.size(), 2u);
     courses.step(1);
@@ -145,7 +142,7 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
     EXPECT_EQ(slurp(at("records")), "zorvel-records 1\nday-2026-12-13 21000 gold\nday-2026-12-14 25000 silver\n");
 
     // A game of the day before still sees its own.
-    CourseSet before(folder, testConsole);
+    CourseSet before(folder, pelk::testConsole());
     const CivilDate earlier{2026, 12, 13};
     before.offerDay(DayCourse::fileName, DayCourse::name(earlier), DayCourse::recordKey(earlier));
     before.dayReady(20000);
@@ -157,7 +154,7 @@ TEST_F(DayCourseFolder, AnEarlierDaysRecordNeverShowsTodayAndNothingIsRecordedWh
 // temporary went) leaves what is there, and the screens say so instead of "being made".
 TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
     const std::optional<ProvenCourse> proven =
-        DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver(testConsole));
+        DayCourse::make({2026, 12, 14}, coursegen::playerNeededProver(pelk::testConsole()));
     ASSERT_TRUE(proven.has_value());
     ASSERT_EQ(mkfifo(at("day.track.new").c_str(), 0600), 0);
     std::string why;
@@ -184,7 +181,7 @@ TEST_F(DayCourseFolder, ACourseThatCannotBeStoredSaysSoOnTheStartScreen) {
         {CourseSet::dayNotMade, "Course of the day: could not be made", {"Course of the day:", "2 / 2", "could not be made"}},
     };
     for (const auto& c : cases) {
-        CourseSet courses(folder, testConsole);
+        CourseSet courses(folder, pelk::testConsole());
         courses.offerDay(DayCourse::fileName, DayCourse::name({2026, 12, 14}), "day-2026-12-14");
         if (!c.failure.empty()) courses.dayFailed(c.failure);
         courses.choose(courses.dayIndex());
@@ -202,7 +199,7 @@ TEST_F(DayCourseFolder, EnterWaitsOnACourseOfTheDayStillBeingMade) {
     std::ofstream(at("1.track"), std::ios::binary) << shipped;
     std::ofstream(at("courses.list")) << "1.track 23600 First Descent\n";
     std::ofstream(at(DayCourse::fileName), std::ios::binary) << test::smallCourse().text();
-    CourseSet courses(folder, testConsole);
+    CourseSet courses(folder, pelk::testConsole());
     const CivilDate today{2026, 12, 14};
     courses.offerDay(DayCourse::fileName, DayCourse::name(today), DayCourse::recordKey(today));
     TrackFileData file;

@@ -4,7 +4,7 @@
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -33,7 +30,7 @@ std::string verdictLine(test::EditorWorld& world) {
 
 TEST(EditorCheckTest, XSaysTheTimeOfAWinOnTheWorker) {
     const Course course = shippedCourse();
-    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, testConsole);
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, pelk::testConsole());
     ASSERT_TRUE(direct.won);
     EXPECT_GT(direct.raceMilliseconds, 0u);
 
@@ -50,7 +47,7 @@ TEST(EditorCheckTest, XSaysWhichRingCouldNotBeReached) {
     ASSERT_GE(course.rings.size(), 2u);
     // The second ring high above the course: the marble takes the first, never the second.
     course.rings[1] = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 500.0f, 0.0f));
-    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, testConsole);
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, pelk::testConsole());
     EXPECT_FALSE(direct.won);
     EXPECT_EQ(direct.missedRing, 1);
 

@@ -5,6 +5,7 @@
 #include "platform/CollectingLog.h"
 #include "platform/ConsoleLog.h"
 #include "track/FileWriteJob.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 constexpr std::uint64_t kCourse = 0x5eedULL;
 
@@ -156,12 +154,12 @@ TEST(ConsoleSink, LinesFromSeveralThreadsComeOutWholeInEachThreadsOrder) {
 TEST_F(WriteFolder, AGhostWithAWriteJobKeepsWhatItWritesAndSays) {
     const std::string inPlace = folder + "/in-place.ghost";
     const std::string handedOn = folder + "/handed-on.ghost";
-    pelk::ghost::Ghost itself(testConsole, inPlace);
+    pelk::ghost::Ghost itself(pelk::testConsole(), inPlace);
     ASSERT_TRUE(winRace(itself));
     // The game's console sink: a failure reads the same as the ghost's own write says it.
     pelk::platform::ConsoleLog console;
     pelk::FileWriteJob job(console);
-    pelk::ghost::Ghost withJob(testConsole, handedOn, nullptr, &job);
+    pelk::ghost::Ghost withJob(pelk::testConsole(), handedOn, nullptr, &job);
     ASSERT_TRUE(winRace(withJob));
     EXPECT_TRUE(withJob.hasGhost());
     job.finish();
@@ -171,7 +169,7 @@ TEST_F(WriteFolder, AGhostWithAWriteJobKeepsWhatItWritesAndSays) {
     // Loaded right after the win, the file read is the new best, whole.
     std::filesystem::remove(handedOn);
     ASSERT_TRUE(winRace(withJob));
-    pelk::ghost::Ghost again(testConsole, handedOn, nullptr, &job);
+    pelk::ghost::Ghost again(pelk::testConsole(), handedOn, nullptr, &job);
     again.load(kCourse);
     ASSERT_TRUE(again.hasGhost());
     EXPECT_EQ(again.bestRun().finishTime, 1000u);
@@ -184,7 +182,7 @@ TEST_F(WriteFolder, AGhostWithAWriteJobKeepsWhatItWritesAndSays) {
 
     // A folder that is not there: the same one line as a write in place.
     const auto failedSay = [&](pelk::FileWriteJob* writes) {
-        pelk::ghost::Ghost ghost(testConsole, folder + "/missing/1.ghost", nullptr, writes);
+        pelk::ghost::Ghost ghost(pelk::testConsole(), folder + "/missing/1.ghost", nullptr, writes);
         testing::internal::CaptureStdout();
         winRace(ghost);
         if (writes) writes->finish();

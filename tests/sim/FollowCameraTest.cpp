@@ -7,7 +7,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 constexpr float pi = 3.14159265f;
 constexpr float frame = 1.0f / 60.0f;
@@ -174,7 +171,7 @@ public:
 TEST(FollowCamera, VTurnsItOnInARaceAndTheCameraRidesBehindTheMarble) {
     TrackFileData file;
     ASSERT_TRUE(readTrackFile(std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/1.track", file));
-    AutopilotRace race(Course::fromTrack(file), testConsole);
+    AutopilotRace race(Course::fromTrack(file), pelk::testConsole());
     AutopilotWithV source(race.autopilot);
     race.controls.setActionSource(&source);
     const auto step = [&] {

@@ -10,7 +10,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -25,9 +25,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 constexpr float pi = 3.14159265f;
 
@@ -94,12 +91,12 @@ class KeepInViewRace : public test::TempFolderTest {};
 TEST_F(KeepInViewRace, TheOptionFromTheFileReachesTheRaceCamera) {
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "kept in view" : "off");
-        AutopilotRace race(shippedCourse(), testConsole, RaceDriver::HandsOff);
+        AutopilotRace race(shippedCourse(), pelk::testConsole(), RaceDriver::HandsOff);
         Options options;
         options.keepInView = keep;
-        PlayerOptions player(OptionsFile(at("options"), testConsole));
+        PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
         player.change(options, race.controls);
-        ASSERT_EQ(OptionsFile(at("options"), testConsole).load().keepInView, keep);
+        ASSERT_EQ(OptionsFile(at("options"), pelk::testConsole()).load().keepInView, keep);
 
         const glm::vec3 marble(race.physics.getMarbleModelMatrix()[3]);
         const float yaw = race.controls.camera().horizontalAngle;

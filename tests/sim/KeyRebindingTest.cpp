@@ -16,7 +16,7 @@
 #include "track/Course.h"
 #include "track/TrackFile.h"
 #include "platform/CollectingLog.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -32,9 +32,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using HeldKeys = test::EditorKeys;
 
@@ -156,7 +153,7 @@ TEST(RebindingSource, AMovedKeyDrivesItsActionTheOldOneNoLongerDoesAndTheEditorS
 
 class RebindingRace : public test::TempFolderTest {
 protected:
-    RebindingRace() : race(test::shippedCourse(), testConsole, RaceDriver::HandsOff) { race.controls.setInput(&keys); }
+    RebindingRace() : race(test::shippedCourse(), pelk::testConsole(), RaceDriver::HandsOff) { race.controls.setInput(&keys); }
 
     // The push key gives a rolling marble in one update.
     btVector3 pushOf(int key) {
@@ -175,13 +172,13 @@ protected:
 
 TEST_F(RebindingRace, TheKeysInTheOptionsFileSteerTheMarble) {
     std::ofstream(at("options")) << "zorvel-options 1\nkey.forward = 81\nkey.back = 87\n";  // Q forward, W back
-    PlayerOptions player(OptionsFile(at("options"), testConsole));
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
     player.applyTo(race.controls);
     EXPECT_NEAR(pushOf(GLFW_KEY_Q).x(), 0.05f, 1e-4f) << "Q pushes along the motion";
     EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), -0.05f, 1e-4f) << "W now pushes against it";
     EXPECT_NEAR(pushOf(GLFW_KEY_S).length(), 0.0f, 1e-6f) << "S steers no more";
 
-    PlayerOptions defaults(OptionsFile(at("none"), testConsole));
+    PlayerOptions defaults(OptionsFile(at("none"), pelk::testConsole()));
     defaults.applyTo(race.controls);
     EXPECT_NEAR(pushOf(GLFW_KEY_W).x(), 0.05f, 1e-4f) << "without the file, the default W";
     EXPECT_NEAR(pushOf(GLFW_KEY_Q).length(), 0.0f, 1e-6f);

@@ -6,7 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,6 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 using test::shippedCourse;
 using test::ScriptedActions;
 
@@ -27,7 +24,7 @@ using test::ScriptedActions;
 // every frame as the game feeds it.
 class PausedRace : public ::testing::Test {
 protected:
-    PausedRace() : race(shippedCourse(), testConsole) { race.controls.setActionSource(&keys); }
+    PausedRace() : race(shippedCourse(), pelk::testConsole()) { race.controls.setActionSource(&keys); }
 
     GameEvents frame(std::initializer_list<Action> held = {}) {
         keys.next.assign(held);

@@ -9,7 +9,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
 #include "platform/CollectingLog.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <sys/stat.h>
 
@@ -27,9 +27,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -59,12 +56,12 @@ protected:
 TEST_F(PlayerSet, AWonCourseIsAddedUnderTheNextFreeFileAndJoinsTheSet) {
     put("p1.track", "someone else's");  // there already, though listed nowhere: never written over
     const Course course = shippedCourse();
-    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, testConsole);
+    const CourseCheckJob::Verdict direct = CourseCheckJob::check(course, pelk::testConsole());
     ASSERT_TRUE(direct.won);
 
-    CourseSet courses(folder, testConsole);
+    CourseSet courses(folder, pelk::testConsole());
     ASSERT_EQ(courses.size(), 1u);
-    NewCourseSaver saver(&courses, testConsole);
+    NewCourseSaver saver(&courses, pelk::testConsole());
     EXPECT_EQ(saver.start(course), "Saving: the autopilot races the course");
     EXPECT_EQ(lineOf(saver), "Saved as My course 2 (p2.track), author time " +
                                  RaceRules::formatTime(direct.raceMilliseconds));
@@ -81,7 +78,7 @@ TEST_F(PlayerSet, AWonCourseIsAddedUnderTheNextFreeFileAndJoinsTheSet) {
     // In the set after the shipped ones, with medals from the autopilot's time; in the next game too.
     ASSERT_EQ(courses.size(), 2u);
     EXPECT_EQ(courses.entryAt(1).file, "p2.track");
-    CourseSet nextGame(folder, testConsole);
+    CourseSet nextGame(folder, pelk::testConsole());
     for (CourseSet* set : {&courses, &nextGame}) {
         ASSERT_EQ(set->size(), 2u);
         set->choose(1);
@@ -103,8 +100,8 @@ TEST_F(PlayerSet, ACourseTheAutopilotCannotWinIsRefusedAndNothingIsWritten) {
     // The fourth ring high above the course: the marble takes the first three, never the fourth.
     course.rings[3] = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 500.0f, 0.0f));
     const std::vector<std::string> before = files();
-    CourseSet courses(folder, testConsole);
-    NewCourseSaver saver(&courses, testConsole);
+    CourseSet courses(folder, pelk::testConsole());
+    NewCourseSaver saver(&courses, pelk::testConsole());
     EXPECT_EQ(saver.start(course), "Saving: the autopilot races the course");
     EXPECT_EQ(lineOf(saver), "Not saved: the autopilot could not reach ring 4");
     EXPECT_EQ(files(), before);
@@ -161,7 +158,7 @@ TEST_F(PlayerSet, ABrokenCatalogueIsSaidInOneLineCountsAsEmptyAndIsKeptAsideByTh
         EXPECT_EQ(courses.size(), 1u) << "treated as empty";
         EXPECT_EQ(slurp(at(PlayerCourses::fileName)), c.text) << "reading changed the file";
 
-        NewCourseSaver saver(&courses, testConsole);
+        NewCourseSaver saver(&courses, pelk::testConsole());
         EXPECT_EQ(saver.finish(course, won).rfind("Saved as My course 2 (p2.track)", 0), 0u);
         EXPECT_EQ(slurp(at(PlayerCourses::fileName)),
                   std::string(PlayerCourses::header) + "\np2.track 30000 My course 2\n");
@@ -191,7 +188,7 @@ TEST_F(PlayerSet, ABrokenLineIsNamedByItsFileAndLineAndKeptThroughTheNextSave) {
     CourseCheckJob::Verdict won;
     won.won = true;
     won.raceMilliseconds = 29000;
-    NewCourseSaver saver(&courses, testConsole);
+    NewCourseSaver saver(&courses, pelk::testConsole());
     // p2.track is named by the kept line: the save takes the next free name.
     EXPECT_EQ(saver.finish(shippedCourse(), won).rfind("Saved as My course 4 (p4.track)", 0), 0u);
     EXPECT_EQ(slurp(at(PlayerCourses::fileName)), std::string(PlayerCourses::header) +

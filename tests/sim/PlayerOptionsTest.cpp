@@ -8,7 +8,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -42,7 +39,7 @@ public:
 
 class PlayerOptionsRace : public test::TempFolderTest {
 protected:
-    PlayerOptionsRace() : race(shippedCourse(), testConsole) { race.controls.setActionSource(&keys); }
+    PlayerOptionsRace() : race(shippedCourse(), pelk::testConsole()) { race.controls.setActionSource(&keys); }
 
     GameEvents frame() {
         return race.simulation.step(1.0 / 60.0);
@@ -88,8 +85,8 @@ protected:
 TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
     Options options;
     options.putBackAfterFall = true;
-    ASSERT_TRUE(OptionsFile(at("options"), testConsole).save(options));
-    PlayerOptions player(OptionsFile(at("options"), testConsole));
+    ASSERT_TRUE(OptionsFile(at("options"), pelk::testConsole()).save(options));
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
     player.applyTo(race.controls);
     startAndDrop();
     // Frames of 1/60 s: a second is over in the 60th (or the 61st, as float time rounds).
@@ -101,7 +98,7 @@ TEST_F(PlayerOptionsRace, AFallIsPutBackASecondAfterTheNoticeOnlyWhenChosen) {
 }
 
 TEST_F(PlayerOptionsRace, WithoutTheOptionAFallWaitsForBackspace) {
-    PlayerOptions player(OptionsFile(at("options"), testConsole));  // no file: the defaults
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));  // no file: the defaults
     player.applyTo(race.controls);
     startAndDrop();
     EXPECT_EQ(framesUntilPutBack(3 * 60), -1);
@@ -111,7 +108,7 @@ TEST_F(PlayerOptionsRace, WithoutTheOptionAFallWaitsForBackspace) {
 TEST_F(PlayerOptionsRace, APausedRaceIsNotPutBack) {
     Options options;
     options.putBackAfterFall = true;
-    PlayerOptions player(OptionsFile(at("options"), testConsole));
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
     player.change(options, race.controls);
     startAndDrop();
     press(&Keys::p);
@@ -132,7 +129,7 @@ TEST_F(PlayerOptionsRace, SensitivityAndInversionTurnTheMouseLook) {
         {2.0f, false, 0.2f},
         {0.5f, true, -0.05f},
     };
-    PlayerOptions player(OptionsFile(at("options"), testConsole));
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
     for (const auto& c : cases) {
         Options options;
         options.mouseSensitivity = c.sensitivity;
@@ -145,23 +142,23 @@ TEST_F(PlayerOptionsRace, SensitivityAndInversionTurnTheMouseLook) {
         EXPECT_NEAR(race.controls.camera().verticalAngle - before, c.expectedTurn, 1e-4f)
             << c.sensitivity << (c.inverted ? " inverted" : "");
     }
-    EXPECT_EQ(OptionsFile(at("options"), testConsole).load(), player.current()) << "every change is saved";
+    EXPECT_EQ(OptionsFile(at("options"), pelk::testConsole()).load(), player.current()) << "every change is saved";
 }
 
 TEST_F(PlayerOptionsRace, TheCameraModeIsPutInAndVsChoiceIsKept) {
     Options options;
     options.camera = Options::Camera::Follow;
-    ASSERT_TRUE(OptionsFile(at("options"), testConsole).save(options));
-    PlayerOptions player(OptionsFile(at("options"), testConsole));
+    ASSERT_TRUE(OptionsFile(at("options"), pelk::testConsole()).save(options));
+    PlayerOptions player(OptionsFile(at("options"), pelk::testConsole()));
     player.applyTo(race.controls);
     EXPECT_TRUE(race.controls.following().on);
     press(&Keys::v);
     player.keepCamera(race.controls);
     EXPECT_FALSE(race.controls.following().on);
-    EXPECT_EQ(OptionsFile(at("options"), testConsole).load().camera, Options::Camera::Fixed);
+    EXPECT_EQ(OptionsFile(at("options"), pelk::testConsole()).load().camera, Options::Camera::Fixed);
     press(&Keys::v);
     player.keepCamera(race.controls);
-    EXPECT_EQ(OptionsFile(at("options"), testConsole).load().camera, Options::Camera::Follow);
+    EXPECT_EQ(OptionsFile(at("options"), pelk::testConsole()).load().camera, Options::Camera::Follow);
 }
 
 }  // namespace

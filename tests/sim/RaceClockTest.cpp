@@ -6,7 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,10 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 using test::shippedCourse;
 
 AutopilotResult raceAt(int framesPerSecond) {
-    AutopilotRace race(shippedCourse(), testConsole);
+    AutopilotRace race(shippedCourse(), pelk::testConsole());
     race.framesPerSecond = framesPerSecond;
     return race.run(static_cast<long long>(framesPerSecond) * 180);
 }
@@ -46,7 +43,7 @@ TEST(RaceClock, TheAutopilotRacesTheSameTimeAtFourFramesASecondAsAtSixty) {
 
 // A frame longer than the world simulates: the clock counts only the simulated part.
 TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
-    AutopilotRace race(shippedCourse(), testConsole);
+    AutopilotRace race(shippedCourse(), pelk::testConsole());
     race.autopilot.pressStart();
     race.simulation.step(1.0 / 60.0);
     ASSERT_EQ(race.referee.state, GameState::Playing);
@@ -67,7 +64,7 @@ TEST(RaceClock, AFrameLongerThanAQuarterSecondCountsOnlyAQuarterSecond) {
 // Nothing reads a wall clock: steps alone advance the race, its clock and the marble, and
 // the controller's own clock counts the frame times it was handed.
 TEST(RaceClock, StepsAloneAdvanceTheRaceAndEveryClock) {
-    AutopilotRace race(shippedCourse(), testConsole);
+    AutopilotRace race(shippedCourse(), pelk::testConsole());
     race.autopilot.pressStart();
     race.simulation.step(1.0 / 60.0);
     ASSERT_EQ(race.referee.state, GameState::Playing);
@@ -89,7 +86,7 @@ struct Stamps {
 
 // The autopilot's race at a steady frame rate, every event's time noted.
 Stamps stampsAt(int framesPerSecond) {
-    AutopilotRace race(shippedCourse(), testConsole);
+    AutopilotRace race(shippedCourse(), pelk::testConsole());
     race.autopilot.pressStart();
     Stamps stamps;
     for (long long frame = 0; frame < 180LL * framesPerSecond && stamps.finish < 0.0; ++frame) {

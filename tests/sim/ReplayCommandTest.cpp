@@ -8,7 +8,7 @@
 #include "track/CourseCatalogue.h"
 #include "track/TrackFile.h"
 #include "zorvel/Version.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,6 @@
 
 namespace pelk::replay {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 const std::string tracks = std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/";
 
@@ -63,7 +60,7 @@ protected:
 
     // The autopilot's run of the shipped course file, written into the test's folder.
     std::string autopilotReplay(const std::string& trackFile, ReplayRun* kept = nullptr) {
-        const std::optional<ReplayRun> recorded = AutopilotRecording::record(courseOf(tracks + trackFile), testConsole);
+        const std::optional<ReplayRun> recorded = AutopilotRecording::record(courseOf(tracks + trackFile), pelk::testConsole());
         EXPECT_TRUE(recorded) << "the autopilot did not finish " << trackFile;
         if (!recorded) return {};
         const std::string path = at(trackFile + ".replay");
@@ -81,7 +78,7 @@ protected:
 std::size_t lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST_F(ReplayCommandTest, TheAutopilotsRunOfEveryShippedCourseIsVerified) {
-    const CourseCatalogue shipped = CourseCatalogue::load(tracks, testConsole);
+    const CourseCatalogue shipped = CourseCatalogue::load(tracks, pelk::testConsole());
     ASSERT_GE(shipped.courses.size(), 10u);
     for (const CourseEntry& course : shipped.courses) {
         SCOPED_TRACE(course.file);
@@ -108,7 +105,7 @@ TEST_F(ReplayCommandTest, TheCourseGeneratorWritesTheAutopilotsRunAsAReplay) {
     EXPECT_NE(generated.out.find("wrote " + at("2.replay")), std::string::npos) << generated.out;
     const Outcome verified = run({"--verify", tracks + "2.track", at("2.replay")});
     ASSERT_EQ(verified.status, 0) << verified.err;
-    const CourseCatalogue shipped = CourseCatalogue::load(tracks, testConsole);
+    const CourseCatalogue shipped = CourseCatalogue::load(tracks, pelk::testConsole());
     ASSERT_GE(shipped.indexOf("2.track"), 0);
     EXPECT_EQ(verified.out, std::to_string(shipped.courses[static_cast<std::size_t>(shipped.indexOf("2.track"))].authorMs) + "\n");
 }

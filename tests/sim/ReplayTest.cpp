@@ -10,7 +10,7 @@
 #include "tests/sim/ReplayHands.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,6 @@
 namespace pelk::replay {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
-
 using test::shippedCourse;
 
 using test::PlayerHands;
@@ -37,7 +34,7 @@ using Script = std::function<void(PlayerHands&, int frame)>;
 
 // The game's loop: uneven frames, the recorder after every step, the start screen first.
 std::optional<ReplayRun> recordRace(const Course& course, const Script& script, int frameLimit = 60 * 120) {
-    ReplayRace race(course, testConsole);
+    ReplayRace race(course, pelk::testConsole());
     PlayerHands hands(race.world.autopilot);
     race.world.controls.setActionSource(&hands);
     ReplayRecorder recorder(race.world.drawn);
@@ -85,7 +82,7 @@ TEST_F(ReplayFileTest, ARecordedRaceRacesTheSameAgainAndSoDoesItsFile) {
     ASSERT_EQ(recorded->problem(), "");
     for (double time : recorded->ringTimes) EXPECT_NE(time, ReplayRun::kNoTime);
 
-    ReplayPlayer player(course, testConsole);
+    ReplayPlayer player(course, pelk::testConsole());
     EXPECT_EQ(player.courseDigest(), recorded->courseDigest);
     expectSameRace(*recorded, player.play(*recorded));
 
@@ -93,7 +90,7 @@ TEST_F(ReplayFileTest, ARecordedRaceRacesTheSameAgainAndSoDoesItsFile) {
     ASSERT_TRUE(writeReplayFile(at("1.replay"), *recorded, why)) << why;
     ReplayRun loaded;
     ASSERT_TRUE(readReplayFile(at("1.replay"), recorded->courseDigest, loaded, why)) << why;
-    ReplayPlayer again(course, testConsole);
+    ReplayPlayer again(course, pelk::testConsole());
     expectSameRace(*recorded, again.play(loaded));
 }
 
@@ -143,7 +140,7 @@ TEST(ReplayRecorder, RacesStartedAnyWayReplayExactly) {
         SCOPED_TRACE(c.name);
         const std::optional<ReplayRun> recorded = recordRace(course, c.script);
         ASSERT_TRUE(recorded);
-        ReplayPlayer player(course, testConsole);
+        ReplayPlayer player(course, pelk::testConsole());
         expectSameRace(*recorded, player.play(*recorded));
     }
 }
@@ -185,7 +182,7 @@ TEST(ReplayPlayer, ARunThatRacesOtherwiseThanRecordedIsADifference) {
         SCOPED_TRACE(c.name);
         ReplayRun changed = *recorded;
         c.change(changed);
-        ReplayPlayer player(course, testConsole);
+        ReplayPlayer player(course, pelk::testConsole());
         const std::string difference = ReplayPlayer::difference(changed, player.play(changed));
         EXPECT_NE(difference.find(c.said), std::string::npos) << difference;
         EXPECT_EQ(difference.find('\n'), std::string::npos);
@@ -341,13 +338,13 @@ TEST(ReplayFile, TheReplayLivesBesideItsGhost) {
 // The course's digest is the replay's: a course changed by one ring is another course.
 TEST(ReplayPlayer, ACourseChangedByOneRingIsAnotherCourse) {
     const Course course = shippedCourse();
-    const std::uint64_t digest = ReplayPlayer(course, testConsole).courseDigest();
+    const std::uint64_t digest = ReplayPlayer(course, pelk::testConsole()).courseDigest();
     Course moved = course;
     moved.rings[3][3].x += 0.01f;
     Course fewer = course;
     fewer.rings.pop_back();
-    EXPECT_NE(ReplayPlayer(moved, testConsole).courseDigest(), digest);
-    EXPECT_NE(ReplayPlayer(fewer, testConsole).courseDigest(), digest);
+    EXPECT_NE(ReplayPlayer(moved, pelk::testConsole()).courseDigest(), digest);
+    EXPECT_NE(ReplayPlayer(fewer, pelk::testConsole()).courseDigest(), digest);
 }
 
 }  // namespace
@@ -377,7 +374,7 @@ TEST(ReplayViewer, EverySpeedRacesTheRecordedRaceAndPausedNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ReplayRace race(course, testConsole);
+        ReplayRace race(course, pelk::testConsole());
         ReplayViewer viewer(*recorded, race.world.controls);
         race.world.controls.setActionSource(&viewer.actions());
         for (int i = 0; i < c.slower; ++i) viewer.slower();
@@ -438,11 +435,11 @@ TEST_F(ReplayFileTest, TheBestRunsFileIsKeptAndDroppedOnlyByTheFoldersHolder) {
         platform::FolderLock ours(folder);
         platform::FolderLock another(folder);
         ASSERT_TRUE(another.takenByAnother());
-        BestReplay notHolding(path, &another, nullptr, testConsole);
+        BestReplay notHolding(path, &another, nullptr, pelk::testConsole());
         notHolding.keep(run);
         EXPECT_FALSE(std::filesystem::exists(path));
 
-        BestReplay holding(path, &ours, nullptr, testConsole);
+        BestReplay holding(path, &ours, nullptr, pelk::testConsole());
         holding.keep(run);
         ReplayRun loaded;
         ASSERT_TRUE(holding.load(run.courseDigest, loaded));
@@ -457,7 +454,7 @@ TEST_F(ReplayFileTest, TheBestRunsFileIsKeptAndDroppedOnlyByTheFoldersHolder) {
     // A run unfit to keep is said and not written.
     ReplayRun unfit = run;
     unfit.steps.clear();
-    BestReplay alone(path, nullptr, nullptr, testConsole);
+    BestReplay alone(path, nullptr, nullptr, pelk::testConsole());
     testing::internal::CaptureStdout();
     alone.keep(unfit);
     const std::string said = testing::internal::GetCapturedStdout();

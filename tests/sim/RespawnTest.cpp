@@ -10,7 +10,7 @@
 #include "track/PieceKinds.h"
 #include "track/TrackFile.h"
 #include "track/Track.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 using test::shippedCourse;
 
@@ -44,7 +41,7 @@ public:
 
 class RespawnRace : public ::testing::Test {
 protected:
-    RespawnRace() : race(shippedCourse(), testConsole), source(race.autopilot) {
+    RespawnRace() : race(shippedCourse(), pelk::testConsole()), source(race.autopilot) {
         race.controls.setActionSource(&source);
     }
 
@@ -196,7 +193,7 @@ TEST_P(PutBackEveryRing, LeftAloneForFiveSecondsTheMarbleIsStillOnTheCourse) {
     std::vector<std::string> rolledOff;
     for (int pushFrames : {0, 30})
     for (std::size_t ring = 0; ring < course.rings.size(); ++ring) {
-        AutopilotRace race(course, testConsole, RaceDriver::HandsOff);
+        AutopilotRace race(course, pelk::testConsole(), RaceDriver::HandsOff);
         test::ScriptedActions forward;
         auto frame = [&race] { race.simulation.step(1.0 / 60.0); };
         race.handsOff.pressStart();

@@ -6,13 +6,13 @@
 #include "game/race/MarbleStandIn.h"
 #include "game/race/RaceRules.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/ConsoleLog.h"
 #include "platform/RegularFile.h"
 #include "scene/SceneObject.h"
 #include "track/DrawnCourse.h"
 #include "track/TrackFile.h"
 
 #include "tests/support/TempFolderTest.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,6 @@
 
 namespace pelk {
 namespace {
-
-// What the controller says goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 class TempFolder : public test::TempFolderTest {
 protected:
@@ -197,7 +194,7 @@ protected:
     std::string start(const std::string& trackPath) {
         return printed([&] {
             controls = std::make_unique<Controls>(
-                ControlsWorld{&drawn, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}}, testConsole);
+                ControlsWorld{&drawn, nullptr, &physics, &referee, trackPath, nullptr, nullptr, nullptr, {}}, pelk::testConsole());
             controls->setActionSource(&keys);
         });
     }

@@ -13,7 +13,7 @@
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
 #include "track/TrackSaveGuard.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
@@ -32,9 +32,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 const std::string sentinelText = "the player's own file, not ours\n";
 
@@ -76,14 +73,14 @@ const Saver savers[] = {
      }},
     {"1.ghost",
      [](const std::string& folder, std::string&) {
-         ghost::Ghost ghost(testConsole, folder + "/1.ghost");
+         ghost::Ghost ghost(pelk::testConsole(), folder + "/1.ghost");
          ghost.startRace(7, 0);
          for (std::uint32_t t = 0; t < 1000; t += 100) ghost.recordFrame(t, glm::mat4(1.0f));
          return ghost.finishRace(1000, glm::mat4(1.0f), true);
      }},
     {"records",
      [](const std::string& folder, std::string&) {
-         CourseRecords records(folder + "/records", testConsole);
+         CourseRecords records(folder + "/records", pelk::testConsole());
          records.load();
          records.offer("1.track", 20000.0, Medal::Gold);
          // The record changes in memory either way: saved is what the file now holds.
@@ -95,7 +92,7 @@ const Saver savers[] = {
      }},
     {"player.list",
      [](const std::string& folder, std::string& why) {
-         PlayerCourses courses(folder, testConsole);
+         PlayerCourses courses(folder, pelk::testConsole());
          courses.load();
          return courses.add("ring 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\nbesttime 9000\n", 9000, why).has_value();
      }},
@@ -103,7 +100,7 @@ const Saver savers[] = {
      [](const std::string& folder, std::string&) {
          Options changed;
          changed.musicVolume = 0.5f;
-         return OptionsFile(folder + "/options", testConsole).save(changed);
+         return OptionsFile(folder + "/options", pelk::testConsole()).save(changed);
      }},
     {"day.track",
      [](const std::string& folder, std::string& why) {
@@ -183,7 +180,7 @@ TEST_F(PlayerFolder, TheOptionsFileMayLinkToTheOwnersRegularFileAndIsLeftReadabl
     ASSERT_EQ(symlink(dotfiles.c_str(), inPlayer("options").c_str()), 0);
     Options changed;
     changed.musicVolume = 0.25f;
-    EXPECT_TRUE(OptionsFile(inPlayer("options"), testConsole).save(changed));
+    EXPECT_TRUE(OptionsFile(inPlayer("options"), pelk::testConsole()).save(changed));
     EXPECT_EQ(typeOf(inPlayer("options")), static_cast<mode_t>(S_IFLNK));
     struct stat info {};
     ASSERT_EQ(stat(dotfiles.c_str(), &info), 0);
@@ -195,7 +192,7 @@ TEST_F(PlayerFolder, TheOptionsFileMayLinkToTheOwnersRegularFileAndIsLeftReadabl
     std::string said;
     {
         const test::CoutCapture capture;
-        EXPECT_FALSE(OptionsFile(inPlayer("fifo-options"), testConsole).save(changed));
+        EXPECT_FALSE(OptionsFile(inPlayer("fifo-options"), pelk::testConsole()).save(changed));
         said = capture.text();
     }
     EXPECT_NE(said.find("(a FIFO), not a regular file"), std::string::npos) << said;
@@ -211,20 +208,20 @@ TEST_F(PlayerFolder, TwoFilesPutAsideInTurnAreBothKept) {
     } cases[] = {
         {"records",
          [](const std::string& player) {
-             CourseRecords records(player + "/records", testConsole);
+             CourseRecords records(player + "/records", pelk::testConsole());
              records.load();
              records.offer("1.track", 20000.0, Medal::Gold);
          }},
         {"player.list",
          [](const std::string& player) {
-             PlayerCourses courses(player, testConsole);
+             PlayerCourses courses(player, pelk::testConsole());
              courses.load();
              std::string why;
              EXPECT_TRUE(courses.add("besttime 9000\n", 9000, why)) << why;
          }},
         {"options",
          [](const std::string& player) {
-             OptionsFile file(player + "/options", testConsole);
+             OptionsFile file(player + "/options", pelk::testConsole());
              file.load();
              Options changed;
              changed.musicVolume = 0.5f;
@@ -256,20 +253,20 @@ TEST_F(PlayerFolder, AFileUnreadableByPermissionIsSaidAndNeitherMovedNorSavedOve
     } cases[] = {
         {"records",
          [](const std::string& path) {
-             CourseRecords records(path, testConsole);
+             CourseRecords records(path, pelk::testConsole());
              records.load();
              records.offer("1.track", 20000.0, Medal::Gold);
          }},
         {"player.list",
          [](const std::string& path) {
-             PlayerCourses courses(path.substr(0, path.rfind('/')), testConsole);
+             PlayerCourses courses(path.substr(0, path.rfind('/')), pelk::testConsole());
              courses.load();
              std::string why;
              if (!courses.add("besttime 9000\n", 9000, why)) std::cout << why << "\n";
          }},
         {"options",
          [](const std::string& path) {
-             OptionsFile file(path, testConsole);
+             OptionsFile file(path, pelk::testConsole());
              file.load();
              Options changed;
              changed.musicVolume = 0.5f;
@@ -279,7 +276,7 @@ TEST_F(PlayerFolder, AFileUnreadableByPermissionIsSaidAndNeitherMovedNorSavedOve
          [](const std::string& path) {
              TrackFileData data;
              TrackReadProblem problem;
-             TrackSaveGuard guard(testConsole);
+             TrackSaveGuard guard(pelk::testConsole());
              guard.loaded(path, readTrackFile(path, data, problem), problem.missing, problem.why);
              // Even the player's own Left Ctrl + S leaves it where it is.
              if (guard.maySave(path, true, 0)) writeFileAtomically(path, "ring\n");

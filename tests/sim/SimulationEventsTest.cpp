@@ -6,7 +6,7 @@
 #include "tests/sim/SimFixtures.h"
 #include "track/Course.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -18,9 +18,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-pelk::platform::ConsoleLog testConsole;
 
 const char* nameOf(GameEventKind kind) {
     switch (kind) {
@@ -57,7 +54,7 @@ using test::ScriptedActions;
 // A private race driven step by step.
 class SteppedRace {
 public:
-    explicit SteppedRace(const Course& course) : race(course, testConsole) { race.controls.setActionSource(&keys); }
+    explicit SteppedRace(const Course& course) : race(course, pelk::testConsole()) { race.controls.setActionSource(&keys); }
 
     // One step with these actions held; long enough apart that every one-shot key acts.
     GameEvents press(std::initializer_list<Action> actions) {
@@ -74,7 +71,7 @@ private:
 TEST(SimulationEvents, TheAutopilotsRaceReportsStartEveryRingAndTheFinishOnce) {
     // The autopilot drives; stepping by hand, every step's events are seen.
     GameEvents seen;
-    AutopilotRace again(shippedCourse(), testConsole);
+    AutopilotRace again(shippedCourse(), pelk::testConsole());
     again.autopilot.pressStart();
     for (long long frame = 1; frame < 60 * 180; ++frame) {
         const GameEvents& events = again.simulation.step(1.0 / 60.0);

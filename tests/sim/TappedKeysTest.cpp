@@ -6,7 +6,7 @@
 #include "tests/sim/EditorWorld.h"
 #include "tests/sim/SimFixtures.h"
 #include "tests/support/TempFolderTest.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,6 @@
 namespace pelk {
 namespace {
 
-// What the parts under test say goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
-
 // The controller and the options screen on one keyboard, the screen in front taking the
 // frame as the game's update hands it: the options while open, else the controller.
 class Screens : public test::TempFolderTest {
@@ -31,7 +28,7 @@ public:
         const std::string shipped = std::string(ZORVEL_STAGE_DIR) + "/PELK_Zorvel/Tracks/";
         for (const char* name : {"1.track", "2.track"}) std::filesystem::copy_file(shipped + name, at(name));
         std::ofstream(at("courses.list")) << "1.track 20000 First\n2.track 20000 Second\n";
-        courses = std::make_unique<CourseSet>(folder, testConsole);
+        courses = std::make_unique<CourseSet>(folder, pelk::testConsole());
         world = std::make_unique<test::EditorWorld>(test::shippedCourse(), courses.get());
         screen = std::make_unique<OptionsScreen>(&world->keys);
         frame();

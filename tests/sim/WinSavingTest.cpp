@@ -7,7 +7,7 @@
 #include "tests/sim/EditorWorld.h"
 #include "tests/support/TempFolderTest.h"
 #include "track/TrackFile.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
@@ -21,9 +21,6 @@
 
 namespace pelk {
 namespace {
-
-// What the parts under test say goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
 
 bool has(const GameEvents& events, GameEventKind kind) {
     return std::any_of(events.begin(), events.end(), [kind](const GameEvent& event) { return event.kind == kind; });
@@ -39,7 +36,7 @@ protected:
         older.bestTime = 31000.0;
         std::ofstream(at("1.track"), std::ios::binary) << older.text();
         std::ofstream(at("courses.list")) << "1.track 23600 First Descent\n";
-        courses = std::make_unique<CourseSet>(folder, testConsole);
+        courses = std::make_unique<CourseSet>(folder, pelk::testConsole());
         world = std::make_unique<test::EditorWorld>(Course{}, courses.get());
         ASSERT_TRUE(world->controls->chooseCourse(0));
         ASSERT_EQ(world->controls->race().trackPath, at("1.track"));

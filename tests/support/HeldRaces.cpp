@@ -1,13 +1,11 @@
 #include "tests/support/HeldRaces.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <thread>
 
 namespace pelk::test {
 
 namespace {
-// What the races' pieces say goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
 }  // namespace
 
 HeldRaces::HeldRaces(int holds) : held(static_cast<std::size_t>(holds)) {}
@@ -19,7 +17,7 @@ AutopilotResult HeldRaces::race(const Course& course, const std::atomic<bool>& s
         index = raced.size();
         raced.push_back(0);
     }
-    AutopilotRace autopilot(course, testConsole);
+    AutopilotRace autopilot(course, pelk::testConsole());
     long long seen = 0;
     const AutopilotResult result = autopilot.run(
         60 * 180,

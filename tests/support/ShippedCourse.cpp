@@ -1,7 +1,7 @@
 #include "tests/support/ShippedCourse.h"
 
 #include "scene/MeshReader.h"
-#include "platform/ConsoleLog.h"
+#include "tests/support/TestConsole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,6 @@
 namespace pelk::test {
 
 namespace {
-// What the mesh reader says goes to standard output, as in the game.
-platform::ConsoleLog testConsole;
 }  // namespace
 
 std::string meshPath(const std::string& name, const char* extension) {
@@ -26,7 +24,7 @@ bool ShippedCourse::load() {
         }
         pieces.push_back(r);
         std::vector<glm::vec3> corners;
-        if (!scene::readStlPositions(meshPath(r.keyword, ".stl"), corners, testConsole)) return false;
+        if (!scene::readStlPositions(meshPath(r.keyword, ".stl"), corners, pelk::testConsole())) return false;
         const int index = static_cast<int>(pieces.size()) - 1;
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
             auto place = [&](const glm::vec3& v) { return glm::vec3(r.matrix * glm::vec4(v, 1.0f)); };
