@@ -15,11 +15,7 @@ std::mutex& consoleLock() {
 
 }  // namespace
 
-void ConsoleLog::say(const std::string& line) {
-    const std::lock_guard<std::mutex> guard(consoleLock());
-    std::ostream& out = stream == Stream::Errors ? std::cerr : std::cout;
-    out << line << "\n" << std::flush;
-}
+void ConsoleLog::say(const std::string& line) { write(line + "\n"); }
 
 void ConsoleLog::write(const std::string& text) {
     const std::lock_guard<std::mutex> guard(consoleLock());
